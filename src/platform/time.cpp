@@ -1,0 +1,70 @@
+#include "platform/files.h"
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+namespace {
+
+bool TestClockOn = false;
+long long TestClockNow = 0;
+
+std::chrono::steady_clock::time_point ClockStart() {
+    static const auto start = std::chrono::steady_clock::now();
+    return start;
+}
+
+}  // namespace
+
+int GetMilliseconds() {
+    if (TestClockOn) {
+        return static_cast<int>(TestClockNow & 0x7FFFFFFF);
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - ClockStart();
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    return static_cast<int>(ms & 0x7FFFFFFF);
+}
+
+void GetLocalDateTime(LocalDateTime* out) {
+    if (out == nullptr) {
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    out->year = local.tm_year + 1900;
+    out->month = local.tm_mon + 1;
+    out->day = local.tm_mday;
+    out->hour = local.tm_hour;
+    out->minute = local.tm_min;
+    out->second = local.tm_sec;
+}
+
+void SleepMilliseconds(int milliseconds) {
+    if (milliseconds < 0) {
+        milliseconds = 0;
+    }
+    if (TestClockOn) {
+        // Advance at least one tick so that a wait loop on the test clock ends.
+        TestClockNow += milliseconds > 0 ? milliseconds : 1;
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void UseTestClock(int startMilliseconds) {
+    TestClockOn = true;
+    TestClockNow = startMilliseconds;
+}
+
+void AdvanceTestClock(int milliseconds) {
+    TestClockNow += milliseconds;
+}
+
+void UseRealClock() {
+    TestClockOn = false;
+}
+
+bool IsTestClockOn() {
+    return TestClockOn;
+}

@@ -1,0 +1,4 @@
+// The program entry and its loops.
+#pragma once
+
+int WinMain();
