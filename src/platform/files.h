@@ -21,6 +21,20 @@ std::size_t ReadPlainFile(void* buffer, std::size_t size, std::size_t count, Pla
 int IsPlainFileAtEnd(PlainFileHandle file);                     // 1 at the end, 0 otherwise
 int IsPlainFileIdle(PlainFileHandle file);                      // 1 idle (always, reads are synchronous)
 
+// Game paths may use "\" and differ in letter case from the disk (the data was
+// made on Windows). Turns "\" into "/" and, where a component does not exist as
+// written, takes the entry of its folder that matches it without regard to the
+// case of "a"-"z". A relative path never leaves the working directory's tree:
+// a ".." that climbs above it fails. 0, or -1 when nothing matches or the
+// result would not fit into outSize bytes.
+int ResolvePlainPath(const char* path, char* out, std::size_t outSize);
+
+// True when the path is a folder on disk (same path rules as above).
+bool IsPlainFolder(const char* path);
+
+// Writes a whole file, replacing it; 0 or -1. For tools and tests.
+int WritePlainFile(const char* path, const void* bytes, std::size_t size);
+
 // ---- Dates and folder listings ---------------------------------------------
 
 struct LocalDateTime {
@@ -40,7 +54,19 @@ struct FileInformation {
     LocalDateTime lastWriteTime;
 };
 
-// A disk folder listing; -1 means failure.
+// Wildcard match of listings, on disk and in archives: "?" matches any one
+// character; "*" (runs of "*" count as one) matches the rest when it ends the
+// pattern, and otherwise skips the name up to the first occurrence of the next
+// pattern character (no backtracking); other characters must match exactly;
+// pattern and name must end together. doubleByteRule says which bytes start a
+// two-byte character, taken whole: 0 none, 1 0x81-0x9F and 0xE0-0xFC
+// (Shift-JIS), 2 every byte of 0x80 or above. Returns 1 on a match, else 0.
+int MatchWildcardBytes(const char* pattern, const char* name, int doubleByteRule);
+// Whether a byte starts a two-byte character under the given rule.
+bool IsDoubleByteLead(unsigned char byte, int doubleByteRule);
+
+// A disk folder listing; -1 means failure. The pattern is a folder and a
+// wildcard name ("data/txt/*.TXT"); names match without regard to case.
 using PlainFindHandle = std::intptr_t;
 PlainFindHandle FindFirstPlainFile(const char* pattern, FileInformation* info);
 int FindNextPlainFile(PlainFindHandle find, FileInformation* info);   // 0, or -1 when there is no more

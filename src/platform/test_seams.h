@@ -15,6 +15,21 @@ void InjectPadButtons(int mask);
 void InjectPadHat(int hat);                          // hundredths of a degree, -1 centred
 void InjectXInputDpad(bool up, bool down, bool left, bool right);
 void InjectPadConnected(bool connected);             // without a pad the raw and XInput reads fail
+// A software pad that SDL reports like a plugged-in device, so that the reads
+// take the real device path (the platform picks it up in PumpWindowMessages).
+// As a game controller it has the controller buttons in SDL's order (d-pad 11-14)
+// and the left stick; as a plain joystick 2 axes, 12 buttons and 2 hats.
+int AttachVirtualPad(bool gameController);
+int SetVirtualPadButton(int button, bool down);
+int SetVirtualPadHat(int hat, int hundredths);   // 0, 4500, ... 31500, or -1 centred
+int SetVirtualPadAxis(int axis, int value);      // -32768 to 32767
+int DetachVirtualPad();
+
+// Injection off and everything injected cleared. InitPlatform keeps what was injected before it.
+void ResetInputState();
+// The SDL scancode behind a DirectInput key code and back (0 / SDL_SCANCODE_UNKNOWN for none).
+int ScancodeOfKeyCode(int code);
+int KeyCodeOfScancode(int scancode);
 
 // ---- Draw trace ------------------------------------------------------------------
 
@@ -37,11 +52,11 @@ struct DrawTraceEntry {
     int handle;        // picture or target handle (0 for rectangles, circles, text)
     int target;        // the draw target at the time
     double x, y;       // position (top-left, centre or first corner)
-    double x2, y2;     // second corner, pivot or size where the op has one
+    double x2, y2;     // second or third corner, pivot, clip corner or circle radius where the op has one
     double scale;      // scale (x scale for pivoted draws)
     double angle;      // radians
     int mirror;
-    int transparent;
+    int transparent;   // the transparent flag; for rectangles the filled flag
     int blendMode;     // 0 none, 1 alpha, 2 additive
     int blendLevel;
     int tintR, tintG, tintB;
@@ -59,12 +74,22 @@ const DrawTraceEntry* DrawTraceEntries();
 
 // ---- Pixels ------------------------------------------------------------------------
 
-// Reads a rectangle of a target (or BackBufferTarget) as 0xAARRGGBB values. 0 or -1.
+// Reads a rectangle of a target (or BackBufferTarget, in window pixels) as 0xAARRGGBB values;
+// the part outside the target reads as 0. 0 or -1.
 int ReadTargetPixels(int target, int x, int y, int width, int height, std::uint32_t* out);
+
+// The logical size of the back buffer (the screen mode's width and height). 0 or -1.
+int GetBackBufferSize(int* width, int* height);
+
+// ---- Sound -------------------------------------------------------------------------
+
+// The volume (0-255) last set on a sound handle, -1 for a bad handle.
+int GetSoundVolume(int handle);
 
 // ---- Window ------------------------------------------------------------------------
 
 // Makes the next PumpWindowMessages see a closed window, as the close button does.
+// Made before InitPlatform, it closes the window that InitPlatform opens; ShutdownPlatform clears it.
 void SimulateWindowClose();
 // The size and full-screen state of the live window (0 and -1 without one).
 int GetWindowInfo(int* width, int* height, int* fullScreen);

@@ -1,0 +1,181 @@
+// Sound effects: whole files read through the data streams and decoded by
+// SDL_mixer into chunks. A sound handle owns a few playback buffers (mixer
+// channels), so that several copies of one effect can sound at once.
+#include "platform/platform.h"
+#include "platform/sdl_platform.h"
+#include "formats/data_streams.h"
+
+bool AudioOpen = false;
+
+namespace {
+
+constexpr int MixerChannels = 64;
+
+bool OwnsChannel(const HandleRecord& record, int channel) {
+    return channel >= 0 && Mix_GetChunk(channel) == record.chunk;
+}
+
+bool IsBufferPlaying(const HandleRecord& record, int buffer) {
+    const int channel = record.channels[buffer];
+    return OwnsChannel(record, channel) && Mix_Playing(channel) != 0;
+}
+
+int MixerVolume(int volume) {
+    return volume * MIX_MAX_VOLUME / 255;
+}
+
+}  // namespace
+
+int StartSoundSystem() {
+    AudioOpen = false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return -1;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return -1;
+    }
+    Mix_AllocateChannels(MixerChannels);
+    AudioOpen = true;
+    return 0;
+}
+
+void StopSoundSystem() {
+    if (AudioOpen) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    AudioOpen = false;
+}
+
+void ReleaseSoundRecord(HandleRecord* record) {
+    if (record->chunk == nullptr) {
+        return;
+    }
+    for (int buffer = 0; buffer < record->buffers; ++buffer) {
+        if (OwnsChannel(*record, record->channels[buffer])) {
+            Mix_HaltChannel(record->channels[buffer]);
+        }
+    }
+    Mix_FreeChunk(record->chunk);
+    record->chunk = nullptr;
+}
+
+int LoadSoundFile(const char* path, int buffers) {
+    if (!AudioOpen || path == nullptr) {
+        return -1;
+    }
+    unsigned char* bytes = nullptr;
+    std::size_t size = 0;
+    if (ReadWholeDataFile(path, &bytes, &size) != 0) {
+        return -1;
+    }
+    Mix_Chunk* chunk = nullptr;
+    if (size > 0 && size <= 0x7FFFFFFF) {
+        SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+        if (stream != nullptr) {
+            chunk = Mix_LoadWAV_RW(stream, 1);   // decodes the whole sound, so the bytes can go
+        }
+    }
+    FreeMemory(bytes);
+    if (chunk == nullptr) {
+        return -1;
+    }
+    const int handle = AllocateHandle(HandleKind::Sound);
+    if (handle < 0) {
+        Mix_FreeChunk(chunk);
+        return -1;
+    }
+    HandleRecord* record = FindHandle(handle, HandleKind::Sound);
+    record->chunk = chunk;
+    record->buffers = buffers < 1 ? 1 : (buffers > MaxSoundBuffers ? MaxSoundBuffers : buffers);
+    record->volume = 255;
+    return handle;
+}
+
+int StartSound(int handle, int playType, int fromStart) {
+    HandleRecord* record = FindHandle(handle, HandleKind::Sound);
+    if (record == nullptr || !AudioOpen) {
+        return -1;
+    }
+    // A free buffer if there is one, else the one used longest ago starts over.
+    int buffer = -1;
+    for (int i = 0; i < record->buffers; ++i) {
+        const int candidate = (record->nextBuffer + i) % record->buffers;
+        if (!IsBufferPlaying(*record, candidate)) {
+            buffer = candidate;
+            break;
+        }
+    }
+    if (buffer < 0) {
+        buffer = record->nextBuffer;
+        Mix_HaltChannel(record->channels[buffer]);
+    }
+    record->nextBuffer = (buffer + 1) % record->buffers;
+    const int channel = Mix_PlayChannel(-1, record->chunk, playType == PlayLooping ? -1 : 0);
+    record->channels[buffer] = channel;
+    if (channel < 0) {
+        return -1;
+    }
+    Mix_Volume(channel, MixerVolume(record->volume));
+    return 0;
+}
+
+int StopSoundHandle(int handle) {
+    HandleRecord* record = FindHandle(handle, HandleKind::Sound);
+    if (record == nullptr) {
+        return -1;
+    }
+    for (int buffer = 0; buffer < record->buffers; ++buffer) {
+        if (OwnsChannel(*record, record->channels[buffer])) {
+            Mix_HaltChannel(record->channels[buffer]);
+        }
+        record->channels[buffer] = -1;
+    }
+    return 0;
+}
+
+int IsSoundPlaying(int handle) {
+    const HandleRecord* record = FindHandle(handle, HandleKind::Sound);
+    if (record == nullptr) {
+        return -1;
+    }
+    for (int buffer = 0; buffer < record->buffers; ++buffer) {
+        if (IsBufferPlaying(*record, buffer)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int SetSoundVolume(int handle, int volume) {
+    HandleRecord* record = FindHandle(handle, HandleKind::Sound);
+    if (record == nullptr) {
+        return -1;
+    }
+    record->volume = volume < 0 ? 0 : (volume > 255 ? 255 : volume);
+    for (int buffer = 0; buffer < record->buffers; ++buffer) {
+        if (IsBufferPlaying(*record, buffer)) {
+            Mix_Volume(record->channels[buffer], MixerVolume(record->volume));
+        }
+    }
+    return 0;
+}
+
+int GetSoundVolume(int handle) {
+    const HandleRecord* record = FindHandle(handle, HandleKind::Sound);
+    return record == nullptr ? -1 : record->volume;
+}
+
+int ReleaseAllSoundHandles() {
+    for (int index = 0; index < HandleCapacity; ++index) {
+        if (HandleRecords[index].kind == HandleKind::Sound) {
+            ReleaseHandle(index + 1);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,5 @@
+#include "shell/area_title.h"
+
+void ShowAreaTitle(int area) {
+    // placeholder until the area title card exists
+}

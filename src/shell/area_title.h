@@ -1,0 +1,4 @@
+// The area title card.
+#pragma once
+
+void ShowAreaTitle(int area);

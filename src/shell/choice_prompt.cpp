@@ -1,0 +1,3 @@
+#include "shell/choice_prompt.h"
+
+short DialogCursor = 1;

@@ -1,0 +1,5 @@
+// The YES/NO prompt.
+#pragma once
+
+// 0 YES, 1 NO.
+extern short DialogCursor;

@@ -1,0 +1,81 @@
+#include "shell/decimal_text.h"
+
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+bool IsBlank(int c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// Shared by the text and stream readers: next() gives the next character or -1.
+template <typename Next, typename Back>
+int ReadDecimalFrom(Next next, Back putBack, int* value) {
+    int c = next();
+    while (c >= 0 && IsBlank(c)) {
+        c = next();
+    }
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        c = next();
+    }
+    if (c < '0' || c > '9') {
+        if (c >= 0) {
+            putBack(c);
+        }
+        return 0;
+    }
+    long long magnitude = 0;
+    while (c >= '0' && c <= '9') {
+        if (magnitude <= static_cast<long long>(INT_MAX) + 1) {
+            magnitude = magnitude * 10 + (c - '0');
+        }
+        c = next();
+    }
+    if (c >= 0) {
+        putBack(c);
+    }
+    long long result = negative ? -magnitude : magnitude;
+    if (result > INT_MAX) {
+        result = INT_MAX;
+    } else if (result < INT_MIN) {
+        result = INT_MIN;
+    }
+    *value = static_cast<int>(result);
+    return 1;
+}
+
+}  // namespace
+
+int ParseDecimal(const char* text, int* value) {
+    if (text == nullptr || value == nullptr) {
+        return 0;
+    }
+    const char* p = text;
+    return ReadDecimalFrom([&p]() { return *p == '\0' ? -1 : static_cast<unsigned char>(*p++); },
+                           [&p](int) { --p; }, value);
+}
+
+int ReadDecimal(std::FILE* file, int* value) {
+    if (file == nullptr || value == nullptr) {
+        return 0;
+    }
+    return ReadDecimalFrom([file]() { return std::fgetc(file); },
+                           [file](int c) { std::ungetc(c, file); }, value);
+}
+
+int WriteDecimalLine(const char* path, const int* values, int count) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        return -1;
+    }
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i) {
+        ok = std::fprintf(file, i == 0 ? "%d" : " %d", values[i]) > 0;
+    }
+    ok = ok && std::fputs("\r\n", file) >= 0;
+    ok = (std::fclose(file) == 0) && ok;
+    return ok ? 0 : -1;
+}

@@ -1,0 +1,3 @@
+#include "shell/option_menus.h"
+
+short DisplayMenuCursor = 0;

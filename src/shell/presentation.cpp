@@ -1,0 +1,164 @@
+#include "shell/presentation.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "shell/input.h"
+#include "shell/main_loop.h"
+#include "shell/options.h"
+#include "world/player.h"
+
+int ViewTarget = 0;
+int ViewCopyTarget = 0;
+unsigned char ViewReady = 0;
+short FramePeriodMs = 17;
+int LastFrameTime = 0;
+int FpsFrameTally = 0;
+int FpsWindowStart = 0;
+int FpsCount = 0;
+int ScreenshotNumber = 0;
+unsigned char ScreenshotsBlocked = 0;
+PresentFrameHook PresentFrameHookFunction = nullptr;
+
+namespace {
+
+// Sleep this close to the end of the frame, then watch the clock, so that the
+// frame ends on time without a core spinning for the whole wait.
+constexpr int SpinMarginMs = 2;
+
+long long ElapsedSince(int start) {
+    return static_cast<long long>(GetMilliseconds()) - start;
+}
+
+}  // namespace
+
+ViewRectangle ViewRectangleOfMode(int screenMode) {
+    switch (screenMode) {
+    case 0:
+        return {0, 60, 640, 420};
+    case 1:
+        return {0, 96, 1024, 672};
+    case 2:
+        return {0, 40, 1280, 760};
+    default:
+        return {0, 0, 1280, 720};
+    }
+}
+
+void ScreenSizeOfMode(int screenMode, int* width, int* height) {
+    switch (screenMode) {
+    case 0:
+        *width = 640;
+        *height = 480;
+        break;
+    case 1:
+        *width = 1024;
+        *height = 768;
+        break;
+    case 2:
+        *width = 1280;
+        *height = 800;
+        break;
+    default:
+        *width = 1280;
+        *height = 720;
+        break;
+    }
+}
+
+bool FormatScreenshotPath(int number, char* buffer, int size) {
+    const int length = std::snprintf(buffer, static_cast<std::size_t>(size), "ScreenShots/SS%04d.bmp", number);
+    return length > 0 && length < size;
+}
+
+void BlitViewToWindow() {
+    const ViewRectangle r = ViewRectangleOfMode(ScreenMode);
+    DrawImageStretched(r.x1, r.y1, r.x2, r.y2, ViewTarget, 1);
+}
+
+void TakeScreenshot() {
+    const std::uint32_t slot = PadSlotOfAction[PadActionScreenshot];
+    if (ScreenshotsBlocked == 1 || slot >= PadSlotCount || ButtonHoldCounters[slot] != 1 || ScreenshotNumber < 0) {
+        return;
+    }
+    char path[64];
+    const bool named = FormatScreenshotPath(ScreenshotNumber, path, sizeof path);
+    // The number advances whether or not the file can be saved; past the
+    // largest int screenshots simply stop, as with any negative number.
+    ScreenshotNumber = ScreenshotNumber == INT_MAX ? -1 : ScreenshotNumber + 1;
+    if (!named) {
+        return;
+    }
+    SetRenderTarget(ViewCopyTarget);
+    DrawImage(0, 0, ViewTarget, 1);
+    SaveTargetImage(0, 0, ViewWidth, ViewHeight, path, 80, 2, -1);
+}
+
+void WaitForFrameEnd() {
+    long long elapsed = ElapsedSince(LastFrameTime);
+    // A clock that went backwards (wrapped) ends the wait instead of stalling the game.
+    while (elapsed >= 0 && elapsed < FramePeriodMs) {
+        const long long remaining = FramePeriodMs - elapsed;
+        SleepMilliseconds(remaining > SpinMarginMs ? static_cast<int>(remaining - SpinMarginMs) : 0);
+        elapsed = ElapsedSince(LastFrameTime);
+    }
+    LastFrameTime = GetMilliseconds();
+}
+
+unsigned char PresentFrame() {
+    if (RestartFlag == 1) {
+        return 0;
+    }
+    if (ViewReady == 1) {
+        TakeScreenshot();
+        SetRenderTarget(BackBufferTarget);
+        ViewReady = 0;
+        SetScaleFilter(1);
+        BlitViewToWindow();
+        SetScaleFilter(0);
+    }
+
+    ++FpsFrameTally;
+    const int now = GetMilliseconds();
+    const long long sinceWindow = static_cast<long long>(now) - FpsWindowStart;
+    if (sinceWindow > 1000 || sinceWindow < -1000) {
+        FpsWindowStart = now;
+        FpsCount = FpsFrameTally;
+        FpsFrameTally = 0;
+    }
+
+    if (PresentFrameHookFunction != nullptr) {
+        PresentFrameHookFunction();
+    }
+    unsigned char result = 1;
+    if (PumpWindowMessages() == -1) {
+        // Keeps a running stage exit from turning the quit into a stage change.
+        PlayerDeathTimer = 1;
+        result = 0;
+    }
+    PresentBackBuffer();
+    SetRenderTarget(BackBufferTarget);
+    ViewReady = 0;
+    ClearTarget();
+
+    WaitForFrameEnd();
+
+    SetRenderTarget(ViewTarget);
+    DrawRect(0, 0, ViewWidth, ViewHeight, PackColor(0, 0, 0), 1);
+    ViewReady = 1;
+    return result;
+}
+
+void ResetPresentationState() {
+    ViewTarget = 0;
+    ViewCopyTarget = 0;
+    ViewReady = 0;
+    FramePeriodMs = 17;
+    LastFrameTime = 0;
+    FpsFrameTally = 0;
+    FpsWindowStart = 0;
+    FpsCount = 0;
+    ScreenshotNumber = 0;
+    ScreenshotsBlocked = 0;
+}

@@ -1,0 +1,142 @@
+#include "shell/result_files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "shell/decimal_text.h"
+#include "shell/presentation.h"
+#include "world/difficulty.h"
+
+int BestResults[4][9];
+
+namespace {
+
+constexpr int DefaultBalance[4][6] = {
+    {2500, 2050, 1600, 550, 700, 850},
+    {2000, 1700, 1400, 700, 800, 900},
+    {1500, 1350, 1200, 850, 900, 950},
+    {1000, 1000, 1000, 1000, 1000, 1000},
+};
+
+void ResultFileName(int difficulty, char (&name)[32]) {
+    std::snprintf(name, sizeof name, "Option/results%d.dat", difficulty);
+}
+
+void WriteResultRow(int difficulty) {
+    char name[32];
+    ResultFileName(difficulty, name);
+    WriteDecimalLine(name, BestResults[difficulty], 9);
+}
+
+}  // namespace
+
+void ReadResults() {
+    std::memset(BestResults, 0, sizeof BestResults);
+    for (int d = 0; d < 4; ++d) {
+        char name[32];
+        ResultFileName(d, name);
+        std::FILE* file = std::fopen(name, "rb");
+        if (file == nullptr) {
+            // The rows of the higher difficulties are not read either.
+            return;
+        }
+        for (int i = 0; i < 9; ++i) {
+            if (!ReadDecimal(file, &BestResults[d][i])) {
+                break;
+            }
+        }
+        std::fclose(file);
+    }
+}
+
+void WriteResult(short difficulty, short ending, int time, short itemsPercent, short mapPercent) {
+    if (difficulty < 0 || difficulty > 3 || ending < 0 || ending > 2) {
+        return;
+    }
+    int* triple = &BestResults[difficulty][ending * 3];
+    triple[0] = time;
+    triple[1] = itemsPercent;
+    triple[2] = mapPercent;
+    WriteResultRow(difficulty);
+}
+
+void EraseResults() {
+    std::memset(BestResults, 0, sizeof BestResults);
+    for (int d = 0; d < 4; ++d) {
+        WriteResultRow(d);
+    }
+}
+
+void LoadBalance() {
+    std::memcpy(BalanceTable, DefaultBalance, sizeof BalanceTable);
+    const int file = OpenTextFile("data/balance.txt");
+    if (file == 0) {
+        return;
+    }
+    char line[80];
+    for (int k = 0; k < 36; ++k) {
+        if (ReadTextLine(file, line, sizeof line) < 0) {
+            // A short file keeps the built-in factors for the lines it lacks.
+            break;
+        }
+        const int inBlock = k % 6;
+        if (inBlock == 0 || inBlock == 5) {
+            continue;  // title and separator lines
+        }
+        int value = 0;
+        if (ParseDecimal(line, &value)) {
+            BalanceTable[inBlock - 1][k / 6] = value;
+        }
+    }
+    CloseTextFile(file);
+}
+
+void ReadScreenshotCounter() {
+    std::FILE* file = std::fopen("Option/savess.dat", "rb");
+    if (file == nullptr) {
+        return;
+    }
+    int value = 0;
+    if (ReadDecimal(file, &value)) {
+        ScreenshotNumber = value;
+    }
+    std::fclose(file);
+}
+
+void WriteScreenshotCounter() {
+    WriteDecimalLine("Option/savess.dat", &ScreenshotNumber, 1);
+}
+
+void DeletePlainFiles(const char* folder) {
+    DIR* dir = opendir(folder);
+    if (dir == nullptr) {
+        return;
+    }
+    char path[1024];
+    while (const dirent* entry = readdir(dir)) {
+        std::snprintf(path, sizeof path, "%s/%s", folder, entry->d_name);
+        struct stat info {};
+        if (lstat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
+            continue;  // folders (and anything that is not a plain file) stay
+        }
+        unlink(path);
+    }
+    closedir(dir);
+}
+
+void EraseAllSaveData() {
+    EraseResults();
+    DeletePlainFiles("Option/sav");
+    DeletePlainFiles("ScreenShots");
+    ScreenshotNumber = 1;
+    WriteScreenshotCounter();
+}
+
+void ResetResultFiles() {
+    std::memset(BestResults, 0, sizeof BestResults);
+}

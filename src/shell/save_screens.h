@@ -1,0 +1,5 @@
+// The save and load screens.
+#pragma once
+
+// 0 when the window was closed, else 1; saved is 1 when a slot was written.
+int RunSaveScreen(unsigned char* saved);

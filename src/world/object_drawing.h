@@ -1,0 +1,4 @@
+// Drawing of objects and the letterbox bars.
+#pragma once
+
+void DrawLetterbox();

@@ -1,0 +1,215 @@
+// Sound effects on the dummy audio driver: load, start, stop, playing test,
+// volume, buffers, release, and broken files.
+#include "platform_fixture.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#ifdef QUELVARIS_HAVE_VORBISENC
+#include <vorbis/vorbisenc.h>
+#endif
+
+namespace {
+
+using platform_test::EncodeWav;
+using platform_test::PlatformTest;
+using platform_test::WriteBytes;
+
+class SoundTest : public PlatformTest {
+protected:
+    static void Wait(int milliseconds) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+};
+
+TEST_F(SoundTest, StartStopAndPlayingTest) {
+    WriteBytes("long.wav", EncodeWav(2000));
+    const int sound = LoadSoundFile("long.wav", 3);
+    ASSERT_GT(sound, 0);
+    EXPECT_EQ(CountLiveHandles(), startHandles_ + 1);
+    EXPECT_EQ(IsSoundPlaying(sound), 0);
+    ASSERT_EQ(StartSound(sound, PlayOnce, 1), 0);
+    EXPECT_EQ(IsSoundPlaying(sound), 1);
+    EXPECT_EQ(StopSoundHandle(sound), 0);
+    EXPECT_EQ(IsSoundPlaying(sound), 0);
+
+    // Three buffers: three copies at once, one stop ends them all.
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(StartSound(sound, PlayOnce, 1), 0);
+    }
+    EXPECT_EQ(IsSoundPlaying(sound), 1);
+    StopSoundHandle(sound);
+    EXPECT_EQ(IsSoundPlaying(sound), 0);
+}
+
+TEST_F(SoundTest, OnceEndsAndLoopingKeepsPlaying) {
+    WriteBytes("short.wav", EncodeWav(40));
+    const int once = LoadSoundFile("short.wav", 3);
+    const int loop = LoadSoundFile("short.wav", 3);
+    ASSERT_GT(once, 0);
+    ASSERT_GT(loop, 0);
+    ASSERT_EQ(StartSound(once, PlayOnce, 1), 0);
+    ASSERT_EQ(StartSound(loop, PlayLooping, 1), 0);
+    bool onceEnded = false;
+    for (int i = 0; i < 100 && !onceEnded; ++i) {
+        Wait(20);
+        onceEnded = IsSoundPlaying(once) == 0;
+    }
+    EXPECT_TRUE(onceEnded);
+    Wait(200);
+    EXPECT_EQ(IsSoundPlaying(loop), 1);
+    StopSoundHandle(loop);
+    EXPECT_EQ(IsSoundPlaying(loop), 0);
+}
+
+TEST_F(SoundTest, VolumeIsKeptPerHandleAndClamped) {
+    WriteBytes("a.wav", EncodeWav(100));
+    const int first = LoadSoundFile("a.wav", 1);
+    const int second = LoadSoundFile("a.wav", 1);
+    EXPECT_EQ(GetSoundVolume(first), 255);
+    EXPECT_EQ(SetSoundVolume(first, 127), 0);
+    EXPECT_EQ(GetSoundVolume(first), 127);
+    EXPECT_EQ(GetSoundVolume(second), 255);
+    SetSoundVolume(second, 999);
+    EXPECT_EQ(GetSoundVolume(second), 255);
+    SetSoundVolume(second, -4);
+    EXPECT_EQ(GetSoundVolume(second), 0);
+    EXPECT_EQ(StartSound(first, PlayOnce, 1), 0);
+    EXPECT_EQ(SetSoundVolume(first, 10), 0);
+    EXPECT_EQ(SetSoundVolume(12345, 10), -1);
+}
+
+#ifdef QUELVARIS_HAVE_VORBISENC
+// A mono Ogg Vorbis tone of the length.
+std::vector<std::uint8_t> EncodeOgg(int milliseconds) {
+    constexpr int Rate = 22050;
+    std::vector<std::uint8_t> out;
+    auto writePage = [&out](const ogg_page& page) {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    };
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 1, Rate, 0.1f) != 0) {
+        vorbis_info_clear(&info);
+        return out;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page) != 0) {
+        writePage(page);
+    }
+    const int samples = Rate * milliseconds / 1000;
+    for (int done = 0; done <= samples;) {
+        const int count = std::min(1024, samples - done);
+        if (count > 0) {
+            float** buffer = vorbis_analysis_buffer(&dsp, count);
+            for (int i = 0; i < count; ++i) {
+                buffer[0][i] = 0.3f * static_cast<float>(std::sin((done + i) * 2.0 * 3.14159265 * 440.0 / Rate));
+            }
+        }
+        vorbis_analysis_wrote(&dsp, count);   // 0 marks the end
+        done += count > 0 ? count : 1;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) {
+                    writePage(page);
+                }
+            }
+        }
+    }
+    while (ogg_stream_flush(&stream, &page) != 0) {
+        writePage(page);
+    }
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+TEST_F(SoundTest, OggVorbisLoadsAndPlays) {
+    const std::vector<std::uint8_t> ogg = EncodeOgg(1500);
+    ASSERT_GT(ogg.size(), 100u);
+    WriteBytes("tone.ogg", ogg);
+    const int sound = LoadSoundFile("tone.ogg", 3);
+    ASSERT_GT(sound, 0);
+    ASSERT_EQ(StartSound(sound, PlayOnce, 1), 0);
+    EXPECT_EQ(IsSoundPlaying(sound), 1);
+    StopSoundHandle(sound);
+
+    WriteBytes("cut.ogg", std::vector<std::uint8_t>(ogg.begin(), ogg.begin() + 60));
+    EXPECT_EQ(LoadSoundFile("cut.ogg", 3), -1);
+    EXPECT_EQ(CountLiveHandles(), startHandles_ + 1);
+}
+#endif
+
+TEST_F(SoundTest, BadHandlesAndBrokenFilesFail) {
+    EXPECT_EQ(IsSoundPlaying(0), -1);
+    EXPECT_EQ(IsSoundPlaying(4242), -1);
+    EXPECT_EQ(StartSound(0, PlayOnce, 1), -1);
+    EXPECT_EQ(StopSoundHandle(-1), -1);
+    const int target = CreateRenderTarget(4, 4, 0);
+    EXPECT_EQ(IsSoundPlaying(target), -1) << "a picture handle is no sound";
+
+    const std::vector<std::uint8_t> wav = EncodeWav(100);
+    std::vector<std::uint8_t> badFormat = wav;
+    badFormat[20] = 0x77;   // an unknown encoding
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"empty.wav", {}},
+        {"garbage.wav", {'R', 'I', 'F', 'X', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {"header-only.wav", std::vector<std::uint8_t>(wav.begin(), wav.begin() + 20)},
+        {"bad-format.wav", badFormat},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(c.name, c.bytes);
+        EXPECT_EQ(LoadSoundFile(c.name, 3), -1) << c.name;
+    }
+    EXPECT_EQ(LoadSoundFile("missing.wav", 3), -1);
+    EXPECT_EQ(CountLiveHandles(), startHandles_ + 1);
+}
+
+TEST_F(SoundTest, ReleaseAllSoundHandlesKeepsPictures) {
+    WriteBytes("a.wav", EncodeWav(500));
+    const int target = CreateRenderTarget(4, 4, 0);
+    int sounds[5];
+    for (int& s : sounds) {
+        s = LoadSoundFile("a.wav", 3);
+        ASSERT_GT(s, 0);
+    }
+    StartSound(sounds[0], PlayLooping, 1);
+    EXPECT_EQ(CountLiveHandles(), startHandles_ + 6);
+    EXPECT_EQ(ReleaseAllSoundHandles(), 0);
+    EXPECT_EQ(CountLiveHandles(), startHandles_ + 1);
+    EXPECT_EQ(IsSoundPlaying(sounds[0]), -1);
+    EXPECT_EQ(ReleaseHandle(target), 0);
+
+    const int single = LoadSoundFile("a.wav", 3);
+    StartSound(single, PlayOnce, 1);
+    EXPECT_EQ(ReleaseHandle(single), 0) << "a playing sound can be released";
+    EXPECT_EQ(CountLiveHandles(), startHandles_);
+}
+
+}  // namespace

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "shell/input.h"
+#include "shell/main_loop.h"
+#include "shell/options.h"
+#include "support/work_dir.h"
+
+namespace {
+
+class OptionFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetOptionsState();
+        ResetInputMappingState();
+        RestartFlag = 0;
+        dir.MakeFolder("Option");
+    }
+    void TearDown() override {
+        ResetOptionsState();
+        ResetInputMappingState();
+        RestartFlag = 0;
+    }
+    ScopedWorkDir dir;
+};
+
+struct ParseCase {
+    const char* text;
+    bool parsed;
+    int value;
+};
+
+TEST_F(OptionFilesTest, DecodesOneDecimalNumberPerFile) {
+    const ParseCase cases[] = {
+        {"57\r\n", true, 57},
+        {"57abc", true, 57},
+        {"  \t\r\n 42", true, 42},
+        {"-12\r\n", true, -12},
+        {"+8", true, 8},
+        {"0", true, 0},
+        {"2147483647", true, 2147483647},
+        {"2147483648", true, 2147483647},          // saturated: a key code that names no key
+        {"-99999999999999999999", true, -2147483647 - 1},
+        {"", false, 0},
+        {"abc", false, 0},
+        {"- 5", false, 0},
+        {"+", false, 0},
+        {"\r\n", false, 0},
+    };
+    for (const ParseCase& c : cases) {
+        dir.WriteFile("Option/case.dat", c.text);
+        int value = -777;
+        EXPECT_EQ(ReadOptionFile("Option/case.dat", &value), c.parsed) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.parsed ? c.value : -777) << '"' << c.text << '"';
+    }
+    int value = -777;
+    EXPECT_FALSE(ReadOptionFile("Option/missing.dat", &value));
+    EXPECT_EQ(value, -777);
+}
+
+TEST_F(OptionFilesTest, WithoutAnyFileTheDefaultsHold) {
+    SoundVolume = 33;
+    MusicVolume = 44;
+    JapaneseText = 1;
+    ScreenMode = 2;
+    WindowedFlag = 1;
+    KeyCodeOfAction[4] = 99;
+    PadSlotOfAction[4] = 12;
+    ReadOptions();
+    // The volumes and the language keep what they held; the rest returns to its defaults.
+    EXPECT_EQ(SoundVolume, 33);
+    EXPECT_EQ(MusicVolume, 44);
+    EXPECT_EQ(JapaneseText, 1);
+    EXPECT_EQ(ScreenMode, 0);
+    EXPECT_EQ(WindowedFlag, 0);
+    for (int i = 0; i < KeyActionCount; ++i) {
+        EXPECT_EQ(KeyCodeOfAction[i], DefaultKeyCodeOfAction[i]) << i;
+    }
+    for (int i = 0; i < PadActionCount; ++i) {
+        EXPECT_EQ(PadSlotOfAction[i], DefaultPadSlotOfAction[i]) << i;
+    }
+}
+
+TEST_F(OptionFilesTest, EveryFileRoundTrips) {
+    SoundVolume = 70;
+    MusicVolume = 20;
+    ScreenMode = 2;
+    WindowedFlag = 1;
+    JapaneseText = 1;
+    for (int i = 0; i < KeyActionCount; ++i) {
+        KeyCodeOfAction[i] = 100 + i;
+    }
+    for (int i = 0; i < PadActionCount; ++i) {
+        PadSlotOfAction[i] = 15 - i;
+    }
+    WriteOptions();
+
+    EXPECT_EQ(dir.ReadFile("Option/volumese.dat"), "70\r\n");
+    EXPECT_EQ(dir.ReadFile("Option/volumemusic.dat"), "20\r\n");
+    EXPECT_EQ(dir.ReadFile("Option/screen.dat"), "21\r\n");
+    EXPECT_EQ(dir.ReadFile("Option/jap.dat"), "1\r\n");
+    // The key files run left, right, up, down: file 1 holds right (entry 2), file 2 up (entry 1).
+    EXPECT_EQ(dir.ReadFile("Option/confKey0.dat"), "100\r\n");
+    EXPECT_EQ(dir.ReadFile("Option/confKey1.dat"), "102\r\n");
+    EXPECT_EQ(dir.ReadFile("Option/confKey2.dat"), "101\r\n");
+    EXPECT_EQ(dir.ReadFile("Option/confKey12.dat"), "112\r\n");
+    // The pad files hold the eight pad actions, entries 4-11.
+    EXPECT_EQ(dir.ReadFile("Option/confPad0.dat"), "11\r\n");
+    EXPECT_EQ(dir.ReadFile("Option/confPad7.dat"), "4\r\n");
+    EXPECT_FALSE(dir.Exists("Option/confPad8.dat"));
+    EXPECT_FALSE(dir.Exists("Option/confKey13.dat"));
+
+    ResetOptionsState();
+    ResetInputMappingState();
+    ReadOptions();
+    EXPECT_EQ(SoundVolume, 70);
+    EXPECT_EQ(MusicVolume, 20);
+    EXPECT_EQ(ScreenMode, 2);
+    EXPECT_EQ(WindowedFlag, 1);
+    EXPECT_EQ(JapaneseText, 1);
+    for (int i = 0; i < KeyActionCount; ++i) {
+        EXPECT_EQ(KeyCodeOfAction[i], 100u + i) << i;
+    }
+    // The direction slots are fixed and never read from a file.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(PadSlotOfAction[i], DefaultPadSlotOfAction[i]) << i;
+    }
+    for (int i = 4; i < PadActionCount; ++i) {
+        EXPECT_EQ(PadSlotOfAction[i], 15u - i) << i;
+    }
+}
+
+TEST_F(OptionFilesTest, ScreenFileCarriesModeAndWindowFlag) {
+    struct Case {
+        const char* text;
+        short mode;
+        unsigned char windowed;
+    };
+    const Case cases[] = {
+        {"21\r\n", 2, 1}, {"20\r\n", 2, 0}, {"7\r\n", 0, 1}, {"31\r\n", 3, 1}, {"0\r\n", 0, 0},
+        {"10", 1, 0},
+    };
+    for (const Case& c : cases) {
+        dir.WriteFile("Option/screen.dat", c.text);
+        ReadOptions();
+        EXPECT_EQ(ScreenMode, c.mode) << c.text;
+        EXPECT_EQ(WindowedFlag, c.windowed) << c.text;
+    }
+}
+
+TEST_F(OptionFilesTest, BadFilesLeaveTheirSettingUnchanged) {
+    struct Case {
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Option/volumese.dat", "garbage"},
+        {"Option/volumese.dat", ""},
+        {"Option/volumese.dat", "40000\r\n"},     // outside a short
+        {"Option/volumese.dat", "-32769\r\n"},
+        {"Option/volumemusic.dat", "x12"},
+        {"Option/jap.dat", "yes"},
+        {"Option/jap.dat", "65536"},
+        {"Option/screen.dat", "abc"},
+        {"Option/screen.dat", "99999"},
+        {"Option/confKey4.dat", "numpad"},
+        {"Option/confPad0.dat", "\r\n"},
+    };
+    for (const Case& c : cases) {
+        ResetOptionsState();
+        SoundVolume = 25;
+        MusicVolume = 35;
+        JapaneseText = 1;
+        dir.WriteFile(c.file, c.text);
+        ReadOptions();
+        EXPECT_EQ(SoundVolume, 25) << c.file << " " << c.text;
+        EXPECT_EQ(MusicVolume, 35) << c.file << " " << c.text;
+        EXPECT_EQ(JapaneseText, 1) << c.file << " " << c.text;
+        EXPECT_EQ(ScreenMode, 0) << c.file << " " << c.text;
+        EXPECT_EQ(WindowedFlag, 0) << c.file << " " << c.text;
+        EXPECT_EQ(KeyCodeOfAction[KeyActionShoot], DefaultKeyCodeOfAction[KeyActionShoot]) << c.file;
+        EXPECT_EQ(PadSlotOfAction[PadActionShoot], DefaultPadSlotOfAction[PadActionShoot]) << c.file;
+        std::remove((dir.Path() + "/" + c.file).c_str());
+    }
+}
+
+TEST_F(OptionFilesTest, ValuesAreTakenAsTheyCome) {
+    dir.WriteFile("Option/confKey9.dat", "57abc");
+    dir.WriteFile("Option/volumese.dat", "  -5\r\n");
+    dir.WriteFile("Option/volumemusic.dat", "250\r\n");
+    dir.WriteFile("Option/confPad6.dat", "40\r\n");
+    dir.WriteFile("Option/confKey0.dat", "-1\r\n");
+    ReadOptions();
+    EXPECT_EQ(KeyCodeOfAction[KeyActionStatus], 57u);
+    EXPECT_EQ(SoundVolume, -5);
+    EXPECT_EQ(MusicVolume, 250);
+    // Out-of-range codes and slots are kept; the input layer treats them as no key / no button.
+    EXPECT_EQ(PadSlotOfAction[PadActionScreenshot], 40u);
+    EXPECT_GT(KeyCodeOfAction[KeyActionLeft], 255u);
+    // And they survive a write and a read unchanged.
+    WriteOptions();
+    EXPECT_EQ(dir.ReadFile("Option/confKey0.dat"), "-1\r\n");
+    ResetInputMappingState();
+    ReadOptions();
+    EXPECT_GT(KeyCodeOfAction[KeyActionLeft], 255u);
+}
+
+TEST_F(OptionFilesTest, MissingLanguageFileKeepsTheLanguageAfterTheScreenFile) {
+    JapaneseText = 1;
+    dir.WriteFile("Option/screen.dat", "30\r\n");
+    ReadOptions();
+    EXPECT_EQ(ScreenMode, 3);
+    EXPECT_EQ(JapaneseText, 1);
+    dir.WriteFile("Option/jap.dat", "0\r\n");
+    ReadOptions();
+    EXPECT_EQ(JapaneseText, 0);
+}
+
+TEST(OptionFilesNoFolderTest, MissingOptionFolderWritesNothing) {
+    ScopedWorkDir dir;
+    ResetOptionsState();
+    ResetInputMappingState();
+    ScreenMode = 2;
+    WindowedFlag = 1;
+    WriteOptions();
+    WriteScreenOption();
+    EXPECT_FALSE(dir.Exists("Option"));
+    EXPECT_FALSE(WriteOptionFile("Option/volumese.dat", 1));
+    // So a chosen mode does not survive: the next read starts at 640 x 480 full screen.
+    ReadOptions();
+    EXPECT_EQ(ScreenMode, 0);
+    EXPECT_EQ(WindowedFlag, 0);
+    ResetOptionsState();
+}
+
+TEST_F(OptionFilesTest, ResetsRestoreTheirGroups) {
+    for (int i = 0; i < KeyActionCount; ++i) {
+        KeyCodeOfAction[i] = 1;
+    }
+    for (int i = 0; i < PadActionCount; ++i) {
+        PadSlotOfAction[i] = 13;
+    }
+    ResetPadConfig();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(PadSlotOfAction[i], 13u) << "direction slots are not part of the pad reset";
+    }
+    for (int i = 4; i < PadActionCount; ++i) {
+        EXPECT_EQ(PadSlotOfAction[i], DefaultPadSlotOfAction[i]) << i;
+    }
+    EXPECT_EQ(KeyCodeOfAction[KeyActionReset], 1u);
+    ResetKeyConfig();
+    for (int i = 0; i < KeyActionCount; ++i) {
+        EXPECT_EQ(KeyCodeOfAction[i], DefaultKeyCodeOfAction[i]) << i;
+    }
+
+    ResetConfig();
+    EXPECT_EQ(SoundVolume, 50);
+    EXPECT_EQ(MusicVolume, 50);
+    EXPECT_EQ(ScreenMode, 3);
+    EXPECT_EQ(WindowedFlag, 1);
+    EXPECT_EQ(JapaneseText, 1);
+    EXPECT_EQ(RestartFlag, 1);
+    EXPECT_EQ(ConfigResetPending, 1);
+}
+
+}  // namespace

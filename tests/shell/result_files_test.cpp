@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/decimal_text.h"
+#include "shell/presentation.h"
+#include "shell/result_files.h"
+#include "world/difficulty.h"
+
+namespace {
+
+// Runs each test in a fresh temporary working directory.
+class ResultFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quelvaris-results-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        ASSERT_NE(getcwd(oldDir_, sizeof oldDir_), nullptr);
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        ResetResultFiles();
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(oldDir_), 0);
+        std::string command = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    static void Write(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static bool Exists(const std::string& path) {
+        struct stat info {};
+        return stat(path.c_str(), &info) == 0;
+    }
+    std::string dir_;
+    char oldDir_[4096] = {};
+};
+
+TEST(DecimalText, ParsesLikeTheFilesNeed) {
+    struct Case {
+        const char* text;
+        int read;
+        int value;
+    } cases[] = {
+        {"57", 1, 57},          {"  -12\r\n", 1, -12}, {"+8", 1, 8},
+        {"57abc", 1, 57},       {"abc", 0, 0},         {"", 0, 0},
+        {"-", 0, 0},            {"99999999999", 1, INT_MAX},
+        {"-99999999999", 1, INT_MIN},
+    };
+    for (const Case& c : cases) {
+        int value = 0;
+        EXPECT_EQ(ParseDecimal(c.text, &value), c.read) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST_F(ResultFilesTest, MissingLowerRowStopsTheRead) {
+    mkdir("Option", 0755);
+    Write("Option/results1.dat", "1 2 3 4 5 6 7 8 9\r\n");
+    BestResults[1][0] = 77;
+    ReadResults();
+    for (const auto& row : BestResults) {
+        for (int v : row) {
+            EXPECT_EQ(v, 0);
+        }
+    }
+}
+
+TEST_F(ResultFilesTest, ShortRowKeepsZerosAndWriteReplacesOneTriple) {
+    mkdir("Option", 0755);
+    Write("Option/results0.dat", "5 5 5\r\n");
+    Write("Option/results1.dat", "0 0 0 3600");
+    ReadResults();
+    EXPECT_EQ(BestResults[1][3], 3600);
+    EXPECT_EQ(BestResults[1][4], 0);
+    EXPECT_EQ(BestResults[1][8], 0);
+    EXPECT_EQ(BestResults[2][0], 0);  // results2 missing
+
+    WriteResult(1, 2, 3600, 100, 100);
+    EXPECT_EQ(Read("Option/results1.dat"), "0 0 0 3600 0 0 3600 100 100\r\n");
+    EXPECT_EQ(Read("Option/results0.dat"), "5 5 5\r\n");
+
+    WriteResult(4, 0, 1, 1, 1);  // no such difficulty: nothing changes
+    WriteResult(0, 3, 1, 1, 1);  // no such ending
+    EXPECT_FALSE(Exists("Option/results4.dat"));
+    EXPECT_EQ(BestResults[0][0], 5);
+}
+
+TEST_F(ResultFilesTest, EraseAllEmptiesResultsSlotsAndScreenshots) {
+    mkdir("Option", 0755);
+    mkdir("Option/sav", 0755);
+    mkdir("Option/sav/keep", 0755);
+    mkdir("ScreenShots", 0755);
+    Write("Option/sav/save00.dat", "1");
+    Write("Option/sav/save59.dat", "1");
+    Write("ScreenShots/SS0003.bmp", "BM");
+    ScreenshotNumber = 4;
+    BestResults[2][0] = 9;
+
+    EraseAllSaveData();
+
+    EXPECT_FALSE(Exists("Option/sav/save00.dat"));
+    EXPECT_FALSE(Exists("Option/sav/save59.dat"));
+    EXPECT_TRUE(Exists("Option/sav/keep"));
+    EXPECT_FALSE(Exists("ScreenShots/SS0003.bmp"));
+    EXPECT_EQ(ScreenshotNumber, 1);
+    EXPECT_EQ(Read("Option/savess.dat"), "1\r\n");
+    for (int d = 0; d < 4; ++d) {
+        EXPECT_EQ(Read("Option/results" + std::to_string(d) + ".dat"), "0 0 0 0 0 0 0 0 0\r\n");
+    }
+}
+
+TEST_F(ResultFilesTest, ScreenshotCounterRoundTripAndMissingFolder) {
+    ScreenshotNumber = 12;
+    WriteScreenshotCounter();  // no Option folder: nothing written, no crash
+    EXPECT_FALSE(Exists("Option/savess.dat"));
+    ReadScreenshotCounter();
+    EXPECT_EQ(ScreenshotNumber, 12);
+
+    mkdir("Option", 0755);
+    WriteScreenshotCounter();
+    ScreenshotNumber = 0;
+    ReadScreenshotCounter();
+    EXPECT_EQ(ScreenshotNumber, 12);
+
+    Write("Option/savess.dat", "garbage");
+    ReadScreenshotCounter();
+    EXPECT_EQ(ScreenshotNumber, 12);
+}
+
+TEST_F(ResultFilesTest, BalanceFileOverridesDefaults) {
+    // Missing file: the built-in table.
+    LoadBalance();
+    EXPECT_EQ(BalanceTable[0][0], 2500);
+    EXPECT_EQ(BalanceTable[1][1], 1700);
+    EXPECT_EQ(BalanceTable[3][5], 1000);
+
+    mkdir("data", 0755);
+    std::string text;
+    for (int k = 0; k < 36; ++k) {
+        const int inBlock = k % 6;
+        if (inBlock == 0) {
+            text += "title 42\r\n";
+        } else if (inBlock == 5) {
+            text += "1234\r\n";  // separators are ignored even when numeric
+        } else {
+            text += std::to_string(100 * (k / 6) + inBlock) + " ; comment\r\n";
+        }
+    }
+    Write("data/balance.txt", text);
+    LoadBalance();
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            EXPECT_EQ(BalanceTable[row][column], 100 * column + row + 1);
+        }
+    }
+}
+
+TEST_F(ResultFilesTest, ShortOrNonNumericBalanceLinesKeepDefaults) {
+    mkdir("data", 0755);
+    // Column 0 block, then column 1 with line 8 = 1900 and a non-numeric line 9.
+    Write("data/balance.txt", "col0\n1\n2\nx\n4\n--\ncol1\n5\n1900\nnone\n");
+    LoadBalance();
+    EXPECT_EQ(BalanceTable[0][0], 1);
+    EXPECT_EQ(BalanceTable[2][0], 1500);  // "x" keeps the default
+    EXPECT_EQ(BalanceTable[1][1], 1900);
+    EXPECT_EQ(BalanceTable[2][1], 1350);  // "none"
+    EXPECT_EQ(BalanceTable[3][1], 1000);  // past the end of the file
+    EXPECT_EQ(BalanceTable[0][2], 1600);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "demo_maps.h"
+#include "platform/files.h"
+#include "shell/main_loop.h"
+#include "shell/progress.h"
+#include "shell/stage_connections.h"
+#include "shell/stage_loading.h"
+#include "support/work_dir.h"
+#include "world/difficulty.h"
+#include "world/map_layers.h"
+
+namespace {
+
+class DemoMapsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseTestClock(0);
+        ResetStageLoadingState();
+        ResetProgressState();
+        KeepStageAssets = 0;
+        KeepCheckpointFlag = 0;
+        Difficulty = 1;
+        ASSERT_EQ(WriteDemoMaps(dir.Path().c_str()), 0);
+    }
+    void TearDown() override {
+        ResetStageLoadingState();
+        ResetMapLayers();
+        ResetProgressState();
+        CurrentStageId = 0;
+        PreviousStageId = 0;
+        Difficulty = 1;
+        UseRealClock();
+    }
+    bool Load(short stage, short previous) {
+        CurrentStageId = stage;
+        PreviousStageId = previous;
+        return LoadStage() == 1;
+    }
+    struct Exit { short column, row; int direction; short marker; };
+    static std::vector<Exit> Exits() {
+        std::vector<Exit> exits;
+        for (short r = 0; r < MapHeight; ++r)
+            for (short c = 0; c < MapWidth; ++c)
+                if (EventMap[r][c] >= 0 && EventMap[r][c] < 1024) exits.push_back({c, r, EventMap[r][c], DoorMarkerMap[r][c]});
+        return exits;
+    }
+    ScopedWorkDir dir;
+};
+
+// Every door of every stage reachable from stage 1 leads to a demo stage that
+// loads and has the checkpoint at which its door arrives.
+TEST_F(DemoMapsTest, EveryDoorLeadsToAStageWithItsArrivalPoint) {
+    std::vector<short> toVisit = {1};
+    std::set<short> seen = {1};
+    std::set<int> areas;
+    while (!toVisit.empty()) {
+        const short stage = toVisit.back();
+        toVisit.pop_back();
+        ASSERT_TRUE(Load(stage, 0)) << stage;
+        areas.insert(stage / 100 + 1);
+        const std::vector<Exit> exits = Exits();
+        EXPECT_FALSE(exits.empty()) << stage;
+        for (const Exit& exit : exits) {
+            ASSERT_GE(exit.marker, 0) << "stage " << stage << " exit without a door marker";
+            // An exit on the left half leaves to the left, on the right half to the right.
+            EXPECT_EQ(exit.direction, exit.column < MapWidth / 2 ? 512 : 0) << stage;
+            CurrentStageId = stage;
+            const short next = GetExitDestination(exit.marker);
+            ASSERT_TRUE(Load(next, stage)) << stage << " door " << exit.marker << " -> " << next;
+            const short arrival = GetArrivalDoor(next);
+            const int column = static_cast<int>(CheckpointX[CheckpointNumber]) / 32;
+            const int row = static_cast<int>(CheckpointY[CheckpointNumber]) / 32;
+            EXPECT_EQ(DoorMarkerMap[row][column], arrival) << stage << " -> " << next;
+            EXPECT_EQ(GetCheckpointCell(static_cast<short>(column), static_cast<short>(row)), CheckpointNumber);
+            if (seen.insert(next).second) toVisit.push_back(next);
+        }
+    }
+    EXPECT_EQ(areas.size(), 6u);
+    EXPECT_GE(seen.size(), 12u);
+}
+
+TEST_F(DemoMapsTest, StagesHaveTheirFeatures) {
+    ASSERT_TRUE(Load(1, 0));
+    EXPECT_EQ(CheckpointNumber, 0);
+    EXPECT_GE(CheckpointX[8], 0.0);   // the save point
+    std::set<int> terrain, kinds;
+    for (int r = 0; r < MapHeight; ++r) {
+        for (int c = 0; c < MapWidth; ++c) {
+            terrain.insert(TerrainMap[r][c]);
+            kinds.insert(SpawnKindMap[r][c]);
+        }
+    }
+    for (int code : {1, 2, 3, 8, 9, 18, 19}) EXPECT_TRUE(terrain.count(code)) << code;
+    for (int kind : {1, 2, 16, 76}) EXPECT_TRUE(kinds.count(kind)) << kind;
+    EXPECT_FALSE(kinds.count(3));   // the hard-only enemy
+    EXPECT_GT(RespawnCellCount, 0);
+    EXPECT_GE(CameraBottomSpans[0].startColumn, 0);
+    EXPECT_GE(CameraBottomSpans[0].endColumn, 0);
+    EXPECT_EQ(MapScrollsX, 1);
+
+    Difficulty = 2;
+    ASSERT_TRUE(Load(1, 0));
+    bool hardEnemy = false;
+    for (int r = 0; r < MapHeight; ++r)
+        for (int c = 0; c < MapWidth; ++c) hardEnemy = hardEnemy || SpawnKindMap[r][c] == 3;
+    EXPECT_TRUE(hardEnemy);
+
+    // Stage 3 of area 2 has an easier map on EASY: fewer enemies.
+    auto enemies = [] {
+        int n = 0;
+        for (int r = 0; r < MapHeight; ++r)
+            for (int c = 0; c < MapWidth; ++c) n += SpawnKindMap[r][c] >= 0 && SpawnKindMap[r][c] != 76;
+        return n;
+    };
+    Difficulty = 1;
+    ASSERT_TRUE(Load(103, 102));
+    const int normal = enemies();
+    Difficulty = 0;
+    ASSERT_TRUE(Load(103, 102));
+    EXPECT_LT(enemies(), normal);
+
+    // One stage wraps.
+    Difficulty = 1;
+    ASSERT_TRUE(Load(502, 501));
+    EXPECT_GE(WrapRegionLeft, 0);
+    EXPECT_GE(WrapRegionRight - WrapRegionLeft, 28);
+    EXPECT_GE(WrapRegionBottom - WrapRegionTop, 13);
+    // The area map holds the stage.
+    EXPECT_EQ(AreaMapLayers[2][StageAutomapRow][StageAutomapColumn], 2);
+}
+
+TEST_F(DemoMapsTest, PlainStagesForAnyId) {
+    const short ids[] = {42, 207, 529};
+    ASSERT_EQ(WritePlainStageMaps(dir.Path().c_str(), ids, 3), 0);
+    for (short id : ids) {
+        for (short difficulty : {0, 1, 3}) {
+            Difficulty = difficulty;
+            EXPECT_TRUE(Load(id, 0)) << id;
+            EXPECT_EQ(CheckpointNumber, 0);
+            EXPECT_GT(CheckpointX[0], 16.0);
+        }
+    }
+    EXPECT_EQ(WriteDemoMaps(nullptr), -1);
+    EXPECT_EQ(WriteDemoMaps("/proc/no_such_place"), -1);
+}
+
+}  // namespace

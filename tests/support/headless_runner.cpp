@@ -1,0 +1,168 @@
+#include "support/headless_runner.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/files.h"
+#include "platform/test_seams.h"
+#include "shell/input.h"
+#include "shell/main_loop.h"
+#include "shell/options.h"
+#include "shell/presentation.h"
+#include "shell/progress.h"
+#include "shell/result_files.h"
+#include "shell/sound.h"
+#include "shell/stage_loading.h"
+#include "shell/stage_sprites.h"
+#include "shell/choice_prompt.h"
+#include "shell/hud.h"
+#include "shell/message_window.h"
+#include "shell/option_menus.h"
+#include "shell/pause_menus.h"
+#include "shell/save_slots.h"
+#include "support/state_checksum.h"
+#include "world/camera.h"
+#include "world/difficulty.h"
+#include "world/player.h"
+#include "world/weapons.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct ActiveRun {
+    const HeadlessRun* run = nullptr;
+    HeadlessResult* result = nullptr;
+    int frame = 0;
+    std::size_t nextEvent = 0;
+    Clock::time_point lastFrame;
+};
+
+ActiveRun Active;
+
+void ApplyEventsOfFrame(int frame) {
+    const auto& events = Active.run->events;
+    while (Active.nextEvent < events.size() && events[Active.nextEvent].frame <= frame) {
+        const ScriptedKeyEvent& event = events[Active.nextEvent];
+        InjectKey(event.keyCode, event.pressed);
+        ++Active.nextEvent;
+    }
+}
+
+void OnPresentFrame() {
+    const int frame = Active.frame;
+    if (frame == 0) {
+        // Starting the platform clears the injected input; the script is
+        // replayed from its start so the events of frame 0 hold from frame 1 on.
+        EnableInputInjection(true);
+        Active.nextEvent = 0;
+    }
+    const auto now = Clock::now();
+    const double frameMs = std::chrono::duration<double, std::milli>(now - Active.lastFrame).count();
+    Active.result->worstFrameMs = std::max(Active.result->worstFrameMs, frameMs);
+    Active.lastFrame = now;
+
+    if (Active.run->onFrame != nullptr) {
+        Active.run->onFrame(frame);
+    }
+    if (Active.run->checksumInterval > 0 && frame % Active.run->checksumInterval == 0) {
+        Active.result->checksums.push_back(ComputeGameStateChecksum());
+    }
+    if (Active.run->framePeriodMs >= 0) {
+        FramePeriodMs = static_cast<short>(Active.run->framePeriodMs);
+    }
+    ++Active.frame;
+    Active.result->framesRun = Active.frame;
+    if (Active.frame >= Active.run->frames) {
+        SimulateWindowClose();
+    }
+    ApplyEventsOfFrame(Active.frame);
+}
+
+}  // namespace
+
+void ResetGameState() {
+    ResetStageFlowState();
+    ResetPresentationState();
+    ResetInputMappingState();
+    ResetOptionsState();
+    ResetSoundState();
+    ResetPlayerState();
+    ResetCameraState();
+    ResetWeaponState();
+    ResetProgressState();
+    ResetStageLoadingState();
+    ResetResultFiles();
+    PlayTime = 0;
+    Difficulty = 1;
+    CurrentSaveSlot = -1;
+    MessageWindowOpen = 0;
+    QuitDialogOpen = 0;
+    KeysReleasedLatch = 0;
+    StatusBlinkCounter = 0;
+    AutomapScrollX = 0;
+    DialogCursor = 1;
+    DisplayMenuCursor = 0;
+    HudHiddenFlag = 0;
+    for (short& timer : HudFlashTimers) {
+        timer = 0;
+    }
+    for (short& level : HudBlinkLevels) {
+        level = 0;
+    }
+    SkyImage = 0;
+    LoadedSkyPicture = -1;
+    LoadedChipArea = -1;
+    StageSpritesLoaded = 0;
+}
+
+HeadlessResult RunHeadless(const HeadlessRun& run) {
+    HeadlessResult result;
+    ResetGameState();
+    if (run.useTestClock) {
+        UseTestClock(0);
+    } else {
+        UseRealClock();
+    }
+    EnableInputInjection(true);
+    InjectAllKeysUp();
+    InjectPadButtons(0);
+    InjectPadHat(-1);
+    InjectXInputDpad(false, false, false, false);
+    InjectPadConnected(false);
+
+    Active = ActiveRun{};
+    Active.run = &run;
+    Active.result = &result;
+    ApplyEventsOfFrame(0);
+    PresentFrameHookFunction = OnPresentFrame;
+    if (run.frames <= 0) {
+        SimulateWindowClose();
+    }
+
+    const auto start = Clock::now();
+    Active.lastFrame = start;
+    result.exitCode = WinMain();
+    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    result.framesPerSecond = result.seconds > 0.0 ? result.framesRun / result.seconds : 0.0;
+
+    PresentFrameHookFunction = nullptr;
+    Active = ActiveRun{};
+    InjectAllKeysUp();
+    EnableInputInjection(false);
+    UseRealClock();
+    return result;
+}
+
+int FirstMismatchFrame(const std::vector<std::uint32_t>& reference, const HeadlessResult& replay, int interval) {
+    const std::size_t common = std::min(reference.size(), replay.checksums.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (reference[i] != replay.checksums[i]) {
+            return static_cast<int>(i) * interval;
+        }
+    }
+    if (reference.size() != replay.checksums.size()) {
+        return static_cast<int>(common) * interval;
+    }
+    return -1;
+}

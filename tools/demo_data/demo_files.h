@@ -1,0 +1,27 @@
+// The demo data set: every file kind is one function that adds its files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct DemoFile {
+    std::string path;                  // relative to the output folder, "/"-separated
+    std::vector<unsigned char> bytes;
+    bool pack = true;                  // packed inside an archive (else stored)
+};
+using DemoFiles = std::vector<DemoFile>;
+
+void AddBalanceTable(DemoFiles* files);
+void AddAreaNames(DemoFiles* files);
+
+// The file kinds of the demo set, in the order they are generated.
+using DemoFileKind = void (*)(DemoFiles* files);
+extern const std::vector<DemoFileKind> DemoFileKinds;
+
+// Folders that are packed into "<folder>.DXA" beside them instead of written loose.
+extern const std::vector<std::string> PackedFolders;
+// Folders the game expects to exist, even when empty.
+extern const std::vector<std::string> EmptyFolders;
+
+// Writes the whole set into outputFolder; 0, or 1 with a message on stderr.
+int WriteDemoData(const std::string& outputFolder);

@@ -1,0 +1,383 @@
+#include "demo_maps.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- Legend ------------------------------------------------------------------
+// Terrain:  '#' block   '/' floor rising to the right (2)   '\' floor falling (3)
+//           'r' gentle rise (8, 9 to its right as 's')   'u' 'n' ceiling slopes (18, 19)
+//           'i' icy block (block with surface attribute 2)
+// Doors:    '0'-'4' checkpoint n, arrival point of door n
+//           'A'-'E' exit of door n: leaves to the left in the left half of the map,
+//           to the right in the right half; a door the stage does not use is a wall
+//           '$' save point 8
+// Spawns:   'x' kind 1, 'y' kind 2 facing left, 'z' area kind 16, 'h' kind 3 on HARD only
+// Camera:   '{' '}' start and end of a fixed bottom limit one row below
+//           '(' ')' top-left and bottom-right corners of the wrap region
+// Every map gets the camera start at its top-left cell and the exit reference
+// at its bottom-right cell.
+
+const char* const HubLayout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#........n#####u..................n#####u......#",
+    "#..............................................#",
+    "B1.........................x..................2C",
+    "####.........................................###",
+    "#..............y...........................h...#",
+    "#............/##\\.............rs...............#",
+    "#.........../####\\........######################",
+    "D3....$.../######\\.......#.....................#",
+    "####################.....##....................#",
+    "#.....................................z.......4E",
+    "#......0.....{.......}.........ii............###",
+    "################################################",
+    "################################################",
+};
+
+const char* const CorridorLayout[] = {
+    "################################################",
+    "#..............................................#",
+    "#........n###u.........................n###u...#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#.................x..........z...........h.....#",
+    "#.............../#\\........../##\\..............#",
+    "B1....$........./###\\......../####\\.....y.....2C",
+    "################################################",
+};
+
+// The wrap region repeats every 28 columns, so the region's last view is its first.
+const char* const LoopLayout[] = {
+    "########################################################################",
+    "#(.....................................................................#",
+    "#......................................................................#",
+    "#..........n##u..........................n##u..........................#",
+    "#......................................................................#",
+    "#......................................................................#",
+    "#..............x...........................x...........................#",
+    "#......................................................................#",
+    "#......................................................................#",
+    "#......................................................................#",
+    "#......................................................................#",
+    "#............/#\\.........................../#\\.........................#",
+    "B1....$....../###\\......................../###\\........................#",
+    "#.........0.######\\......................######\\.......................#",
+    "#....................................................................).#",
+    "########################################################################",
+};
+
+const char* const PlainLayout[] = {
+    "############################",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "#.......0..................#",
+    "############################",
+};
+
+template <int N>
+std::vector<std::string> Rows(const char* const (&rows)[N]) {
+    return std::vector<std::string>(rows, rows + N);
+}
+
+// A stage: its layout and the door marker of each door slot 0-4 (-1 unused).
+struct DemoStage {
+    short stageId;
+    const char* layout;
+    short doors[5];
+};
+
+// Inside an area a door marker names the stage it leads to; the doors between
+// areas use the fixed cross-area markers, so area changes go through them.
+const DemoStage DemoStages[] = {
+    // Area 1: stage 1 starts the game and leads to the four gate stages.
+    {1, "hub", {0, 13, 20, 26, 30}},
+    {13, "corridor", {-1, 1, 14, -1, -1}},   // door 14 leads to area 2
+    {20, "corridor", {-1, 1, 21, -1, -1}},   // door 21 leads to area 3
+    {26, "corridor", {-1, 1, 27, -1, -1}},   // door 27 leads to area 4
+    {30, "corridor", {-1, 1, 31, -1, -1}},   // door 31 leads to area 5
+    // Area 2: back to stage 13 through door 0; stage 3 has an easier map on EASY.
+    {101, "corridor", {-1, 0, 2, -1, -1}},
+    {102, "hub", {-1, 1, 3, -1, -1}},
+    {103, "corridor", {-1, 2, -1, -1, -1}},
+    // Area 3.
+    {201, "corridor", {-1, 0, 2, -1, -1}},
+    {202, "corridor", {-1, 1, -1, -1, -1}},
+    // Area 4: stage 31 is entered from area 1, stage 27 leads on to area 6 through door 28.
+    {331, "corridor", {-1, 0, 27, -1, -1}},
+    {327, "hub", {-1, 31, 28, -1, -1}},
+    // Area 5.
+    {401, "corridor", {-1, 0, 2, -1, -1}},
+    {402, "corridor", {-1, 1, -1, -1, -1}},
+    // Area 6: entered from area 4 and back through door 0; stage 2 wraps.
+    {501, "corridor", {-1, 0, 2, -1, -1}},
+    {502, "loop", {-1, 1, -1, -1, -1}},
+};
+
+std::vector<std::string> LayoutRows(const char* name) {
+    if (std::strcmp(name, "hub") == 0) return Rows(HubLayout);
+    if (std::strcmp(name, "corridor") == 0) return Rows(CorridorLayout);
+    if (std::strcmp(name, "loop") == 0) return Rows(LoopLayout);
+    return Rows(PlainLayout);
+}
+
+// ---- Map file writing --------------------------------------------------------
+
+// The editor's chip value: row x 256 + column of a palette 16 chips wide.
+int ChipValue(int chip) {
+    return (chip / 16) * 256 + chip % 16;
+}
+
+constexpr int NoChip = 16;      // a low byte of 16 or more has no chip index
+constexpr int NoPicture = 8;    // area map pictures come from palette columns 0-7 only
+
+struct Cells {
+    int width = 0;
+    int height = 0;
+    int layers = 0;
+    std::vector<std::uint16_t> values;   // layer-major
+    void Init(int w, int h, int l) {
+        width = w;
+        height = h;
+        layers = l;
+        values.assign(static_cast<std::size_t>(w) * h * l, 0);
+    }
+    std::uint16_t& At(int layer, int column, int row) {
+        return values[(static_cast<std::size_t>(layer) * height + row) * width + column];
+    }
+};
+
+bool MakeFolders(const std::string& path) {
+    for (std::size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            const std::string part = path.substr(0, i);
+            if (mkdir(part.c_str(), 0755) != 0) {
+                struct stat st {};
+                if (stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool WriteFmf(const std::string& path, const Cells& cells, int bits) {
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos && !MakeFolders(path.substr(0, slash))) {
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary);
+    if (!out) {
+        return false;
+    }
+    const int bytes = bits == 8 ? 1 : 2;
+    const std::uint32_t payload = static_cast<std::uint32_t>(cells.values.size() * bytes);
+    auto u32 = [&out](std::uint32_t v) {
+        const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 24)};
+        out.write(b, 4);
+    };
+    out.write("FMF_", 4);
+    u32(payload);
+    u32(static_cast<std::uint32_t>(cells.width));
+    u32(static_cast<std::uint32_t>(cells.height));
+    const char tail[4] = {32, 32, static_cast<char>(cells.layers), static_cast<char>(bits)};
+    out.write(tail, 4);
+    for (std::uint16_t v : cells.values) {
+        out.put(static_cast<char>(v & 0xFF));
+        if (bytes == 2) {
+            out.put(static_cast<char>(v >> 8));
+        }
+    }
+    return static_cast<bool>(out);
+}
+
+enum MapFlavour { FlavourNormal, FlavourEasy, FlavourHard };
+
+// Layers: 0 back chips, 1 front chips, 2 enemy kinds, 3 terrain, 4 attributes.
+Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], MapFlavour flavour) {
+    Cells cells;
+    const int height = static_cast<int>(rows.size());
+    const int width = static_cast<int>(rows[0].size());
+    cells.Init(width, height, 5);
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            const char ch = c < static_cast<int>(rows[r].size()) ? rows[r][c] : '.';
+            int terrain = 0;      // chip index of the terrain layer
+            int attribute = 0;    // attribute code
+            int kind = -1;        // enemy kind
+            switch (ch) {
+            case '#': terrain = 1; break;
+            case '/': terrain = 2; break;
+            case '\\': terrain = 3; break;
+            case 'r': terrain = 8; break;
+            case 's': terrain = 9; break;
+            case 'u': terrain = 18; break;
+            case 'n': terrain = 19; break;
+            case 'i': terrain = 1; attribute = 32 + 2; break;
+            case '$': terrain = 144 + 8; break;
+            case 'x': kind = 1; attribute = 1; break;
+            case 'y': kind = 2; attribute = 48 + 8; break;
+            case 'z': kind = 16; attribute = 1; break;
+            case 'h':
+                if (flavour == FlavourHard) {
+                    kind = 3;
+                    attribute = 1;
+                }
+                break;
+            case '{': attribute = 27; break;
+            case '}': attribute = 28; break;
+            case '(': attribute = 14; break;
+            case ')': attribute = 15; break;
+            default:
+                if (ch >= '0' && ch <= '4') {
+                    const int n = ch - '0';
+                    terrain = 96 + n;
+                    if (doors[n] >= 0) attribute = 80 + doors[n];
+                } else if (ch >= 'A' && ch <= 'E') {
+                    const int n = ch - 'A';
+                    if (doors[n] >= 0) {
+                        terrain = c < width / 2 ? 124 : 122;   // leave left or right
+                        attribute = 80 + doors[n];
+                    } else {
+                        terrain = 1;
+                    }
+                }
+                break;
+            }
+            if (flavour == FlavourEasy && (ch == 'x' || ch == 'z')) {
+                kind = -1;   // the easier map has fewer enemies
+                attribute = 0;
+            }
+            if (r == 0 && c == 0) attribute = 12;
+            if (r == height - 1 && c == width - 1) attribute = 13;
+            cells.At(0, c, r) = static_cast<std::uint16_t>(ChipValue(1));
+            cells.At(1, c, r) = static_cast<std::uint16_t>(terrain >= 1 && terrain < 32 ? ChipValue(terrain) : NoChip);
+            cells.At(2, c, r) = static_cast<std::uint16_t>(ChipValue(kind + 1));
+            cells.At(3, c, r) = static_cast<std::uint16_t>(ChipValue(terrain));
+            cells.At(4, c, r) = static_cast<std::uint16_t>(attribute);
+        }
+    }
+    return cells;
+}
+
+Cells BuildBackground(int variant) {
+    Cells cells;
+    cells.Init(16, 16, 3);
+    for (int r = 0; r < 16; ++r) {
+        for (int c = 0; c < 16; ++c) {
+            cells.At(0, c, r) = static_cast<std::uint16_t>((r * 16 + c + variant) % 256);
+            cells.At(1, c, r) = static_cast<std::uint16_t>(r >= 12 ? 1 : 0);
+            cells.At(2, c, r) = static_cast<std::uint16_t>(r >= 14 ? 2 : 0);
+        }
+    }
+    return cells;
+}
+
+std::string AreaFolder(const char* root, const char* folder, int area) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "/data_noenc/map/%s%sarea%02d/", folder, *folder ? "/" : "", area);
+    return std::string(root) + buffer;
+}
+
+bool WriteBackgrounds(const char* root, int area) {
+    for (int variant = 1; variant <= 6; ++variant) {
+        char name[32];
+        std::snprintf(name, sizeof name, "mapbg%02d.fmf", variant);
+        if (!WriteFmf(AreaFolder(root, "", area) + name, BuildBackground(variant), 8)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The area map: one automap cell per demo stage of the area in a row, each
+// showing picture 1 with picture 9 over it, and its stage number in layer 2.
+bool WriteAreaMap(const char* root, int area) {
+    Cells cells;
+    cells.Init(12, 4, 3);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 12; ++c) {
+            cells.At(0, c, r) = NoPicture;
+            cells.At(1, c, r) = NoPicture;
+            cells.At(2, c, r) = 0xFFFF;   // matches no stage number
+        }
+    }
+    int column = 1;
+    for (const DemoStage& stage : DemoStages) {
+        if (stage.stageId / 100 + 1 != area || column >= 12) {
+            continue;
+        }
+        cells.At(0, column, 1) = 1;
+        cells.At(1, column, 1) = 0x0101;   // palette row 1 column 1: picture 9
+        cells.At(2, column, 1) = static_cast<std::uint16_t>(ChipValue(stage.stageId % 100));
+        ++column;
+    }
+    return WriteFmf(AreaFolder(root, "easy", area) + "areamap.fmf", cells, 16) &&
+           WriteFmf(AreaFolder(root, "hard", area) + "areamap.fmf", cells, 16);
+}
+
+bool WriteStage(const char* root, short stageId, const std::vector<std::string>& rows, const short (&doors)[5]) {
+    const int area = stageId / 100 + 1;
+    char name[32];
+    std::snprintf(name, sizeof name, "map%02d.fmf", stageId % 100);
+    char easyName[32];
+    std::snprintf(easyName, sizeof easyName, "map%02de.fmf", stageId % 100);
+    return WriteFmf(AreaFolder(root, "easy", area) + name, BuildStage(rows, doors, FlavourNormal), 16) &&
+           WriteFmf(AreaFolder(root, "easy", area) + easyName, BuildStage(rows, doors, FlavourEasy), 16) &&
+           WriteFmf(AreaFolder(root, "hard", area) + name, BuildStage(rows, doors, FlavourHard), 16);
+}
+
+}  // namespace
+
+int WriteDemoMaps(const char* rootFolder) {
+    if (rootFolder == nullptr) {
+        return -1;
+    }
+    for (int area = 1; area <= 6; ++area) {
+        if (!WriteBackgrounds(rootFolder, area) || !WriteAreaMap(rootFolder, area)) {
+            return -1;
+        }
+    }
+    for (const DemoStage& stage : DemoStages) {
+        if (!WriteStage(rootFolder, stage.stageId, LayoutRows(stage.layout), stage.doors)) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int WritePlainStageMaps(const char* rootFolder, const short* stageIds, int count) {
+    if (rootFolder == nullptr || (count > 0 && stageIds == nullptr)) {
+        return -1;
+    }
+    const short doors[5] = {0, -1, -1, -1, -1};
+    for (int i = 0; i < count; ++i) {
+        const int area = stageIds[i] / 100 + 1;
+        if (!WriteBackgrounds(rootFolder, area) ||
+            !WriteStage(rootFolder, stageIds[i], Rows(PlainLayout), doors)) {
+            return -1;
+        }
+    }
+    return 0;
+}
