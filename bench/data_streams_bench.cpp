@@ -17,6 +17,8 @@
 namespace {
 
 constexpr std::size_t FileSize = 4u << 20;
+// Kept apart from the files record, which is gone by the time the exit handler runs.
+char BenchFolder[64] = "/tmp/quelvaris-bench-XXXXXX";
 
 struct BenchFiles {
     std::filesystem::path folder;
@@ -46,8 +48,7 @@ bool ReadPlainOnce(BenchFiles& files) {
 BenchFiles& Files() {
     static BenchFiles files = [] {
         BenchFiles made;
-        char pattern[] = "/tmp/quelvaris-bench-XXXXXX";
-        made.folder = mkdtemp(pattern);
+        made.folder = mkdtemp(BenchFolder);
         std::filesystem::current_path(made.folder);
         const std::vector<unsigned char> bytes = SampleBytes();
         ArchiveWriterOptions options;
@@ -68,7 +69,8 @@ BenchFiles& Files() {
         std::atexit([] {
             ResetDataStreams();
             std::error_code error;
-            std::filesystem::remove_all(Files().folder, error);
+            std::filesystem::current_path("/tmp", error);
+            std::filesystem::remove_all(BenchFolder, error);
         });
         return made;
     }();

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tools/fuzz.sh SECONDS: builds the fuzz targets of the archive reader with
+# tools/fuzz.sh SECONDS: builds the fuzz targets of the archive and map readers with
 # clang in build-fuzz/ and runs each for SECONDS (default 60). The seeds in
 # tests/fixtures/fuzz/<target>/ start the corpus; every input that makes a
 # target fail is kept in tests/fixtures/fuzz/<target>-crashes/, which the
@@ -7,6 +7,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
+"$here/tools/install_deps.sh" clang-14 libclang-rt-14-dev
 build="$here/build-fuzz"
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1"
 
@@ -14,10 +15,10 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DQUELVARIS_FUZZ=ON -DQUELVARIS_TESTS=OFF -DQUELVARIS_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_archive fuzz_decode -j"$(nproc)"
+cmake --build "$build" --target fuzz_archive fuzz_decode fuzz_fmf -j"$(nproc)"
 
 status=0
-for target in archive decode; do
+for target in archive decode fmf; do
   corpus="$build/corpus/$target"
   artifacts="$build/artifacts/$target"
   crashes="$here/tests/fixtures/fuzz/$target-crashes"

@@ -37,8 +37,3 @@ int RunFmfFuzzInput(const std::uint8_t* data, std::size_t size) {
     DecodeBackgroundMap(&map);
     return 1;
 }
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    RunFmfFuzzInput(data, size);
-    return 0;
-}

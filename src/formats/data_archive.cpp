@@ -299,18 +299,7 @@ void ToLocalDateTime(std::uint64_t fileTime, LocalDateTime* out) {
         return;
     }
     // Windows file times count 100 ns from 1601; 11644473600 s lie before 1970.
-    const long long seconds = static_cast<long long>(fileTime / 10000000ull) - 11644473600ll;
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    if (localtime_r(&t, &local) == nullptr) {
-        return;
-    }
-    out->year = local.tm_year + 1900;
-    out->month = local.tm_mon + 1;
-    out->day = local.tm_mday;
-    out->hour = local.tm_hour;
-    out->minute = local.tm_min;
-    out->second = local.tm_sec;
+    LocalDateTimeOfSeconds(static_cast<long long>(fileTime / 10000000ull) - 11644473600ll, out);
 }
 
 void WaitForRead(ArchiveEntryStream* s) {

@@ -69,20 +69,6 @@ bool FindEntryIgnoringCase(const char* folder, const char* component, char* foun
     return ok;
 }
 
-void ToLocalDateTime(std::time_t seconds, LocalDateTime* out) {
-    std::tm local{};
-    if (localtime_r(&seconds, &local) == nullptr) {
-        *out = LocalDateTime{};
-        return;
-    }
-    out->year = local.tm_year + 1900;
-    out->month = local.tm_mon + 1;
-    out->day = local.tm_mday;
-    out->hour = local.tm_hour;
-    out->minute = local.tm_min;
-    out->second = local.tm_sec;
-}
-
 struct PlainFind {
     DIR* dir;
     char folder[PathCapacity];
@@ -106,10 +92,10 @@ bool DescribeEntry(const char* folder, const char* name, FileInformation* info) 
     std::snprintf(info->name, sizeof info->name, "%s", name);
     info->isFolder = S_ISDIR(st.stx_mode) ? 1 : 0;
     info->size = info->isFolder ? 0 : static_cast<long long>(st.stx_size);
-    ToLocalDateTime(static_cast<std::time_t>(st.stx_mtime.tv_sec), &info->lastWriteTime);
+    LocalDateTimeOfSeconds(static_cast<long long>(st.stx_mtime.tv_sec), &info->lastWriteTime);
     // Not every file system records a birth time; the last write stands in for it.
     const bool hasBirth = (st.stx_mask & STATX_BTIME) != 0;
-    ToLocalDateTime(static_cast<std::time_t>(hasBirth ? st.stx_btime.tv_sec : st.stx_mtime.tv_sec),
+    LocalDateTimeOfSeconds(static_cast<long long>(hasBirth ? st.stx_btime.tv_sec : st.stx_mtime.tv_sec),
                     &info->creationTime);
     return true;
 }

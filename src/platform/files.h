@@ -95,6 +95,8 @@ int AddLogText(const char* text);
 int GetMilliseconds();
 // Local calendar date and time.
 void GetLocalDateTime(LocalDateTime* out);
+// The local date and time of a moment given in seconds since 1970 (all zero when it has none).
+void LocalDateTimeOfSeconds(long long seconds, LocalDateTime* out);
 // Waits about the given number of milliseconds (under the test clock: advances it).
 void SleepMilliseconds(int milliseconds);
 

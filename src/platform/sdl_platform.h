@@ -43,6 +43,7 @@ struct HandleRecord {
     int nextBuffer;
     int channels[MaxSoundBuffers];
     int volume;            // 0-255
+    int musicSlot;         // streamed music: its stream slot + 1, 0 for a decoded sound
 };
 
 extern TextureRecord TextureRecords[TextureCapacity];

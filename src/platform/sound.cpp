@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platform/sdl_platform.h"
 #include "formats/data_streams.h"
+#include "platform/music.h"
 
 bool AudioOpen = false;
 
@@ -38,12 +39,14 @@ int StartSoundSystem() {
         return -1;
     }
     Mix_AllocateChannels(MixerChannels);
+    StartMusicMixing();   // without it Ogg music fails to load; effects still play
     AudioOpen = true;
     return 0;
 }
 
 void StopSoundSystem() {
     if (AudioOpen) {
+        StopMusicMixing();
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         Mix_Quit();
@@ -53,6 +56,10 @@ void StopSoundSystem() {
 }
 
 void ReleaseSoundRecord(HandleRecord* record) {
+    if (record->musicSlot > 0) {
+        CloseMusicStream(record->musicSlot - 1);
+        record->musicSlot = 0;
+    }
     if (record->chunk == nullptr) {
         return;
     }
@@ -68,6 +75,20 @@ void ReleaseSoundRecord(HandleRecord* record) {
 int LoadSoundFile(const char* path, int buffers) {
     if (!AudioOpen || path == nullptr) {
         return -1;
+    }
+    // Ogg files are music: streamed, never decoded whole.
+    const int musicSlot = OpenMusicStream(path);
+    if (musicSlot != NotOggData) {
+        const int handle = musicSlot < 0 ? -1 : AllocateHandle(HandleKind::Sound);
+        if (handle < 0) {
+            CloseMusicStream(musicSlot);
+            return -1;
+        }
+        HandleRecord* record = FindHandle(handle, HandleKind::Sound);
+        record->musicSlot = musicSlot + 1;
+        record->buffers = 1;
+        record->volume = 255;
+        return handle;
     }
     unsigned char* bytes = nullptr;
     std::size_t size = 0;
@@ -102,6 +123,10 @@ int StartSound(int handle, int playType, int fromStart) {
     if (record == nullptr || !AudioOpen) {
         return -1;
     }
+    if (record->musicSlot > 0) {
+        SetMusicStreamVolume(record->musicSlot - 1, record->volume);
+        return StartMusicStream(record->musicSlot - 1, playType);
+    }
     // A free buffer if there is one, else the one used longest ago starts over.
     int buffer = -1;
     for (int i = 0; i < record->buffers; ++i) {
@@ -130,6 +155,9 @@ int StopSoundHandle(int handle) {
     if (record == nullptr) {
         return -1;
     }
+    if (record->musicSlot > 0) {
+        return StopMusicStream(record->musicSlot - 1);
+    }
     for (int buffer = 0; buffer < record->buffers; ++buffer) {
         if (OwnsChannel(*record, record->channels[buffer])) {
             Mix_HaltChannel(record->channels[buffer]);
@@ -143,6 +171,9 @@ int IsSoundPlaying(int handle) {
     const HandleRecord* record = FindHandle(handle, HandleKind::Sound);
     if (record == nullptr) {
         return -1;
+    }
+    if (record->musicSlot > 0) {
+        return IsMusicStreamPlaying(record->musicSlot - 1);
     }
     for (int buffer = 0; buffer < record->buffers; ++buffer) {
         if (IsBufferPlaying(*record, buffer)) {
@@ -158,6 +189,9 @@ int SetSoundVolume(int handle, int volume) {
         return -1;
     }
     record->volume = volume < 0 ? 0 : (volume > 255 ? 255 : volume);
+    if (record->musicSlot > 0) {
+        return SetMusicStreamVolume(record->musicSlot - 1, record->volume);
+    }
     for (int buffer = 0; buffer < record->buffers; ++buffer) {
         if (IsBufferPlaying(*record, buffer)) {
             Mix_Volume(record->channels[buffer], MixerVolume(record->volume));

@@ -25,19 +25,26 @@ int GetMilliseconds() {
     return static_cast<int>(ms & 0x7FFFFFFF);
 }
 
-void GetLocalDateTime(LocalDateTime* out) {
+void LocalDateTimeOfSeconds(long long seconds, LocalDateTime* out) {
     if (out == nullptr) {
         return;
     }
-    const std::time_t now = std::time(nullptr);
+    *out = LocalDateTime{};
+    const std::time_t moment = static_cast<std::time_t>(seconds);
     std::tm local{};
-    localtime_r(&now, &local);
+    if (localtime_r(&moment, &local) == nullptr) {
+        return;
+    }
     out->year = local.tm_year + 1900;
     out->month = local.tm_mon + 1;
     out->day = local.tm_mday;
     out->hour = local.tm_hour;
     out->minute = local.tm_min;
     out->second = local.tm_sec;
+}
+
+void GetLocalDateTime(LocalDateTime* out) {
+    LocalDateTimeOfSeconds(static_cast<long long>(std::time(nullptr)), out);
 }
 
 void SleepMilliseconds(int milliseconds) {

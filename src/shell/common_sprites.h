@@ -1,7 +1,15 @@
-// Sprite sheets loaded once per graphics-mode pass.
+// Sprite sheets loaded once per graphics-mode pass: the player, shots,
+// effects 0-29, items, HUD, menus, fonts, automap, and the common enemies
+// with their parts, missiles, bullets and beams.
 #pragma once
 
+#include "shell/sprite_tables.h"
+
 void LoadCommonSprites();
+void LoadPlayerSprites();
 void LoadStandardEnemySprites();
+// Releases the common tables (the area and stage rows of EffectSprites too).
 void FreeCommonSprites();
+void FreePlayerSprites();
+// Releases every row of the enemy, part, missile, bullet and beam tables.
 void FreeStandardEnemySprites();

@@ -1,5 +1,7 @@
-// One game frame: update and draw the world, or only redraw it.
+// One game frame: update and draw the world in one fixed walk, or only redraw it.
 #pragma once
 
+// Updates and draws everything; the order is at once the update and the drawing order.
 void RunGameFrame();
+// The draw half of the same order, changing nothing (pause, menus, message window).
 void DrawFrozenScene();

@@ -17,3 +17,20 @@ extern short PlayerCircleRadius[3];
 extern short PlayerCircleDx[3];
 extern short PlayerCircleDy[3];
 extern short PlayerDrawRadius;
+
+// Position of the player's centre in world pixels.
+extern double PlayerX;
+extern double PlayerY;
+// Collision box: half width, extent above and below the centre.
+extern short PlayerBoxHalfWidth;
+extern short PlayerBoxTop;
+extern short PlayerBoxBottom;
+// 1 draws the player sprite behind enemy bands 1 and 2.
+extern unsigned char PlayerDrawnBehind;
+extern short FuelWarningLevel;
+extern int PlayerHeat;
+
+// The player's state at a stage start, facing the direction (0 right, 512 left).
+void InitPlayer(short direction);
+// Movement, damage timers and firing of one frame.
+void UpdatePlayer();

@@ -1,12 +1,62 @@
 #include "world/stage_start.h"
 
-#include "shell/input.h"
-#include "shell/main_loop.h"
+#include "shell/progress.h"
+#include "shell/stage_loading.h"
+#include "world/camera.h"
+#include "world/map_layers.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+#include "world/weapons.h"
+
+namespace {
+
+// A span applies when the player stands above it: start column x 32 < x <= end column x 32.
+void ApplySpan(const CameraSpan& span, double* running, double* limit) {
+    if (span.row < 0) return;
+    if (!(span.startColumn * 32.0 < PlayerX && PlayerX <= span.endColumn * 32.0)) return;
+    const double value = span.row * 32.0;
+    if (value != *running) {
+        *running = value;
+        *limit = value;
+    }
+}
+
+}  // namespace
 
 void StartStageAtCheckpoint() {
-    // placeholder until the pools and the player exist: only the stage-flow part
-    StageExitFlag = 0;
-    StageTransitionCounter = 0;
-    ScriptedInputMode = 0;
-    FrameCounter = 0;
+    const int n = CheckpointNumber;
+    if (n < 0 || n >= CheckpointSlots || CheckpointX[n] < 0) return;
+    const int column = static_cast<int>(CheckpointX[n]) / 32;
+    const int row = static_cast<int>(CheckpointY[n]) / 32;
+    double offsetX = 0.0;
+    short direction = 0;
+    if (IsMapCellInside(column, row) && SpawnModeMap[row][column] / 1000 == 2) direction = 512;
+    if (GetCheckpointCell(static_cast<short>(column), static_cast<short>(row)) >= 1000) {
+        offsetX = 16.0;
+        direction = PlayerFacing > 1 ? 0 : 512;
+    }
+    InitPlayer(direction);
+    ResetStageObjects();
+    PlayerX = CheckpointX[n] + offsetX;
+    PlayerY = CheckpointY[n] + 16 - PlayerBoxBottom;
+    double bottom = CameraLimitTargetBottom;
+    double top = CameraLimitTargetTop;
+    for (int i = 0; i < CameraSpanSlots; ++i) {
+        ApplySpan(CameraBottomSpans[i], &bottom, &CameraLimitBottom);
+        ApplySpan(CameraTopSpans[i], &top, &CameraLimitTop);
+    }
+    CameraLimitTargetBottom = bottom;
+    CameraLimitTargetTop = top;
+    CameraLeadY = 192;
+    CameraLeadX = PlayerFacing > 1 ? 512 : 384;
+    CameraX = GetCameraTargetX();
+    CameraY = GetCameraTargetY();
+    for (int i = 0; i < 3; ++i) {
+        ParallaxOffsetX[i] = CameraX / ParallaxDivisors[i];
+        ParallaxOffsetY[i] = CameraY / ParallaxDivisors[i];
+    }
+    ParallaxOffsetX[4] = CameraX / ParallaxDivisors[3];
+    RainOffsetY = CameraY / ParallaxDivisors[3];
+    SetWeaponBarrel();
+    FadeAlpha = 255;
 }

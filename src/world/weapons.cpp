@@ -7,3 +7,7 @@ void ResetWeaponState() {
 }
 
 const short WeaponMaxEnergyTable[8] = {0, 0, 280, 220, 180, 140, 120, 100};
+
+void SetWeaponBarrel() {
+    // placeholder until the weapons exist
+}

@@ -6,9 +6,7 @@
 #include <cmath>
 #include <thread>
 
-#ifdef QUELVARIS_HAVE_VORBISENC
-#include <vorbis/vorbisenc.h>
-#endif
+#include "ogg_encoder.h"
 
 namespace {
 
@@ -80,70 +78,12 @@ TEST_F(SoundTest, VolumeIsKeptPerHandleAndClamped) {
     EXPECT_EQ(SetSoundVolume(12345, 10), -1);
 }
 
-#ifdef QUELVARIS_HAVE_VORBISENC
 // A mono Ogg Vorbis tone of the length.
 std::vector<std::uint8_t> EncodeOgg(int milliseconds) {
     constexpr int Rate = 22050;
-    std::vector<std::uint8_t> out;
-    auto writePage = [&out](const ogg_page& page) {
-        out.insert(out.end(), page.header, page.header + page.header_len);
-        out.insert(out.end(), page.body, page.body + page.body_len);
-    };
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, Rate, 0.1f) != 0) {
-        vorbis_info_clear(&info);
-        return out;
-    }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-    ogg_packet header, headerComment, headerCode;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &headerComment);
-    ogg_stream_packetin(&stream, &headerCode);
-    ogg_page page;
-    while (ogg_stream_flush(&stream, &page) != 0) {
-        writePage(page);
-    }
-    const int samples = Rate * milliseconds / 1000;
-    for (int done = 0; done <= samples;) {
-        const int count = std::min(1024, samples - done);
-        if (count > 0) {
-            float** buffer = vorbis_analysis_buffer(&dsp, count);
-            for (int i = 0; i < count; ++i) {
-                buffer[0][i] = 0.3f * static_cast<float>(std::sin((done + i) * 2.0 * 3.14159265 * 440.0 / Rate));
-            }
-        }
-        vorbis_analysis_wrote(&dsp, count);   // 0 marks the end
-        done += count > 0 ? count : 1;
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0) {
-                    writePage(page);
-                }
-            }
-        }
-    }
-    while (ogg_stream_flush(&stream, &page) != 0) {
-        writePage(page);
-    }
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
+    return EncodeOggVorbis(1, Rate, 0.1f, 1, Rate * milliseconds / 1000, [](int, int n) {
+        return 0.3f * static_cast<float>(std::sin(n * 2.0 * 3.14159265 * 440.0 / Rate));
+    });
 }
 
 TEST_F(SoundTest, OggVorbisLoadsAndPlays) {
@@ -160,7 +100,6 @@ TEST_F(SoundTest, OggVorbisLoadsAndPlays) {
     EXPECT_EQ(LoadSoundFile("cut.ogg", 3), -1);
     EXPECT_EQ(CountLiveHandles(), startHandles_ + 1);
 }
-#endif
 
 TEST_F(SoundTest, BadHandlesAndBrokenFilesFail) {
     EXPECT_EQ(IsSoundPlaying(0), -1);

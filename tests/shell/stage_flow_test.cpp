@@ -126,9 +126,9 @@ TEST_F(StageFlowTest, ResetKeyQuitsARunningStageToTheTitle) {
 }
 
 TEST_F(StageFlowTest, ResetKeyQuitsFromAFrozenFrame) {
-    Run(20, [](int frame) {
+    Run(50, [](int frame) {
         Record(frame);
-        if (Step == 0 && FrameCounter == 2) {
+        if (Step == 0 && FrameCounter == 30) {   // the menus stay shut during the fade-in
             NextStageId = 42;
             InjectKey(KeyEsc, true);
             Step = 1;
@@ -154,9 +154,9 @@ TEST_F(StageFlowTest, ResetKeyQuitsFromAFrozenFrame) {
 }
 
 TEST_F(StageFlowTest, FrozenFramesStopTheStageClocksButNotTheBlink) {
-    Run(20, [](int frame) {
+    Run(50, [](int frame) {
         Record(frame);
-        if (Step == 0 && FrameCounter == 2) {
+        if (Step == 0 && FrameCounter == 30) {   // the menus stay shut during the fade-in
             InjectKey(KeyEsc, true);
             MarkedFrame = frame;
             Step = 1;

@@ -46,4 +46,21 @@ TEST(FmfFuzzReplay, CorpusInputsAreReadOrRefused) {
     KeepCheckpointFlag = 0;
 }
 
+// Every input that ever made the fuzzer fail stays here and must now be handled.
+TEST(FmfFuzzReplay, KeptCrashInputsAreHandled) {
+    const std::filesystem::path folder = QUELVARIS_FIXTURES_DIR "/fuzz/fmf-crashes";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_GE(RunFmfFuzzInput(bytes.data(), bytes.size()), 0) << entry.path();
+    }
+    ResetStageLoadingState();
+    ResetMapLayers();
+    ResetProgressState();
+    CurrentStageId = 0;
+    PreviousStageId = 0;
+    KeepCheckpointFlag = 0;
+}
+
 }  // namespace

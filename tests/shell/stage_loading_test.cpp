@@ -23,6 +23,7 @@ protected:
     void SetUp() override {
         UseTestClock(0);
         ResetStageLoadingState();
+        ResetAreaSpritesState();   // each test enters its area afresh
         ResetProgressState();
         CurrentStageId = 5;
         PreviousStageId = 0;

@@ -22,6 +22,8 @@
 #include "shell/save_slots.h"
 #include "support/state_checksum.h"
 #include "world/camera.h"
+#include "world/object_pools.h"
+#include "world/scene_background.h"
 #include "world/difficulty.h"
 #include "world/player.h"
 #include "world/weapons.h"
@@ -89,6 +91,8 @@ void ResetGameState() {
     ResetSoundState();
     ResetPlayerState();
     ResetCameraState();
+    ResetObjectPoolsState();
+    ResetSceneBackgroundState();
     ResetWeaponState();
     ResetProgressState();
     ResetStageLoadingState();

@@ -1,4 +1,6 @@
 #include "demo_data/demo_files.h"
+#include "demo_maps.h"
+#include "demo_data/demo_media.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -80,6 +82,7 @@ void AddAreaNames(DemoFiles* files) {
 const std::vector<DemoFileKind> DemoFileKinds = {
     AddBalanceTable,
     AddAreaNames,
+    AddDemoMedia,
 };
 
 const std::vector<std::string> PackedFolders = {"data"};
@@ -129,6 +132,10 @@ int WriteDemoData(const std::string& outputFolder) {
             std::fprintf(stderr, "make_demo_data: cannot write %s\n", archive.string().c_str());
             return 1;
         }
+    }
+    if (WriteDemoMaps(out.string().c_str()) != 0) {
+        std::fprintf(stderr, "make_demo_data: cannot write the stage maps\n");
+        return 1;
     }
     return 0;
 }

@@ -1,0 +1,260 @@
+// Times one game frame with every pool filled to its capacity by records of
+// placeholder kinds that only move and draw, on the software renderer:
+//   BM_GameFrameUpdateOnly  RunGameFrame with every picture handle empty, so the
+//                           draws return at once: the update and culling work;
+//   BM_FrozenSceneDraw      DrawFrozenScene: the draw half of the same frame;
+//   BM_GameFrame            RunGameFrame with the pictures: update and draw.
+// Each reports its share of the 17 ms frame. Run with "--frames N" instead to
+// run N game frames and exit, or "--update-frames N" for N frames without
+// pictures (for callgrind's instruction counts, see README.md).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "shell/hud.h"
+#include "shell/main_loop.h"
+#include "shell/presentation.h"
+#include "shell/sprite_tables.h"
+#include "shell/stage_loading.h"
+#include "world/angles.h"
+#include "world/camera.h"
+#include "world/effects.h"
+#include "world/game_frame.h"
+#include "world/items.h"
+#include "world/map_layers.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+
+namespace {
+
+int Pictures[8];
+
+bool StartPlatform() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    if (InitPlatform() != 0) return false;
+    SetScreenMode(1280, 720, 32, 60);
+    ViewTarget = CreateRenderTarget(ViewWidth, ViewHeight, 0);
+    SetRenderTarget(ViewTarget);
+    const int sizes[8] = {32, 48, 64, 24, 16, 64, 896, 32};
+    for (int i = 0; i < 8; ++i) {
+        Pictures[i] = CreateRenderTarget(sizes[i], i == 6 ? 504 : sizes[i], 1);
+        SetRenderTarget(Pictures[i]);
+        DrawRect(0, 0, sizes[i], sizes[i], PackColor(40 * i, 200, 255 - 30 * i), 1);
+    }
+    SetRenderTarget(ViewTarget);
+    return true;
+}
+
+void FillPictureTables(bool withPictures) {
+    auto pick = [withPictures](int i) { return withPictures ? Pictures[i] : 0; };
+    for (auto& row : EnemySprites)
+        for (int& h : row) h = pick(1);
+    for (auto& row : PartSprites)
+        for (int& h : row) h = pick(3);
+    for (auto& row : MissileSprites)
+        for (int& h : row) h = pick(0);
+    for (auto& row : BulletSprites)
+        for (int& h : row) h = pick(4);
+    for (auto& row : EffectSprites)
+        for (int& h : row) h = pick(2);
+    for (auto& row : ItemSprites)
+        for (int& h : row) h = pick(0);
+    for (int k = 0; k < 3; ++k)
+        for (int& h : ParallaxTileSheets[k]) h = pick(5);
+    for (int& h : BackdropChipSheet) h = pick(7);
+    for (int& h : TerrainChipSheet) h = pick(7);
+    SkyImage = pick(6);
+}
+
+// Positions spread over the view; each record drifts by at most half a pixel per frame.
+void PlaceRecords() {
+    auto px = [](int i) { return 40.0 + (i * 37) % 816; };
+    auto py = [](int i) { return 30.0 + (i * 53) % 390; };
+    for (int i = 0; i < EnemyPoolSize; ++i) {
+        Enemy& e = EnemyPool[i];
+        e.x = px(i);
+        e.y = py(i);
+        for (int l = 0; l < 2; ++l) {
+            EnemyPart& p = EnemyPartPool[2 * i + l];
+            p.x = e.x + 10 * l;
+            p.y = e.y - 8;
+        }
+    }
+    for (int i = 0; i < EnemyBulletPoolSize; ++i) {
+        EnemyBulletPool[i].x = px(i + 7);
+        EnemyBulletPool[i].y = py(i + 7);
+    }
+    for (int i = 0; i < MissilePoolSize; ++i) {
+        MissilePool[i].x = px(i + 11);
+        MissilePool[i].y = py(i + 11);
+    }
+    for (int i = 0; i < EffectPoolSize; ++i) {
+        EffectPool[i].x = px(i + 13);
+        EffectPool[i].y = py(i + 13);
+    }
+    for (int i = 0; i < ItemPoolSize; ++i) {
+        ItemPool[i].x = px(i + 17);
+        ItemPool[i].y = py(i + 17);
+    }
+}
+
+void FillWorld() {
+    BuildSinCosTables();
+    ResetObjectPoolsState();
+    ResetStageObjects();
+    HudHiddenFlag = 0;
+    MapWidth = 28;
+    MapHeight = 14;
+    for (int r = 0; r < MapHeight; ++r)
+        for (int c = 0; c < MapWidth; ++c) {
+            MapChipLayers[0][r][c] = (r * 7 + c) % 200;
+            MapChipLayers[1][r][c] = r > 10 ? 3 : -1;
+            TerrainMap[r][c] = r > 10 ? 1 : 0;
+        }
+    LoadedSkyPicture = 11;
+    BackgroundMapWidth = 16;
+    BackgroundMapHeight = 8;
+    BackgroundWrapX = 1;
+    BackgroundWrapY = 1;
+    for (int k = 0; k < 3; ++k)
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 16; ++c) BackgroundMapLayers[k][r][c] = (r + c) % 4;
+    CameraLimitLeft = CameraLimitTargetLeft = 0;
+    CameraLimitRight = CameraLimitTargetRight = 896;
+    CameraLimitTop = CameraLimitTargetTop = 0;
+    CameraLimitBottom = CameraLimitTargetBottom = 448;
+    PlayerX = 448;
+    PlayerY = 224;
+    CameraLeadX = 448;
+    CameraLeadY = 224;
+    FrameCounter = 100;
+
+    for (int i = 0; i < EnemyPoolSize; ++i) {
+        Enemy& e = EnemyPool[i];
+        e.slot = static_cast<short>(i);
+        ClearEnemy(&e);
+        e.state = StateActive;
+        e.kind = i % 30;
+        e.radius = 32;
+        e.velocityX = (i % 3 - 1) * 0.5;
+        e.brightness = 255;
+        for (int l = 0; l < 2; ++l) {
+            EnemyPart& p = EnemyPartPool[2 * i + l];
+            p.state = StateActive;
+            p.owner = &e;
+            p.visible = 1;
+            p.kind = i % 30;
+            p.radius = 32;
+        }
+        e.partListA[0] = static_cast<short>(2 * i);
+        e.partListB[0] = static_cast<short>(2 * i + 1);
+        e.partCountA = 1;
+        e.partCountB = 1;
+    }
+    for (int b = 0; b < EnemyBandCount; ++b) EnemyEndMarks[b] = EnemyBandEnd[b];
+    for (int i = 0; i < EnemyBulletPoolSize; ++i) {
+        EnemyBullet& b = EnemyBulletPool[i];
+        b.state = StateActive;
+        b.kind = i % 20;
+        b.radius = 16;
+        b.muzzleFrame = 4;
+        b.velocityY = (i % 3 - 1) * 0.5;
+    }
+    EnemyBulletEndMarks[0] = 128;
+    EnemyBulletEndMarks[1] = 256;
+    for (int i = 0; i < MissilePoolSize; ++i) {
+        Missile& m = MissilePool[i];
+        m.state = StateActive;
+        m.kind = i % 10;
+        m.radius = 32;
+        m.velocityX = (i % 3 - 1) * 0.5;
+    }
+    MissileEndMark = MissilePoolSize;
+    for (int i = 0; i < EffectPoolSize; ++i) {
+        Effect& fx = EffectPool[i];
+        fx.state = StateActive;
+        fx.kind = i % 36;
+        fx.frame = static_cast<short>(i % 24);
+        fx.scale = 1.0;
+        fx.drawRadius = 60;
+        fx.blendMode = static_cast<short>(i % 3);
+        fx.blendAmount = 200;
+    }
+    for (int b = 0; b < EffectBandCount; ++b) EffectEndMarks[b] = EffectBandEnd[b];
+    for (int i = 0; i < ItemPoolSize; ++i) {
+        Item& it = ItemPool[i];
+        it.state = StateActive;
+        it.kind = i % 20;
+        it.scalePercent = 100;
+        it.halfWidth = it.halfHeight = 24;
+    }
+    ItemEndMark = ItemPoolSize;
+    PlaceRecords();
+}
+
+void ReportShare(benchmark::State& state) {
+    state.counters["of_17ms_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.017,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Every 64 frames the records go back to their places, so they stay in view.
+template <typename F>
+void RunFrames(benchmark::State& state, F frame) {
+    int n = 0;
+    for (auto _ : state) {
+        frame();
+        if (++n % 64 == 0) {
+            state.PauseTiming();
+            PlaceRecords();
+            state.ResumeTiming();
+        }
+    }
+    ReportShare(state);
+}
+
+void BM_GameFrameUpdateOnly(benchmark::State& state) {
+    FillWorld();
+    FillPictureTables(false);
+    RunFrames(state, [] { RunGameFrame(); });
+}
+
+void BM_FrozenSceneDraw(benchmark::State& state) {
+    FillWorld();
+    FillPictureTables(true);
+    RunFrames(state, [] { DrawFrozenScene(); });
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    FillWorld();
+    FillPictureTables(true);
+    RunFrames(state, [] { RunGameFrame(); });
+}
+
+BENCHMARK(BM_GameFrameUpdateOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrozenSceneDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!StartPlatform()) return 1;
+    const bool updateOnly = argc == 3 && std::strcmp(argv[1], "--update-frames") == 0;
+    if (argc == 3 && (updateOnly || std::strcmp(argv[1], "--frames") == 0)) {
+        // A fixed run for instruction counts, with or without the pictures.
+        FillWorld();
+        FillPictureTables(!updateOnly);
+        const int frames = std::atoi(argv[2]);
+        for (int i = 0; i < frames; ++i) RunGameFrame();
+        ShutdownPlatform();
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ShutdownPlatform();
+    return 0;
+}

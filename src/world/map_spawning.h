@@ -1,0 +1,7 @@
+// Enemies placed on the map, created as the view approaches them.
+#pragma once
+
+// Creates the enemy of a map cell when the cell's spawn mode is the given one.
+void SpawnMapEnemy(short column, short row, short mode);
+// The spawning around the view and the respawn countdown of the listed cells.
+void SpawnMapEnemiesAroundView();

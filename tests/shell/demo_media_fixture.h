@@ -1,0 +1,152 @@
+// The demo pictures, sounds and music written once per test binary into a
+// temporary folder, and a fixture that runs each test there on a started
+// platform with the sound and sprite state cleared.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <vector>
+#include <string>
+
+#include "demo_data/demo_media.h"
+#include "platform/platform.h"
+#include "platform/test_seams.h"
+#include "shell/area_sprites.h"
+#include "shell/options.h"
+#include "shell/sound.h"
+#include "shell/sprite_tables.h"
+#include "shell/stage_sprites.h"
+
+namespace demo_media_test {
+
+inline const bool HeadlessDrivers = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+
+// The set is written once beside the test binary and reused by every test
+// process of the same build (ctest runs each test in a process of its own);
+// a set written by an older binary is replaced.
+struct MediaFolder {
+    std::string path;
+    bool written = false;
+    MediaFolder() {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+        if (error) {
+            return;
+        }
+        const fs::path folder = exe.parent_path() / "demo-media";
+        const std::string stamp = std::to_string(fs::last_write_time(exe, error).time_since_epoch().count());
+        if (ReadStamp(folder) != stamp) {
+            const fs::path fresh = exe.parent_path() / ("demo-media.tmp" + std::to_string(getpid()));
+            fs::remove_all(fresh, error);
+            fs::create_directories(fresh, error);
+            if (WriteDemoMedia(fresh.string().c_str()) != 0) {
+                fs::remove_all(fresh, error);
+                return;
+            }
+            std::ofstream(fresh / ".stamp") << stamp;
+            if (ReadStamp(folder) != stamp) {
+                fs::remove_all(folder, error);
+                fs::rename(fresh, folder, error);
+            }
+            fs::remove_all(fresh, error);   // another process was quicker
+        }
+        path = folder.string();
+        written = ReadStamp(folder) == stamp;
+    }
+    static std::string ReadStamp(const std::filesystem::path& folder) {
+        std::ifstream in(folder / ".stamp");
+        std::string text;
+        std::getline(in, text);
+        return text;
+    }
+};
+
+inline const MediaFolder& DemoMedia() {
+    static const MediaFolder folder;
+    return folder;
+}
+
+class DemoMediaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(DemoMedia().written);
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(DemoMedia().path);
+        ASSERT_EQ(InitPlatform(), 0);
+        SetTransparentColor(255, 0, 255);
+        ResetSoundState();
+        ResetSpriteTables();
+        ResetAreaSpritesState();
+        ResetStageSpritesState();
+        SoundVolume = 100;
+        MusicVolume = 100;
+        baseHandles_ = CountLiveHandles();
+    }
+
+    // A private copy of the set as the working folder, for tests that change files.
+    void UsePrivateCopy() {
+        char pattern[] = "/tmp/quelvaris-media-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        privateCopy_ = pattern;
+        std::filesystem::copy(DemoMedia().path, privateCopy_, std::filesystem::copy_options::recursive);
+        std::filesystem::current_path(privateCopy_);
+    }
+
+    void TearDown() override {
+        ShutdownPlatform();
+        ResetSoundState();
+        ResetSpriteTables();
+        ResetAreaSpritesState();
+        ResetStageSpritesState();
+        UseRealClock();
+        std::filesystem::current_path(previous_);
+        if (!privateCopy_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(privateCopy_, ignored);
+        }
+    }
+
+    std::filesystem::path previous_;
+    std::filesystem::path privateCopy_;
+    int baseHandles_ = 0;
+};
+
+// Moves files out of the way for a while and puts them back at the end.
+class HiddenFiles {
+public:
+    explicit HiddenFiles(std::initializer_list<const char*> files) {
+        for (const char* file : files) {
+            std::error_code error;
+            std::filesystem::rename(file, std::string(file) + ".hidden", error);
+            if (!error) {
+                hidden_.push_back(file);
+            }
+        }
+    }
+    ~HiddenFiles() {
+        for (const std::string& file : hidden_) {
+            std::error_code error;
+            std::filesystem::rename(file + ".hidden", file, error);
+        }
+    }
+    HiddenFiles(const HiddenFiles&) = delete;
+    HiddenFiles& operator=(const HiddenFiles&) = delete;
+
+    std::size_t Count() const { return hidden_.size(); }
+
+private:
+    std::vector<std::string> hidden_;
+};
+
+}  // namespace demo_media_test

@@ -1,0 +1,11 @@
+// Ogg Vorbis encoding for the demo music and for tests that need an Ogg file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// Encodes frames samples per channel; sample(channel, index) is called in
+// index order. Returns the file's bytes, empty when the encoder refuses the setup.
+std::vector<std::uint8_t> EncodeOggVorbis(int channels, int rate, float quality, int serial, int frames,
+                                          const std::function<float(int channel, int index)>& sample);
