@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -68,20 +69,24 @@ void LoadKeptStage(benchmark::State& state, short stageId) {
     BenchFolder folder;
     UseTestClock(0);
     Difficulty = 1;
+    double totalMs = 0.0;
     for (auto _ : state) {
         CurrentStageId = stageId;
         PreviousStageId = 0;
         KeepStageAssets = 1;
-        if (LoadStage() != 1) {
+        const auto start = std::chrono::steady_clock::now();
+        const int loaded = LoadStage();
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (loaded != 1) {
             state.SkipWithError("the stage did not load");
             break;
         }
     }
     UseRealClock();
-    state.counters["ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
-                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["frames_of_17ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * 17e-3,
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Plain numbers, so the report reads "ms=2.1 frame_fraction=0.12".
+    const double perLoadMs = state.iterations() > 0 ? totalMs / static_cast<double>(state.iterations()) : 0.0;
+    state.counters["ms"] = perLoadMs;
+    state.counters["frame_fraction"] = perLoadMs / 17.0;
 }
 
 void BM_LoadLargestDemoStage(benchmark::State& state) {

@@ -145,7 +145,7 @@ void FillWorld() {
         for (int l = 0; l < 2; ++l) {
             EnemyPart& p = EnemyPartPool[2 * i + l];
             p.state = StateActive;
-            p.owner = &e;
+            p.owner = i;
             p.visible = 1;
             p.kind = i % 30;
             p.radius = 32;

@@ -18,10 +18,12 @@ namespace {
 // Doors:    '0'-'4' checkpoint n, arrival point of door n
 //           'A'-'E' exit of door n: leaves to the left in the left half of the map,
 //           to the right in the right half; a door the stage does not use is a wall
+//           (a block right above a used door is opened: the player stands two cells tall)
 //           '$' save point 8
 // Spawns:   'x' kind 1, 'y' kind 2 facing left, 'z' area kind 16, 'h' kind 3 on HARD only
 // Camera:   '{' '}' start and end of a fixed bottom limit one row below
-//           '(' ')' top-left and bottom-right corners of the wrap region
+//           '(' ')' blocks that also mark the top-left and bottom-right corners
+//           of the wrap region
 // Every map gets the camera start at its top-left cell and the exit reference
 // at its bottom-right cell.
 
@@ -57,24 +59,28 @@ const char* const CorridorLayout[] = {
     "################################################",
 };
 
-// The wrap region repeats every 28 columns, so the region's last view is its first.
+// The wrap region spans every row and columns 1-70: the camera frame (all 16
+// rows) fits inside it, so the loop starts once the player has walked a few
+// cells in. Columns 43-70 repeat columns 1-28, so the view that leaves the
+// region on the right is the one it returns to 42 columns further left. The
+// exit on the ledge is the way out once the loop runs.
 const char* const LoopLayout[] = {
-    "########################################################################",
-    "#(.....................................................................#",
-    "#......................................................................#",
-    "#..........n##u..........................n##u..........................#",
+    "#(######################################################################",
     "#......................................................................#",
     "#......................................................................#",
-    "#..............x...........................x...........................#",
+    "#..........n##u......................................n##u..............#",
+    "#......................................................................#",
+    "#......................................................................#",
+    "#...............x.........................................x............#",
     "#......................................................................#",
     "#......................................................................#",
     "#......................................................................#",
-    "#......................................................................#",
-    "#............/#\\.........................../#\\.........................#",
-    "B1....$....../###\\......................../###\\........................#",
-    "#.........0.######\\......................######\\.......................#",
-    "#....................................................................).#",
-    "########################################################################",
+    "#...................................C..................................#",
+    "#................................#####.................................#",
+    "#............/#\\......................................./#\\.............#",
+    "............/###\\...................................../###\\............#",
+    "B1..0....../#####\\.............$...................../#####\\...........#",
+    "######################################################################)#",
 };
 
 const char* const PlainLayout[] = {
@@ -128,9 +134,10 @@ const DemoStage DemoStages[] = {
     // Area 5.
     {401, "corridor", {-1, 0, 2, -1, -1}},
     {402, "corridor", {-1, 1, -1, -1, -1}},
-    // Area 6: entered from area 4 and back through door 0; stage 2 wraps.
+    // Area 6: entered from area 4 and back through door 0; stage 2 wraps, and both
+    // of its exits (the left wall and the ledge inside the loop) lead back to stage 1.
     {501, "corridor", {-1, 0, 2, -1, -1}},
-    {502, "loop", {-1, 1, -1, -1, -1}},
+    {502, "loop", {-1, 1, 1, -1, -1}},
 };
 
 std::vector<std::string> LayoutRows(const char* name) {
@@ -220,6 +227,7 @@ Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], 
     const int height = static_cast<int>(rows.size());
     const int width = static_cast<int>(rows[0].size());
     cells.Init(width, height, 5);
+    std::vector<int> opened;   // blocks above used doors, cleared below
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
             const char ch = c < static_cast<int>(rows[r].size()) ? rows[r][c] : '.';
@@ -247,8 +255,8 @@ Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], 
                 break;
             case '{': attribute = 27; break;
             case '}': attribute = 28; break;
-            case '(': attribute = 14; break;
-            case ')': attribute = 15; break;
+            case '(': terrain = 1; attribute = 14; break;
+            case ')': terrain = 1; attribute = 15; break;
             default:
                 if (ch >= '0' && ch <= '4') {
                     const int n = ch - '0';
@@ -259,6 +267,9 @@ Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], 
                     if (doors[n] >= 0) {
                         terrain = c < width / 2 ? 124 : 122;   // leave left or right
                         attribute = 80 + doors[n];
+                        if (r > 0 && rows[r - 1][c] == '#') {
+                            opened.push_back((r - 1) * width + c);
+                        }
                     } else {
                         terrain = 1;
                     }
@@ -277,6 +288,12 @@ Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], 
             cells.At(3, c, r) = static_cast<std::uint16_t>(ChipValue(terrain));
             cells.At(4, c, r) = static_cast<std::uint16_t>(attribute);
         }
+    }
+    for (int cell : opened) {
+        const int c = cell % width;
+        const int r = cell / width;
+        cells.At(1, c, r) = static_cast<std::uint16_t>(NoChip);
+        cells.At(3, c, r) = static_cast<std::uint16_t>(ChipValue(0));
     }
     return cells;
 }

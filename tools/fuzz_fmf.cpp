@@ -35,5 +35,6 @@ int RunFmfFuzzInput(const std::uint8_t* data, std::size_t size) {
     KeepCheckpointFlag = static_cast<unsigned char>(sum & 1);
     DecodeStageMap(&map);
     DecodeBackgroundMap(&map);
+    DecodeAreaMap(&map);
     return 1;
 }

@@ -1,5 +1,5 @@
 // The FMF fuzz entry: a map file's bytes through the reader and the stage,
-// background and cell decoders. Shared by the libFuzzer target and the replay test.
+// background, area map and cell decoders. Shared by the libFuzzer target and the replay test.
 #pragma once
 
 #include <cstddef>

@@ -130,14 +130,7 @@ bool ReadDirectoryEntry(const ArchiveRecord* a, std::uint64_t offset, ArchiveDir
     return d->firstEntryOffset <= available && d->entryCount <= (available - d->firstEntryOffset) / entrySize;
 }
 
-struct NameView {
-    std::uint16_t units;
-    std::uint16_t check;
-    const unsigned char* upper;
-    const char* original;
-};
-
-bool ReadNameEntry(const ArchiveRecord* a, std::uint64_t offset, NameView* v) {
+bool ReadNameEntry(const ArchiveRecord* a, std::uint64_t offset, ArchiveNameEntry* v) {
     if (a->tables == nullptr || !InRange(offset, 4, a->tablesSize)) {
         return false;
     }
@@ -146,6 +139,11 @@ bool ReadNameEntry(const ArchiveRecord* a, std::uint64_t offset, NameView* v) {
     v->check = Get16(p + 2);
     const std::uint64_t upperBytes = static_cast<std::uint64_t>(v->units) * 4;
     if (!InRange(offset + 4, upperBytes, a->tablesSize)) {
+        return false;
+    }
+    // The upper-case name is padded with at least one zero, so its last byte is
+    // zero: listings read it as a string and must not run past it.
+    if (v->units == 0 || p[4 + upperBytes - 1] != 0) {
         return false;
     }
     const std::uint64_t originalAt = offset + 4 + upperBytes;
@@ -158,7 +156,7 @@ bool ReadNameEntry(const ArchiveRecord* a, std::uint64_t offset, NameView* v) {
     return true;
 }
 
-bool NameMatches(const NameView& v, const ArchiveNormalizedName& n) {
+bool NameMatches(const ArchiveNameEntry& v, const ArchiveNormalizedName& n) {
     return v.units == n.units && v.check == n.check &&
            std::memcmp(v.upper, n.bytes, static_cast<std::size_t>(n.units) * 4) == 0;
 }
@@ -212,7 +210,7 @@ bool WalkFolder(ArchiveRecord* a, std::uint64_t dirOffset, int depth, std::uint6
     const std::uint64_t entrySize = FileEntrySize(a);
     for (std::uint64_t i = 0; i < dir.entryCount; ++i) {
         ArchiveFileEntry e{};
-        NameView name{};
+        ArchiveNameEntry name{};
         if (!ReadFileEntry(a, dir.firstEntryOffset + i * entrySize, &e) || !ReadNameEntry(a, e.nameOffset, &name)) {
             return false;
         }
@@ -537,7 +535,7 @@ int EnterArchiveSubdirectory(ArchiveRecord* archive, const ArchiveNormalizedName
     const std::uint64_t entrySize = FileEntrySize(archive);
     for (std::uint64_t i = 0; i < dir.entryCount; ++i) {
         ArchiveFileEntry e{};
-        NameView view{};
+        ArchiveNameEntry view{};
         if (!ReadFileEntry(archive, dir.firstEntryOffset + i * entrySize, &e)) {
             return -1;
         }
@@ -867,7 +865,7 @@ int FindArchiveEntry(ArchiveRecord* archive, const char* path, ArchiveFileEntry*
             const std::uint64_t entrySize = FileEntrySize(archive);
             for (std::uint64_t k = 0; k < dir.entryCount; ++k) {
                 ArchiveFileEntry e{};
-                NameView view{};
+                ArchiveNameEntry view{};
                 if (!ReadFileEntry(archive, dir.firstEntryOffset + k * entrySize, &e)) {
                     break;
                 }
@@ -1140,7 +1138,7 @@ int FindNextArchiveEntry(ArchiveFindState* state, FileInformation* info) {
         }
         ++state->nextIndex;
         ArchiveFileEntry e{};
-        NameView view{};
+        ArchiveNameEntry view{};
         if (!ReadFileEntry(a, dir.firstEntryOffset + i * FileEntrySize(a), &e) ||
             !ReadNameEntry(a, e.nameOffset, &view)) {
             return -1;

@@ -53,6 +53,15 @@ struct ArchiveDirectoryEntry {
     std::uint64_t firstEntryOffset;    // in the file table
 };
 
+// One name entry of the name table, as read: the upper-case name (units x 4
+// bytes, zero-padded) and the stored name (its own case, zero-terminated).
+struct ArchiveNameEntry {
+    std::uint16_t units;           // length of the upper-case name in 4-byte units
+    std::uint16_t check;           // sum of its bytes modulo 65536
+    const unsigned char* upper;
+    const char* original;
+};
+
 // The search form of one name: upper case, zero-padded to whole 4-byte units.
 struct ArchiveNormalizedName {
     unsigned char bytes[ArchiveNameCapacity + 4];

@@ -32,7 +32,9 @@ SDL_Texture* TextureOfTarget(int target) {
 }
 
 // Puts the current blend, tint and filter on the picture's texture. Without the
-// transparent flag and without blending the picture is copied opaque.
+// transparent flag and without blending the picture is copied opaque; so is a
+// texture without an alpha channel (the view), whose transparent draw would look
+// the same but keeps the software renderer off its slow blended stretch.
 SDL_Texture* PrepareTexture(const HandleRecord& record, int transparent) {
     TextureRecord& texture = TextureRecords[record.textureSlot];
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -42,7 +44,7 @@ SDL_Texture* PrepareTexture(const HandleRecord& record, int transparent) {
     } else if (CurrentDraw.blendMode == 2) {
         blend = SDL_BLENDMODE_ADD;
         alpha = static_cast<Uint8>(CurrentDraw.blendLevel);
-    } else if (transparent == 0) {
+    } else if (transparent == 0 || !texture.hasAlpha) {
         blend = SDL_BLENDMODE_NONE;
     }
     SDL_SetTextureBlendMode(texture.texture, blend);
@@ -397,6 +399,11 @@ int DrawImageRotated(double x, double y, double scale, double angle, int handle,
     const float w = static_cast<float>(record->cell.w * scale);
     const float h = static_cast<float>(record->cell.h * scale);
     const SDL_FRect target{static_cast<float>(x) - w / 2, static_cast<float>(y) - h / 2, w, h};
+    if (angle == 0.0 && mirror == 0) {
+        // Most sprites are drawn unturned: the plain copy spares the software
+        // renderer its rotation path, which builds a scratch surface per call.
+        return SDL_RenderCopyF(PlatformRenderer, texture, &record->cell, &target) == 0 ? 0 : -1;
+    }
     return SDL_RenderCopyExF(PlatformRenderer, texture, &record->cell, &target, angle * DegreesPerRadian, nullptr,
                              mirror != 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0
                ? 0

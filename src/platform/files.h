@@ -32,7 +32,7 @@ int ResolvePlainPath(const char* path, char* out, std::size_t outSize);
 // True when the path is a folder on disk (same path rules as above).
 bool IsPlainFolder(const char* path);
 
-// Writes a whole file, replacing it; 0 or -1. For tools and tests.
+// Writes a whole file, replacing it only once all of it is written; 0 or -1.
 int WritePlainFile(const char* path, const void* bytes, std::size_t size);
 
 // ---- Dates and folder listings ---------------------------------------------

@@ -28,6 +28,9 @@ int AddTextureRecord(SDL_Texture* texture, int width, int height) {
             record.width = width;
             record.height = height;
             SDL_GetTextureScaleMode(texture, &record.scaleMode);
+            Uint32 format = 0;
+            record.hasAlpha = SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+                              SDL_ISPIXELFORMAT_ALPHA(format);
             NextTextureIndex = (slot + 1) % TextureCapacity;
             return slot;
         }

@@ -32,6 +32,7 @@ struct TextureRecord {
     int width;
     int height;
     SDL_ScaleMode scaleMode;   // the mode last set on the texture
+    bool hasAlpha;             // false for targets made without an alpha channel
 };
 
 struct HandleRecord {

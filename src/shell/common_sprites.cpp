@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "shell/pause_menus.h"
 #include "shell/sprite_sheet_lists.h"
 
 namespace {
@@ -42,6 +43,9 @@ void LoadPlayerSprites() {
 void LoadCommonSprites() {
     LoadPlayerSprites();
     for (const SpriteSheetList& list : CommonSheetLists) {
+        if (list.sheets == MenuSheets) {
+            LoadMenuTexts();   // the help texts come between the HUD and the menu pictures
+        }
         LoadSpriteSheets(list.sheets, list.count);
     }
 }

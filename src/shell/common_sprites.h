@@ -5,6 +5,7 @@
 
 #include "shell/sprite_tables.h"
 
+// The player sheets, then the common sheets in load order, reading the menu help texts on the way.
 void LoadCommonSprites();
 void LoadPlayerSprites();
 void LoadStandardEnemySprites();

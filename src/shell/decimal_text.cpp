@@ -1,7 +1,11 @@
 #include "shell/decimal_text.h"
 
+#include "platform/files.h"
+
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -66,16 +70,30 @@ int ReadDecimal(std::FILE* file, int* value) {
                            [file](int c) { std::ungetc(c, file); }, value);
 }
 
-int WriteDecimalLine(const char* path, const int* values, int count) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) {
+int FormatText(char* buffer, int size, const char* format, ...) {
+    if (buffer == nullptr || size < 1 || format == nullptr) {
         return -1;
     }
-    bool ok = true;
-    for (int i = 0; i < count && ok; ++i) {
-        ok = std::fprintf(file, i == 0 ? "%d" : " %d", values[i]) > 0;
+    std::va_list arguments;
+    va_start(arguments, format);
+    const int length = std::vsnprintf(buffer, static_cast<std::size_t>(size), format, arguments);
+    va_end(arguments);
+    if (length < 0) {
+        buffer[0] = '\0';
+        return -1;
     }
-    ok = ok && std::fputs("\r\n", file) >= 0;
-    ok = (std::fclose(file) == 0) && ok;
-    return ok ? 0 : -1;
+    return length < size ? length : -1;
+}
+
+int WriteDecimalLine(const char* path, const int* values, int count) {
+    // The whole line is made first and the file replaced in one step, so a
+    // failed write (a full disk) never leaves a damaged or empty file behind.
+    std::string line;
+    char number[16];
+    for (int i = 0; i < count; ++i) {
+        const int length = std::snprintf(number, sizeof number, i == 0 ? "%d" : " %d", values[i]);
+        line.append(number, static_cast<std::size_t>(length));
+    }
+    line += "\r\n";
+    return WritePlainFile(path, line.data(), line.size());
 }

@@ -8,6 +8,7 @@
 #include "shell/area_title.h"
 #include "shell/choice_prompt.h"
 #include "shell/common_sprites.h"
+#include "shell/decimal_text.h"
 #include "shell/ending_screen.h"
 #include "shell/hud.h"
 #include "shell/input.h"
@@ -54,6 +55,7 @@ unsigned char KeepCheckpointFlag = 0;
 
 char DifficultyNames[5][8];
 char AreaNames[6][3][64];
+TitleMenuFunction TitleMenuReplacement = nullptr;
 
 namespace {
 
@@ -87,7 +89,7 @@ void ReleaseView() {
 void ReadAreaNames() {
     for (int area = 1; area <= 6; ++area) {
         char path[32];
-        std::snprintf(path, sizeof path, "data/txt/area%02d.txt", area);
+        FormatText(path, sizeof path, "data/txt/area%02d.txt", area);
         const int file = OpenTextFile(path);
         if (file == 0) {
             continue;
@@ -323,7 +325,8 @@ void RunTitleCycles() {
                 break;
             }
         }
-        ContinueFlag = static_cast<unsigned char>(RunTitleMenu());
+        ContinueFlag = static_cast<unsigned char>(TitleMenuReplacement != nullptr ? TitleMenuReplacement()
+                                                                                  : RunTitleMenu());
         if (ContinueFlag == 0) {
             break;
         }

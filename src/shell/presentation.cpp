@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "shell/decimal_text.h"
 #include "shell/input.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
@@ -68,8 +69,7 @@ void ScreenSizeOfMode(int screenMode, int* width, int* height) {
 }
 
 bool FormatScreenshotPath(int number, char* buffer, int size) {
-    const int length = std::snprintf(buffer, static_cast<std::size_t>(size), "ScreenShots/SS%04d.bmp", number);
-    return length > 0 && length < size;
+    return FormatText(buffer, size, "ScreenShots/SS%04d.bmp", number) > 0;
 }
 
 void BlitViewToWindow() {

@@ -24,7 +24,7 @@ constexpr int DefaultBalance[4][6] = {
 };
 
 void ResultFileName(int difficulty, char (&name)[32]) {
-    std::snprintf(name, sizeof name, "Option/results%d.dat", difficulty);
+    FormatText(name, sizeof name, "Option/results%d.dat", difficulty);
 }
 
 void WriteResultRow(int difficulty) {

@@ -106,6 +106,8 @@ void ApplySoundEffectVolumes(int first, int resetToFull) {
     }
 }
 
+// Loaded even with sound off: the request rule keeps them silent, and turning
+// the sound on in the options makes them play at once.
 void LoadCommonSounds() {
     for (int i = 0; i < CommonSoundCount; ++i) {
         SoundEffectHandles[i] = LoadSound(CommonSoundFiles[i]);

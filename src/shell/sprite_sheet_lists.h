@@ -723,6 +723,7 @@ inline constexpr SpriteSheet Stage323Sheets[] = {
     {SpriteTable::Enemy, 30, 0, 0, 4, 2, 2, 32, 32, "data/enemy/area04/teki24.bmp"},
     {SpriteTable::Enemy, 31, 0, 0, 4, 2, 2, 32, 32, "data/enemy/area04/teki24.bmp"},
     {SpriteTable::Enemy, 32, 0, 0, 0, 0, 0, 0, 0, "data/enemy/stage201/lift.bmp"},
+    // The lift is enemy kind 32 here, and its two pieces are part kind 32.
     {SpriteTable::Part, 32, 0, 0, 2, 1, 2, 256, 64, "data/enemy/stage201/lift_part.bmp"},
 };
 

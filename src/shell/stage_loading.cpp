@@ -505,6 +505,32 @@ void FreeMapChips() {
     LoadedChipArea = -1;
 }
 
+void DecodeAreaMap(const FmfFile* map) {
+    for (int k = 0; k < 3; ++k) {
+        Fill(AreaMapLayers[k], -1);
+    }
+    // An area map larger than the automap keeps its top-left part.
+    AreaMapWidth = static_cast<short>(Smaller(map->header.width, AreaMapColumns));
+    AreaMapHeight = static_cast<short>(Smaller(map->header.height, AreaMapRows));
+    for (int r = 0; r < AreaMapHeight; ++r) {
+        for (int c = 0; c < AreaMapWidth; ++c) {
+            for (int k = 0; k < 2; ++k) {
+                const int v = GetFmfCell(map, k, c, r);
+                // Palette columns 0-7 of the editor map onto the 8-wide picture sheet.
+                if (v % 16 < 8) {
+                    const int d = (v / 256) * 16 + v % 256;
+                    const int s = (d / 16) * 8 + d % 8;
+                    if (s < 128) {
+                        AreaMapLayers[k][r][c] = s;
+                    }
+                }
+            }
+            const int v = GetFmfCell(map, 2, c, r);
+            AreaMapLayers[2][r][c] = (v / 256) * 16 + v % 256;
+        }
+    }
+}
+
 unsigned char LoadAreaMap(short area) {
     char path[MapPathSize];
     std::snprintf(path, sizeof path,
@@ -515,29 +541,7 @@ unsigned char LoadAreaMap(short area) {
     if (LoadFmf(&map, path) == 0) {
         return 0;
     }
-    for (int k = 0; k < 3; ++k) {
-        Fill(AreaMapLayers[k], -1);
-    }
-    // An area map larger than the automap keeps its top-left part.
-    AreaMapWidth = static_cast<short>(Smaller(map.header.width, AreaMapColumns));
-    AreaMapHeight = static_cast<short>(Smaller(map.header.height, AreaMapRows));
-    for (int r = 0; r < AreaMapHeight; ++r) {
-        for (int c = 0; c < AreaMapWidth; ++c) {
-            for (int k = 0; k < 2; ++k) {
-                const int v = GetFmfCell(&map, k, c, r);
-                // Palette columns 0-7 of the editor map onto the 8-wide picture sheet.
-                if (v % 16 < 8) {
-                    const int d = (v / 256) * 16 + v % 256;
-                    const int s = (d / 16) * 8 + d % 8;
-                    if (s < 128) {
-                        AreaMapLayers[k][r][c] = s;
-                    }
-                }
-            }
-            const int v = GetFmfCell(&map, 2, c, r);
-            AreaMapLayers[2][r][c] = (v / 256) * 16 + v % 256;
-        }
-    }
+    DecodeAreaMap(&map);
     FreeFmf(&map);
     return 1;
 }

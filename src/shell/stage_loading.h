@@ -82,6 +82,8 @@ int LoadStage();
 void DecodeStageMap(const FmfFile* map);
 // The raw cells of a background map into the background tables.
 void DecodeBackgroundMap(const FmfFile* map);
+// The picture cells and stage numbers of an area map into AreaMapLayers.
+void DecodeAreaMap(const FmfFile* map);
 // True on EASY for the stages that have an easier map.
 unsigned char HasEasyMapVariant(short stageNumber, short area);
 // Parallax divisors, rain and storm state of a stage; returns the area whose chips it uses.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "world/angles.h"
 #include "world/camera.h"
 #include "world/object_drawing.h"
 
@@ -33,4 +34,41 @@ void ShiftEffects(int first, int end) {
 void ResetEffectPool() {
     std::memset(EffectPool, 0, sizeof(EffectPool));
     for (int b = 0; b < EffectBandCount; ++b) EffectEndMarks[b] = EffectBandStart[b];
+}
+
+int SpawnEffect(double x, double y, short rotation, double speed, double scale, short band, short kind,
+                short direction) {
+    if (band < 0 || band >= EffectBandCount) return -1;
+    int slot = -1;
+    for (int i = EffectBandStart[band]; i < EffectBandEnd[band]; ++i) {
+        if (EffectPool[i].state == 0) {
+            slot = i;
+            break;
+        }
+    }
+    if (slot < 0) return -1;
+    if (EffectEndMarks[band] < slot + 1) EffectEndMarks[band] = static_cast<short>(slot + 1);
+    Effect& e = EffectPool[slot];
+    e.state = 1;
+    e.age = 0;
+    e.frame = 0;
+    e.counter = 0;
+    e.ceilingHit = 0;
+    e.blendMode = 0;
+    e.blendAmount = 255;
+    e.decelerating = kind >= 100 ? 1 : 0;
+    e.kind = kind >= 100 ? kind - 100 : kind;
+    e.work = 0.0;
+    e.x = x;
+    e.y = y;
+    e.rotation = rotation;
+    e.speed = speed;
+    e.direction = direction;
+    e.scale = scale;
+    const int d = ((direction % AngleUnits) + AngleUnits) % AngleUnits;
+    e.velocityX = CosineTable[d] * speed;
+    e.velocityY = SineTable[d] * speed;
+    e.deceleration = e.decelerating ? speed * 0.03125 : 0.0;
+    e.drawRadius = 60;
+    return slot;
 }

@@ -37,5 +37,9 @@ extern short EffectEndMarks[EffectBandCount];
 void UpdateEffects(int band);
 // Adds the world shift to every live effect of slots first..end-1.
 void ShiftEffects(int first, int end);
+// A New effect of a kind (kind + 100 slows to a stop) in the first free slot
+// of a band; the slot, or -1 when the band is full.
+int SpawnEffect(double x, double y, short rotation, double speed, double scale, short band, short kind,
+                short direction);
 // Every effect Free and the end marks at their bands' first slots.
 void ResetEffectPool();

@@ -9,7 +9,8 @@ namespace {
 
 // A part belongs to the enemy unless another enemy has taken it over.
 bool PartBelongsTo(const EnemyPart* part, const Enemy* enemy) {
-    return part->owner == nullptr || part->owner->slot == enemy->slot;
+    const Enemy* owner = PartOwner(part);
+    return owner == nullptr || owner->slot == enemy->slot;
 }
 
 void ClearOwnedParts(Enemy* e, const short* list, int count, int capacity) {

@@ -7,7 +7,7 @@
 short MapWidth = 0;
 short MapHeight = 0;
 
-short TerrainMap[MapTableRows][MapTableColumns];
+TerrainCode TerrainMap[MapTableRows][MapTableColumns];
 int EventMap[MapTableRows][MapTableColumns];
 short DoorMarkerMap[MapTableRows][MapTableColumns];
 short SurfaceMap[MapTableRows][MapTableColumns];
@@ -85,7 +85,7 @@ bool IsMapCellInside(int column, int row) {
            row < MapTableRows;
 }
 
-short GetTerrainTile(short column, short row) {
+TerrainCode GetTerrainTile(short column, short row) {
     if (!IsMapCellInside(column, row)) {
         return 0;
     }

@@ -10,7 +10,12 @@ constexpr int MapCellSize = 32;
 extern short MapWidth;
 extern short MapHeight;
 
-extern short TerrainMap[MapTableRows][MapTableColumns];         // terrain codes, fill 0
+// Values of TerrainMap: 0 empty, 1 block, 2-15 floor slopes, 16 and 17 marker
+// cells that read as empty, 18-31 ceiling slopes, 72-79 special tiles, and
+// + 1000 the same shape made solid by an object.
+using TerrainCode = short;
+
+extern TerrainCode TerrainMap[MapTableRows][MapTableColumns];   // fill 0
 extern int EventMap[MapTableRows][MapTableColumns];             // exits, checkpoints, save points, fill -1
 extern short DoorMarkerMap[MapTableRows][MapTableColumns];      // door markers 0-175, fill -1
 extern short SurfaceMap[MapTableRows][MapTableColumns];         // surface attributes 1-15, fill 0
@@ -38,7 +43,7 @@ void ResetMapLayers();
 int MapCellOf(double coordinate);
 bool IsMapCellInside(int column, int row);
 
-short GetTerrainTile(short column, short row);   // 16 and 17 read as 0; outside 0
+TerrainCode GetTerrainTile(short column, short row);   // 16 and 17 read as 0; outside 0
 // Stores the code when its base (less 1000 from 1000 on) is 1-66 or 72-79, else 0.
 void SetTerrainTile(short code, short column, short row);
 // The collision shape code: code - 1000 from 1000 on, the code below 32, else 0.

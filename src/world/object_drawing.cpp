@@ -215,8 +215,9 @@ void DrawEnemy(Enemy* e) {
 
 void DrawEnemyPart(Enemy* e, EnemyPart* p) {
     if (ViewIsBlack()) return;
-    if (p->state < StateActive || p->facing == 1 || p->facing == 2 || p->owner == nullptr || p->visible == 0 ||
-        p->owner != e) {
+    const Enemy* owner = PartOwner(p);
+    if (p->state < StateActive || p->facing == 1 || p->facing == 2 || owner == nullptr || p->visible == 0 ||
+        owner != e) {
         return;
     }
     const double s = e->scalePercent / 100.0 * p->scalePercent / 100.0;

@@ -115,8 +115,8 @@ void ClearEnemy(Enemy* e) {
 
 void ClearPart(EnemyPart* p) {
     std::memset(p, 0, sizeof(*p));
-    p->owner = nullptr;
-    p->parent = nullptr;
+    p->owner = -1;
+    p->parent = -1;
     for (int i = 0; i < PartCircleCount; ++i) p->circleRadius[i] = -1;
     p->blendAmount = 255;
     p->scalePercent = 100.0;
@@ -127,8 +127,8 @@ void ClearPart(EnemyPart* p) {
 
 void ClearEnemyBullet(EnemyBullet* b) {
     std::memset(b, 0, sizeof(*b));
-    b->ownerPart = nullptr;
-    b->parentBeam = nullptr;
+    b->ownerPart = -1;
+    b->parentBeam = -1;
     for (int i = 0; i < BulletCircleCount; ++i) b->circleRadius[i] = -1;
     b->blendAmount = 255;
     b->damage = 60;
@@ -174,6 +174,31 @@ int EnemySlotOf(const Enemy* enemy) {
 int PartSlotOf(const EnemyPart* part) {
     if (part < EnemyPartPool || part >= EnemyPartPool + EnemyPartPoolSize) return -1;
     return static_cast<int>(part - EnemyPartPool);
+}
+
+int EnemyBulletSlotOf(const EnemyBullet* bullet) {
+    if (bullet < EnemyBulletPool || bullet >= EnemyBulletPool + EnemyBulletPoolSize) return -1;
+    return static_cast<int>(bullet - EnemyBulletPool);
+}
+
+Enemy* PartOwner(const EnemyPart* part) {
+    const int slot = part->owner;
+    return slot >= 0 && slot < EnemyPoolSize ? &EnemyPool[slot] : nullptr;
+}
+
+EnemyPart* PartParent(const EnemyPart* part) {
+    const int slot = part->parent;
+    return slot >= 0 && slot < EnemyPartPoolSize ? &EnemyPartPool[slot] : nullptr;
+}
+
+EnemyPart* BulletOwnerPart(const EnemyBullet* bullet) {
+    const int slot = bullet->ownerPart;
+    return slot >= 0 && slot < EnemyPartPoolSize ? &EnemyPartPool[slot] : nullptr;
+}
+
+EnemyBullet* BulletParentBeam(const EnemyBullet* bullet) {
+    const int slot = bullet->parentBeam;
+    return slot >= 0 && slot < EnemyBulletPoolSize ? &EnemyBulletPool[slot] : nullptr;
 }
 
 void ResetStageObjects() {

@@ -108,9 +108,12 @@ struct Enemy {
     int trailX[TrailLength], trailY[TrailLength];
 };
 
+// References between records are slot numbers (-1 none), four bytes wide like
+// the references of the tuned layout, so the records keep their sizes; read
+// them through PartOwner, PartParent, BulletOwnerPart and BulletParentBeam.
 struct EnemyPart {
-    Enemy* owner;
-    EnemyPart* parent;
+    int owner;    // EnemyPool slot of the owning enemy
+    int parent;   // EnemyPartPool slot of the parent part (none: placed on the owner)
     double prevX, prevY;
     double x, y;
     double offsetX, offsetY;
@@ -157,8 +160,8 @@ struct EnemyPart {
 
 struct EnemyBullet {
     short slot;
-    EnemyPart* ownerPart;
-    EnemyBullet* parentBeam;
+    int ownerPart;    // EnemyPartPool slot of the part a linked bullet belongs to
+    int parentBeam;   // EnemyBulletPool slot of the beam that emitted this segment
     double x, y;
     short pivotX, pivotY;
     double velocityX, velocityY;
@@ -224,11 +227,10 @@ struct Missile {
     short flashTimer;
 };
 
-// The records keep the layout the game's saved tunings were measured against;
-// the two records holding references grow only by the wider pointers.
+// The records keep the layout the game's saved tunings were measured against.
 static_assert(sizeof(Enemy) == 696, "Enemy record layout");
-static_assert(sizeof(EnemyPart) == 432 + 2 * (sizeof(void*) - 4), "EnemyPart record layout");
-static_assert(sizeof(EnemyBullet) == 304 + 2 * (sizeof(void*) - 4), "EnemyBullet record layout");
+static_assert(sizeof(EnemyPart) == 432, "EnemyPart record layout");
+static_assert(sizeof(EnemyBullet) == 304, "EnemyBullet record layout");
 static_assert(sizeof(Missile) == 192, "Missile record layout");
 
 constexpr int EnemyPoolSize = 1024;
@@ -305,6 +307,13 @@ void ResetMissilePool();
 // Slot of a record, -1 for a pointer that is not in its pool.
 int EnemySlotOf(const Enemy* enemy);
 int PartSlotOf(const EnemyPart* part);
+int EnemyBulletSlotOf(const EnemyBullet* bullet);
+
+// The records that the references name; none for -1 or a slot outside its pool.
+Enemy* PartOwner(const EnemyPart* part);
+EnemyPart* PartParent(const EnemyPart* part);
+EnemyPart* BulletOwnerPart(const EnemyBullet* bullet);
+EnemyBullet* BulletParentBeam(const EnemyBullet* bullet);
 
 // The reset at every stage start: view, stage flow, shared values, end marks,
 // census and solid list, every pool and the screen shake.

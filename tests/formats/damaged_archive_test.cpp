@@ -82,6 +82,13 @@ std::vector<Damage> Damages() {
              PutArchiveU16(f.image, f.tables() + at, 1);
              f.file(1, 0, at);
          }},
+        {"upper-case name without its zero", false, false,
+         [](const Fields& f) {
+             // "A.TXT" takes two units; its last padding byte must stay zero.
+             (*f.image)[f.tables() + f.layout->entries[1].nameOffset + 4 + 7] = 'X';
+         }},
+        {"name of no units", false, false,
+         [](const Fields& f) { PutArchiveU16(f.image, f.tables() + f.layout->entries[1].nameOffset, 0); }},
         {"folder's directory entry outside the table", false, false,
          [](const Fields& f) { f.file(2, 5, 0x7FFFFF00u); }},
         {"folder loop back to the root", false, false, [](const Fields& f) { f.file(2, 5, 0); }},

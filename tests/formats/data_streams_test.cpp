@@ -157,6 +157,47 @@ TEST(DataStreams, ArchivesAreSharedAndCounted) {
     EXPECT_EQ(ReadStream("data/b.txt"), TextBytes("b"));
 }
 
+TEST(DataStreams, TheLastArchiveFoundAnswersForPathsUnderItsFolder) {
+    TemporaryWorkFolder folder;
+    WriteArchive("data/jiki.DXA", {{"Player.BMP", TextBytes("from jiki.DXA"), false}});
+    EXPECT_EQ(ReadStream("data/jiki/Player.BMP"), TextBytes("from jiki.DXA"));
+    // An archive for the shorter prefix appears later: the cached folder still
+    // answers for its own paths without a new walk...
+    WriteArchive("data.DXA", {{"jiki/Player.BMP", TextBytes("from data.DXA"), false},
+                              {"jikibox/x.bmp", TextBytes("box"), false}});
+    EXPECT_EQ(ReadStream("data/jiki/Player.BMP"), TextBytes("from jiki.DXA"));
+    // ...but only for paths that continue the folder with a separator.
+    EXPECT_EQ(ReadStream("data/jikibox/x.bmp"), TextBytes("box"));
+    // The walk found data.DXA, which is now the archive found last.
+    EXPECT_EQ(ReadStream("data/jiki/Player.BMP"), TextBytes("from data.DXA"));
+}
+
+TEST(DataStreams, AFullArchiveTableReleasesUnusedArchivesBeforeItFails) {
+    TemporaryWorkFolder folder;
+    WriteArchive("data.DXA", {{"a.txt", TextBytes("a"), false}});
+    const DataStreamHandle stream = OpenDataStream("data/a.txt", 0, 0);
+    ASSERT_NE(stream, 0u);
+    const int dataSlot = SlotOf("data.DXA");
+    ASSERT_GE(dataSlot, 0);
+    // Every other slot holds an archive that is still in use.
+    std::vector<unsigned char> image = BuildImage({{"b.txt", TextBytes("b"), false}}, 6);
+    char path[64];
+    for (int i = 1; i < MaxArchiveSlots; ++i) {
+        std::snprintf(path, sizeof path, "/MEMORY/ARCHIVE%04d.DXA", i);
+        ASSERT_GE(OpenSharedArchive(-1, path, nullptr, image.data(), image.size(), true, false), 0) << i;
+    }
+    EXPECT_EQ(UsedArchiveSlotCount, MaxArchiveSlots);
+    EXPECT_EQ(OpenSharedArchive(-1, "/MEMORY/ONE-TOO-MANY.DXA", nullptr, image.data(), image.size(), true, false), -1);
+    // A shared archive needs no new slot.
+    EXPECT_GE(OpenSharedArchive(-1, "/MEMORY/ARCHIVE0001.DXA", nullptr, nullptr, 0, false, false), 0);
+    // Once data.DXA has no stream left, its slot is released for the new archive.
+    ASSERT_EQ(CloseDataStream(stream), 0);
+    const int slot = OpenSharedArchive(-1, "/MEMORY/ONE-TOO-MANY.DXA", nullptr, image.data(), image.size(), true, false);
+    EXPECT_EQ(slot, dataSlot);
+    EXPECT_EQ(UsedArchiveSlotCount, MaxArchiveSlots);
+    EXPECT_EQ(SlotOf("data.DXA"), -1);
+}
+
 TEST(DataStreams, HandlesCarryTheTopBitsAndBadHandlesFail) {
     TemporaryWorkFolder folder;
     WriteDiskFile("plain.txt", TextBytes("plain"));

@@ -148,4 +148,22 @@ TEST_F(FmfMapTest, ExactSizesLoadAndSixteenBitLayersFollowEachOther) {
     EXPECT_EQ(GetFmfCell(&map, 1, 1, 0), 0xFFFE);
 }
 
+TEST_F(FmfMapTest, AnyBitsFieldButEightReadsTwoByteCellsInTwoByteLayers) {
+    // A bits field of 0, 24 or 32 would stretch or fold the layers; the cells stay
+    // two bytes wide and so do the layers, so every read stays inside the payload.
+    for (int bits : {0, 24, 32}) {
+        std::vector<unsigned char> bytes = FmfBytes(2, 1, 2, bits, 8, 0);
+        for (int v : {0x0102, 0x0304, 0x0506, 0x0708}) {
+            bytes.push_back(static_cast<unsigned char>(v & 0xFF));
+            bytes.push_back(static_cast<unsigned char>(v >> 8));
+        }
+        Write("bits.fmf", bytes);
+        FmfFile map;
+        ASSERT_EQ(LoadFmf(&map, "bits.fmf"), 1) << bits;
+        EXPECT_EQ(GetFmfCell(&map, 0, 1, 0), 0x0304) << bits;
+        EXPECT_EQ(GetFmfCell(&map, 1, 0, 0), 0x0506) << bits;
+        EXPECT_EQ(GetFmfCell(&map, 1, 1, 0), 0x0708) << bits;
+    }
+}
+
 }  // namespace

@@ -286,6 +286,47 @@ TEST_F(DrawingTest, TargetsCanBeDrawnAsPictures) {
     EXPECT_EQ(CountLiveHandles(), startHandles_);
 }
 
+// A target made with an alpha channel keeps the holes drawn into it; one made
+// without (the view) is opaque, also when it is drawn with the transparent flag.
+TEST_F(DrawingTest, TransparentDrawsOfTargetsFollowTheirAlphaChannel) {
+    SetTransparentColor(255, 0, 255);
+    platform_test::Picture picture = MakePicture(8, 8, 0xFF00FF);
+    FillRect(picture, 0, 0, 4, 8, 0x0000FF);
+    WriteBytes("holed.bmp", EncodeBmp(picture));
+    const int holed = LoadImageFile("holed.bmp");
+    ASSERT_GT(holed, 0);
+    struct Case {
+        int withAlpha;
+        int transparent;
+        std::uint32_t hole;   // what the right half shows over a white canvas
+    };
+    const Case cases[] = {
+        {1, 1, 0xFFFFFF},
+        {1, 0, 0xFF00FF},
+        {0, 1, 0xFF00FF},
+        {0, 0, 0xFF00FF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alpha " << c.withAlpha << " transparent " << c.transparent);
+        const int source = CreateRenderTarget(8, 8, c.withAlpha);
+        ASSERT_GT(source, 0);
+        ASSERT_EQ(SetRenderTarget(source), 0);
+        ASSERT_EQ(DrawImage(0, 0, holed, 0), 0);   // copies the holes as they are
+        const int canvas = MakeCanvas(32, 16);
+        DrawRect(0, 0, 32, 16, PackColor(255, 255, 255), 1);
+        SetScaleFilter(1);
+        ASSERT_EQ(DrawImageStretched(0, 0, 32, 16, source, c.transparent), 0);
+        SetScaleFilter(0);
+        EXPECT_EQ(Rgb(PixelAt(canvas, 4, 8)), 0x0000FFu);
+        EXPECT_EQ(Rgb(PixelAt(canvas, 28, 8)), c.hole);
+        SetRenderTarget(BackBufferTarget);
+        ReleaseHandle(canvas);
+        ReleaseHandle(source);
+    }
+    ReleaseHandle(holed);
+    EXPECT_EQ(CountLiveHandles(), startHandles_);
+}
+
 TEST_F(DrawingTest, TraceRecordsEachDrawWithItsState) {
     const int canvas = CreateRenderTarget(32, 32, 1);
     const int halves = LoadHalves();

@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 #include <string>
 
+#include "archive_writer.h"
 #include "demo_data/demo_media.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
@@ -148,5 +150,33 @@ public:
 private:
     std::vector<std::string> hidden_;
 };
+
+// Moves a folder of the working copy, with its subfolders, into the data
+// archive beside it ("data/se" becomes "data/se.DXA"), its entries packed or
+// stored. False when a file could not be read or written.
+inline bool PackFolderIntoArchive(const std::string& folder, bool packed) {
+    namespace fs = std::filesystem;
+    std::vector<ArchiveWriterFile> entries;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        ArchiveWriterFile file;
+        file.path = fs::relative(entry.path(), folder).generic_string();
+        std::ifstream in(entry.path(), std::ios::binary);
+        file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) {
+            return false;
+        }
+        file.pack = packed;
+        entries.push_back(std::move(file));
+    }
+    if (error || entries.empty() || !WriteArchiveFile(folder + ".DXA", entries, ArchiveWriterOptions{})) {
+        return false;
+    }
+    fs::remove_all(folder, error);
+    return !error;
+}
 
 }  // namespace demo_media_test

@@ -3,15 +3,25 @@
 // music sets, channel switching, fades, releasing, and broken files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <thread>
 #include <vector>
 
+#include "demo_maps.h"
 #include "demo_media_fixture.h"
 #include "platform/files.h"
 #include "platform/music.h"
+#include "shell/main_loop.h"
 #include "shell/presentation.h"
+#include "shell/progress.h"
 #include "shell/sound_lists.h"
+#include "shell/stage_loading.h"
+#include "world/difficulty.h"
+#include "world/map_layers.h"
 
 namespace {
 
@@ -204,6 +214,7 @@ TEST_F(SoundAndMusicTest, MusicSetsLoadTheirChannelsWithPlayTypes) {
     LoadMusicSet(1);
     EXPECT_EQ(MusicHandles[0], kept);
     LoadMusicSet(10);
+    LoadMusicSet(-1);
     EXPECT_EQ(CurrentMusicSet, 1);
     EXPECT_EQ(MusicHandles[0], kept);
     // Only the three channels of one set are alive.
@@ -324,6 +335,54 @@ TEST_F(SoundAndMusicTest, FadeOutTakesSixtyFourFramesAndLeavesTheMusicPlaying) {
     EXPECT_EQ(PresentedFrames, 64);
 }
 
+TEST_F(SoundAndMusicTest, StageLoadsSwitchToTheirSetAfterFadingTheOldOneOut) {
+    UsePrivateCopy();
+    const short stages[] = {1, 2, 101, 523, 526};
+    ASSERT_EQ(WritePlainStageMaps(".", stages, static_cast<int>(std::size(stages))), 0);
+    UseTestClock(0);
+    ResetStageLoadingState();
+    ResetProgressState();
+    PreviousStageId = 0;
+    KeepStageAssets = 0;
+    KeepCheckpointFlag = 0;
+    Difficulty = 1;
+    PresentedFrames = 0;
+    PresentFrameHookFunction = CountPresentedFrame;
+    auto enter = [](short stageId) {
+        CurrentStageId = stageId;
+        const int before = PresentedFrames;
+        EXPECT_EQ(LoadStage(), 1) << stageId;
+        return PresentedFrames - before;
+    };
+
+    EXPECT_EQ(enter(1), 1) << "the black loading frame only";
+    EXPECT_EQ(CurrentMusicSet, 1);
+    PlayMusicChannel(0);
+    const int areaMusic = MusicHandles[0];
+
+    EXPECT_EQ(enter(2), 1) << "same area: no fade";
+    EXPECT_EQ(MusicHandles[0], areaMusic);
+    EXPECT_EQ(CurrentMusicChannel, 0);
+    EXPECT_EQ(IsSoundPlaying(areaMusic), 1) << "the area's music plays on";
+
+    EXPECT_EQ(enter(101), 1 + 64) << "another set: the playing channel fades out first";
+    EXPECT_EQ(CurrentMusicSet, 2);
+    EXPECT_EQ(CurrentMusicChannel, -1);
+    EXPECT_EQ(MusicFadeLevels[0], 255) << "the new set starts at the full level";
+    EXPECT_EQ(IsSoundPlaying(MusicHandles[0]), 0) << "nothing starts by itself";
+
+    EXPECT_EQ(enter(523), 1) << "nothing plays, so nothing fades";
+    EXPECT_EQ(CurrentMusicSet, 8);
+    EXPECT_EQ(enter(526), 1);
+    EXPECT_EQ(CurrentMusicSet, 9);
+    EXPECT_EQ(MusicPlayTypes[0], MusicOnce);
+
+    ResetStageLoadingState();
+    ResetMapLayers();
+    ResetProgressState();
+    CurrentStageId = 0;
+}
+
 TEST_F(SoundAndMusicTest, ReleaseAllSoundsLeavesNothingAndKeepsTheSetNumber) {
     LoadCommonSounds();
     LoadAreaSounds(5);
@@ -356,6 +415,35 @@ TEST_F(SoundAndMusicTest, RepeatedPassesLeaveNoSoundHandlesBehind) {
         ASSERT_EQ(CountLiveHandles(), baseHandles_) << pass;
         ASSERT_EQ(CountMusicStreams(), 0) << pass;
     }
+}
+
+TEST_F(SoundAndMusicTest, EffectsAndMusicLoadFromDataArchives) {
+    UsePrivateCopy();
+    // Packed effects are decoded at open; stored music is read from the archive file as it plays.
+    ASSERT_TRUE(demo_media_test::PackFolderIntoArchive("data/se", true));
+    ASSERT_TRUE(demo_media_test::PackFolderIntoArchive("data/music", false));
+    ASSERT_FALSE(std::filesystem::exists("data/music/bgm1.ogg"));
+
+    LoadCommonSounds();
+    EXPECT_EQ(LoadedEffects(0, 43), 44);
+    LoadStageSounds(1);
+    EXPECT_EQ(LoadedEffects(46, 50), 5);
+    RequestSoundEffect(47);
+    FlushSoundRequests();
+    EXPECT_EQ(IsSoundEffectPlaying(47), 1);
+
+    LoadMusicSet(1);
+    for (int channel = 0; channel < MusicChannelCount; ++channel) {
+        EXPECT_NE(MusicHandles[channel], 0) << channel;
+    }
+    EXPECT_EQ(CountMusicStreams(), 2) << "the two Ogg channels stream; the rain is a decoded effect";
+    PlayMusicChannel(1);
+    // A piece that fails to decode stops at its first buffer; this one keeps playing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(IsSoundPlaying(MusicHandles[1]), 1);
+    ReleaseAllSounds();
+    EXPECT_EQ(CountLiveHandles(), baseHandles_);
+    EXPECT_EQ(CountMusicStreams(), 0);
 }
 
 TEST_F(SoundAndMusicTest, BrokenSoundAndMusicFilesLoadNothingAndPlayNothing) {

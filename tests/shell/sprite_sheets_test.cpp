@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "demo_media_fixture.h"
 #include "shell/common_sprites.h"
+#include "shell/pause_menus.h"
 #include "archive_writer.h"
 #include "shell/sprite_sheet_lists.h"
 
@@ -156,6 +159,63 @@ TEST_F(SpriteSheetsTest, CommonSheetsFillTheirRowsAndCells) {
         {"upgrade", &UpgradePicture, 1, 0, 0, "data/weapon/upgrade.bmp"},
     };
     CheckCases(cases, LoadCommonSprites, FreeCommonSprites);
+}
+
+TEST_F(SpriteSheetsTest, GraphicsPassFillsExactlyTheListedCells) {
+    LoadPass();
+    std::set<std::pair<int, int>> expected = CellsOf(PlayerSheets, std::size(PlayerSheets));
+    for (const SpriteSheetList& list : CommonSheetLists) {
+        const auto cells = CellsOf(list.sheets, list.count);
+        expected.insert(cells.begin(), cells.end());
+    }
+    const auto standard = CellsOf(StandardEnemySheets, std::size(StandardEnemySheets));
+    expected.insert(standard.begin(), standard.end());
+    std::set<std::pair<int, int>> filled;
+    for (int t = 0; t < static_cast<int>(SpriteTable::Count); ++t) {
+        const int* start = SpriteTableStart(static_cast<SpriteTable>(t));
+        for (int i = 0; i < SpriteTableSize(static_cast<SpriteTable>(t)); ++i) {
+            if (start[i] != 0) filled.insert({t, i});
+        }
+    }
+    EXPECT_EQ(filled, expected);
+    EXPECT_EQ(CountLiveHandles(), baseHandles_ + LiveOf(expected)) << "one handle per listed cell, none overwritten";
+    FreePass();
+}
+
+TEST_F(SpriteSheetsTest, CommonPassReadsTheMenuHelpTextsOfTheChosenLanguage) {
+    UsePrivateCopy();
+    std::filesystem::create_directories("data/txt/en");
+    std::filesystem::create_directories("data/txt/jp");
+    auto write = [](const char* path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
+    const std::string longLine(100, 'W');
+    write("data/txt/en/PauseMenu.txt", "LOAD\r\nLoad 1\r\nLoad 2\r\n\r\nLoad 4\r\nQUIT\r\nQuit 1\r\n" + longLine +
+                                           "\r\nQuit 3\r\nQuit 4\r\n");
+    write("data/txt/en/inventory.txt", "DRILL\r\nDrill 1\r\nDrill 2\r\nDrill 3\r\nDrill 4\r\nSUB\r\nSub 1\r\nSub 2");
+    write("data/txt/jp/PauseMenu.txt", "LOAD\r\n\x83\x8D\x81\x5B\x83\x68\r\n");
+    const unsigned char savedLanguage = JapaneseText;
+    std::strcpy(InventoryTexts[7][2], "stale");
+
+    JapaneseText = 0;
+    LoadCommonSprites();
+    EXPECT_STREQ(PauseMenuTexts[0][0], "Load 1") << "the title line is not shown";
+    EXPECT_STREQ(PauseMenuTexts[0][2], "");
+    EXPECT_STREQ(PauseMenuTexts[0][3], "Load 4");
+    EXPECT_EQ(std::string(PauseMenuTexts[1][1]), longLine.substr(0, 86)) << "a line keeps 86 bytes";
+    EXPECT_STREQ(PauseMenuTexts[1][2], "Quit 3");
+    EXPECT_STREQ(InventoryTexts[0][3], "Drill 4");
+    EXPECT_STREQ(InventoryTexts[1][1], "Sub 2") << "the last line needs no line end";
+    EXPECT_STREQ(InventoryTexts[1][2], "");
+    EXPECT_STREQ(InventoryTexts[7][2], "") << "entries the file does not reach are emptied";
+    FreeCommonSprites();
+
+    JapaneseText = 1;
+    LoadCommonSprites();
+    EXPECT_STREQ(PauseMenuTexts[0][0], "\x83\x8D\x81\x5B\x83\x68");
+    EXPECT_STREQ(PauseMenuTexts[1][1], "");
+    EXPECT_STREQ(InventoryTexts[0][0], "") << "without a Japanese inventory file its entries stay empty";
+    FreeCommonSprites();
+    JapaneseText = savedLanguage;
+    EXPECT_EQ(CountLiveHandles(), baseHandles_);
 }
 
 TEST_F(SpriteSheetsTest, StandardEnemySheetsFillTheirRowsAndCells) {

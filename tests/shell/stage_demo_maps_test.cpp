@@ -10,6 +10,7 @@
 #include "shell/stage_connections.h"
 #include "shell/stage_loading.h"
 #include "support/work_dir.h"
+#include "world/camera.h"
 #include "world/difficulty.h"
 #include "world/map_layers.h"
 
@@ -131,6 +132,46 @@ TEST_F(DemoMapsTest, StagesHaveTheirFeatures) {
     EXPECT_GE(WrapRegionBottom - WrapRegionTop, 13);
     // The area map holds the stage.
     EXPECT_EQ(AreaMapLayers[2][StageAutomapRow][StageAutomapColumn], 2);
+}
+
+// The looping stage as its rows describe it: a 72 x 16 map whose wrap region
+// holds the whole camera frame, so the loop can start in ordinary play.
+TEST_F(DemoMapsTest, LoopStageAsDescribed) {
+    ASSERT_TRUE(Load(502, 501));
+    EXPECT_EQ(MapWidth, 72);
+    EXPECT_EQ(MapHeight, 16);
+    EXPECT_EQ(WrapRegionLeft, 1);
+    EXPECT_EQ(WrapRegionTop, 0);
+    EXPECT_EQ(WrapRegionRight, 70);
+    EXPECT_EQ(WrapRegionBottom, 15);
+    EXPECT_EQ(TerrainMap[0][1], 1);     // the corner marks are solid blocks
+    EXPECT_EQ(TerrainMap[15][70], 1);
+    EXPECT_DOUBLE_EQ(CameraLimitLeft, 0.0);
+    EXPECT_DOUBLE_EQ(CameraLimitTop, 0.0);
+    EXPECT_DOUBLE_EQ(CameraLimitRight, 72 * 32.0);
+    EXPECT_DOUBLE_EQ(CameraLimitBottom, 16 * 32.0);
+    // The camera frame's rows lie inside the region, so a view can fit in it.
+    EXPECT_LE(CameraLimitBottom, (WrapRegionBottom + 1) * 32.0);
+    EXPECT_GE(CameraLimitTop, WrapRegionTop * 32.0);
+
+    // Coming from stage 1 of the area the player arrives at door 1, next to the left exit.
+    EXPECT_EQ(CheckpointNumber, 1);
+    EXPECT_DOUBLE_EQ(CheckpointX[1], 1 * 32 + 16);
+    EXPECT_DOUBLE_EQ(CheckpointY[1], 14 * 32 + 16);
+    EXPECT_DOUBLE_EQ(CheckpointX[0], 4 * 32 + 16);
+    EXPECT_DOUBLE_EQ(CheckpointX[8], 31 * 32 + 16);
+    EXPECT_EQ(EventMap[14][31], 20008);
+    struct Exit { int column, row, direction; };
+    for (const Exit& e : {Exit{0, 14, 512}, Exit{36, 10, 0}}) {
+        EXPECT_EQ(EventMap[e.row][e.column], e.direction) << e.column;
+        EXPECT_EQ(DoorMarkerMap[e.row][e.column], 1) << e.column;
+    }
+    // Columns 43-70 repeat columns 1-28, so the view after a shift shows what it showed before.
+    for (int r = 0; r < MapHeight; ++r) {
+        for (int c = 2; c <= 28; ++c) {
+            EXPECT_EQ(TerrainMap[r][c + 42], TerrainMap[r][c] == 16 ? 0 : TerrainMap[r][c]) << c << "," << r;
+        }
+    }
 }
 
 TEST_F(DemoMapsTest, PlainStagesForAnyId) {

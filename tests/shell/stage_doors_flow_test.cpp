@@ -6,13 +6,17 @@
 #include <string>
 
 #include "demo_data/demo_files.h"
+#include "platform/test_seams.h"
 #include "shell/area_sprites.h"
+#include "shell/input.h"
 #include "shell/main_loop.h"
 #include "shell/stage_connections.h"
 #include "shell/stage_loading.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
+#include "world/camera.h"
 #include "world/map_layers.h"
+#include "world/player.h"
 
 namespace {
 
@@ -111,6 +115,72 @@ TEST(StageDoorsFlowTest, DoorsLeadToTheirStagesAndAreaChangesLoadTheNewArea) {
     EXPECT_EQ(Walk.areaReached[2], newArea);
     EXPECT_EQ(Walk.chipAreaReached[2], newArea);
     EXPECT_GT(Walk.mapWidthReached[2], 0);
+}
+
+// The looping demo stage in ordinary play: the player comes in through its
+// door from stage 1 and walks right, holding only the right key;
+// the camera keeps to the map's own limits, and the world shifts once the view
+// leaves the loop on its right.
+struct LoopWalk {
+    bool sentToLoop = false;
+    int framesInLoop = 0;
+    bool wrapStarted = false;
+    bool shifted = false;
+    double shiftX = 0.0;
+    double shiftY = 0.0;
+    double limitTop = -1.0;
+    double limitBottom = -1.0;
+    double playerXBefore = 0.0;
+    double playerXAfter = 0.0;
+};
+LoopWalk Loop;
+
+void OnLoopFrame(int) {
+    if (!Loop.sentToLoop && CurrentStageId == 1 && FrameCounter >= 10 && StageExitFlag == 0) {
+        NextStageId = 502;
+        StageExitFlag = 1;
+        Loop.sentToLoop = true;
+        return;
+    }
+    if (CurrentStageId != 502 || Loop.shifted) {
+        return;
+    }
+    InjectKey(KeyRightArrow, true);
+    ++Loop.framesInLoop;
+    Loop.wrapStarted = Loop.wrapStarted || WrapActive == 1;
+    if (WorldShifted == 1) {
+        Loop.shifted = true;
+        Loop.shiftX = WorldShiftX;
+        Loop.shiftY = WorldShiftY;
+        Loop.limitTop = CameraLimitTop;
+        Loop.limitBottom = CameraLimitBottom;
+        Loop.playerXAfter = PlayerX;
+    } else {
+        Loop.playerXBefore = PlayerX;
+    }
+}
+
+TEST(StageDoorsFlowTest, WalkingThroughTheLoopingStageShiftsTheWorld) {
+    ScopedWorkDir dir;
+    ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    Loop = LoopWalk{};
+    HeadlessRun run;
+    run.frames = 1400;
+    run.onFrame = OnLoopFrame;
+    const HeadlessResult result = RunHeadless(run);
+    EXPECT_EQ(result.exitCode, 0);
+
+    ASSERT_TRUE(Loop.sentToLoop);
+    EXPECT_GT(Loop.framesInLoop, 0);
+    EXPECT_TRUE(Loop.wrapStarted);
+    ASSERT_TRUE(Loop.shifted) << "no world shift after " << Loop.framesInLoop << " frames, player at x "
+                              << Loop.playerXBefore;
+    // Leaving on the right jumps 42 columns back, rows stay.
+    EXPECT_EQ(Loop.shiftX, (1 - 70 + 27) * 32.0);
+    EXPECT_EQ(Loop.shiftY, 0.0);
+    EXPECT_NEAR(Loop.playerXAfter, Loop.playerXBefore + Loop.shiftX, 16.0);
+    EXPECT_EQ(Loop.limitTop, 0.0);
+    EXPECT_EQ(Loop.limitBottom, 16 * 32.0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "support/test_maps.h"
 #include "support/work_dir.h"
 #include "world/camera.h"
+#include "world/difficulty.h"
 #include "world/player.h"
 #include "world/weapons.h"
 
@@ -624,6 +625,35 @@ TEST_F(StageFlowTest, ReplaysGiveTheSameChecksumsAndReportTheFirstDifference) {
     run.events = {{5, KeyD, true}, {18, KeyD, false}};
     const HeadlessResult sparseReference = RunHeadless(run);
     EXPECT_EQ(FirstMismatchFrame(sparseReference.checksums, sparse, 5), 15);
+}
+
+TEST_F(StageFlowTest, ReplaysStartAtTheirStageAndDifficulty) {
+    static short difficultySeen;
+    difficultySeen = -1;
+    HeadlessRun run;
+    run.frames = 30;
+    run.checksumInterval = 1;
+    run.startStageId = 201;
+    run.difficulty = 0;
+    run.onFrame = [](int frame) {
+        Record(frame);
+        if (FrameCounter == 1) {
+            difficultySeen = Difficulty;
+        }
+    };
+    const HeadlessResult fromStage = RunHeadless(run);
+    EXPECT_EQ(fromStage.exitCode, 0);
+    const int started = FindFrame(0, [](const FrameRecord& r) { return r.frameCounter == 1; });
+    ASSERT_GE(started, 0);
+    EXPECT_EQ(Records[started].stage, 201);
+    EXPECT_EQ(difficultySeen, 0);
+
+    // The start point is part of the replay: the default start does not match it.
+    run.startStageId = 0;
+    run.onFrame = nullptr;
+    const HeadlessResult fromTitle = RunHeadless(run);
+    EXPECT_EQ(FirstMismatchFrame(fromStage.checksums, fromTitle, 1), 0);
+    EXPECT_EQ(TitleMenuReplacement, nullptr);
 }
 
 TEST_F(StageFlowTest, TimedemoReportsFramesAndTimes) {

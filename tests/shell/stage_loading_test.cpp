@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "platform/files.h"
@@ -125,6 +126,37 @@ TEST_F(StageLoadingTest, LayersFillTheTables) {
     EXPECT_DOUBLE_EQ(RainDriftX, -9.6);
     EXPECT_DOUBLE_EQ(RainDriftY, 19.2);
     EXPECT_EQ(StageAssetsLoaded, 1);
+}
+
+// The editor stores a chip as palette row x 256 + column; only columns 0-15 are chips.
+TEST_F(StageLoadingTest, ChipIndexOfEditorValues) {
+    struct Case { int raw; int chip; };   // chip -1: the value has no chip index
+    const Case cases[] = {
+        {0x0000, 0},   {0x0005, 5},     {0x000F, 15},  {0x0100, 16},  {0x030F, 63},
+        {0x0F0F, 255}, {0x100A, 266},   {0x0010, -1},  {0x00FF, -1},  {0x0A20, -1}, {0xFFFF, -1},
+    };
+    TestMap map(16, 2);
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        map.Set(Back, i, 0, cases[i].raw);
+        map.Set(Kinds, i, 0, cases[i].raw);
+        map.Set(Terrain, i, 1, cases[i].raw);
+    }
+    WriteStage(map);
+    ASSERT_EQ(LoadStage(), 1);
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(MapChipLayers[0][0][i], c.chip) << std::hex << c.raw;
+        EXPECT_EQ(SpawnKindMap[0][i], c.chip >= 0 ? c.chip - 1 : -1) << std::hex << c.raw;
+        // Terrain takes chip indices only: 0x0005 is floor code 5, 0x00FF is nothing.
+        EXPECT_EQ(TerrainMap[1][i], c.chip >= 1 && c.chip <= 66 ? c.chip : 0) << std::hex << c.raw;
+    }
+
+    // A map without the enemy layer reads it as absent: chip index -1, kind -2 (no enemy).
+    TestMap twoLayers(4, 2, 2);
+    WriteStage(twoLayers);
+    ASSERT_EQ(LoadStage(), 1);
+    EXPECT_EQ(SpawnKindMap[1][3], -2);
+    EXPECT_EQ(MapChipLayers[1][1][3], -1);
 }
 
 TEST_F(StageLoadingTest, CheckpointsSavePointsAndTheArrivalDoor) {

@@ -81,6 +81,16 @@ void OnPresentFrame() {
     ApplyEventsOfFrame(Active.frame);
 }
 
+// A new game at the run's stage and difficulty, as the title screen starts one.
+int StartRunGame() {
+    RestartFlag = 0;
+    ConfigResetPending = 0;
+    CurrentSaveSlot = -1;
+    Difficulty = Active.run->difficulty;
+    CurrentStageId = Active.run->startStageId;
+    return 1;
+}
+
 }  // namespace
 
 void ResetGameState() {
@@ -140,6 +150,7 @@ HeadlessResult RunHeadless(const HeadlessRun& run) {
     Active.result = &result;
     ApplyEventsOfFrame(0);
     PresentFrameHookFunction = OnPresentFrame;
+    TitleMenuReplacement = run.startStageId > 0 ? StartRunGame : nullptr;
     if (run.frames <= 0) {
         SimulateWindowClose();
     }
@@ -151,6 +162,7 @@ HeadlessResult RunHeadless(const HeadlessRun& run) {
     result.framesPerSecond = result.seconds > 0.0 ? result.framesRun / result.seconds : 0.0;
 
     PresentFrameHookFunction = nullptr;
+    TitleMenuReplacement = nullptr;
     Active = ActiveRun{};
     InjectAllKeysUp();
     EnableInputInjection(false);

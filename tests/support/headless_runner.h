@@ -20,6 +20,10 @@ struct HeadlessRun {
     int checksumInterval = 0;                  // record the state every N frames (0 never)
     bool useTestClock = true;                  // false: the real clock paces the frames
     int framePeriodMs = -1;                    // >= 0 overrides the pacing period in every frame (0: no pacing)
+    // Above 0: every title cycle starts a new game at this stage and difficulty
+    // instead of running the title screen.
+    short startStageId = 0;
+    short difficulty = 1;
     // Called once per presented frame with its number, before the window messages
     // are pumped: tests read and set state here.
     void (*onFrame)(int frame) = nullptr;

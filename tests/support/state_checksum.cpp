@@ -13,7 +13,11 @@
 #include "shell/save_slots.h"
 #include "world/camera.h"
 #include "world/difficulty.h"
+#include "world/effects.h"
+#include "world/items.h"
+#include "world/object_pools.h"
 #include "world/player.h"
+#include "world/player_shots.h"
 #include "world/weapons.h"
 
 namespace {
@@ -31,6 +35,18 @@ struct Checksum {
     template <typename T>
     void Add(const T& item) {
         Bytes(&item, sizeof item);
+    }
+    // What identifies a pool record's part in the play: state, kind and place.
+    template <typename Record, std::size_t N>
+    void AddPool(const Record (&pool)[N]) {
+        for (const Record& record : pool) {
+            Add(record.state);
+            if (record.state != 0) {
+                Add(record.kind);
+                Add(record.x);
+                Add(record.y);
+            }
+        }
     }
 };
 
@@ -85,5 +101,65 @@ std::uint32_t ComputeGameStateChecksum() {
     sum.Add(PlayerAnimCounter);
     sum.Add(ShootReleasedFlag);
     sum.Add(SelectedWeapon);
+    // Player and camera.
+    sum.Add(PlayerX);
+    sum.Add(PlayerY);
+    sum.Add(PlayerVelocityX);
+    sum.Add(PlayerVelocityY);
+    sum.Add(PlayerFacing);
+    sum.Add(PlayerAirState);
+    sum.Add(PlayerInvulnerableTimer);
+    sum.Add(CameraX);
+    sum.Add(CameraY);
+    // Progress, the live copy.
+    sum.Add(LiveProgress.areaEventFlags);
+    sum.Add(LiveProgress.visitedCells);
+    sum.Add(LiveProgress.itemsCollected);
+    sum.Add(LiveProgress.playerMaxHp);
+    sum.Add(LiveProgress.playerHp);
+    sum.Add(LiveProgress.playerFuel);
+    sum.Add(LiveProgress.currentWeapon);
+    sum.Add(LiveProgress.weaponEnergy);
+    sum.Add(LiveProgress.weaponLevel);
+    sum.Add(LiveProgress.upgradePoints);
+    sum.Add(LiveProgress.keyCount);
+    // Pools and their end marks.
+    sum.AddPool(EnemyPool);
+    sum.AddPool(EnemyBulletPool);
+    sum.AddPool(MissilePool);
+    sum.AddPool(EffectPool);
+    sum.AddPool(ItemPool);
+    sum.AddPool(PlayerShots);
+    sum.Add(EnemyEndMarks);
+    sum.Add(EnemyBulletEndMarks);
+    sum.Add(MissileEndMark);
+    sum.Add(EffectEndMarks);
+    sum.Add(ItemEndMark);
+    sum.Add(PlayerShotEndMarks);
+    for (const EnemyPart& part : EnemyPartPool) {
+        sum.Add(part.state);
+        if (part.state != 0) {
+            sum.Add(part.x);
+            sum.Add(part.y);
+        }
+    }
+    // The rest of the player's motion, aim and weapon state.
+    sum.Add(PlayerAimAngle);
+    sum.Add(PlayerCrouch);
+    sum.Add(PlayerJetActive);
+    sum.Add(PlayerPose);
+    sum.Add(PlayerKnockbackSpeed);
+    sum.Add(PlayerDeathTimer);
+    sum.Add(WeaponSwitchProgress);
+    sum.Add(FireCooldown);
+    sum.Add(FireRequestTimer);
+    sum.Add(DrillTimer);
+    sum.Add(LightningTimer);
+    for (const PlayerShot& shot : PlayerShots) {
+        if (shot.state == 0) continue;
+        sum.Add(shot.age);
+        sum.Add(shot.power);
+        sum.Add(shot.frame);
+    }
     return sum.value;
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "shell/result_files.h"
+#include "support/work_dir.h"
 #include "world/angles.h"
 #include "world/difficulty.h"
 
@@ -136,6 +138,26 @@ TEST(BalanceTest, FactorsComeFromTheRowOfTheDifficulty) {
     }
     Difficulty = 1;
     ForceInsaneBalance = 0;
+}
+
+TEST(BalanceTest, BuiltInTableScalesNormalAndLeavesInsaneAsStated) {
+    ScopedWorkDir dir;   // no balance file: the built-in factors stand
+    LoadBalance();
+    struct Case {
+        short difficulty;
+        int frames;
+        double speed;
+        double bulletSpeed;
+    };
+    const Case cases[] = {{1, 120, 1.5, 4.2}, {3, 60, 3.0, 6.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        Difficulty = c.difficulty;
+        EXPECT_EQ(BalanceFrames(60, 0), c.frames);
+        EXPECT_DOUBLE_EQ(BalanceSpeed(3.0, 0), c.speed);
+        EXPECT_NEAR(BalanceBulletSpeed(4.0, 0), c.bulletSpeed, 1e-12);
+    }
+    Difficulty = 1;
 }
 
 TEST(BalanceTest, AZeroFactorNeverDividesByZero) {

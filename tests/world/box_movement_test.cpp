@@ -270,6 +270,24 @@ TEST_F(SolidEnemyTest, PinchedBetweenPlatformAndCeilingIsCrushed) {
     EXPECT_EQ(m.wall, 0);
 }
 
+TEST_F(SolidEnemyTest, PushedIntoAWallByASolidEnemyIsCrushed) {
+    Floor(10, 0, 39);
+    for (int r = 0; r < 10; ++r) TerrainMap[r][8] = 1;   // a wall from x 256
+    // A pusher as tall as the box moves right into it while it stands at the wall.
+    platform->boxHalfWidth = 16;
+    platform->boxTop = 40;
+    platform->boxBottom = 40;
+    platform->y = 288;
+    platform->targetY = 288;
+    platform->targetX = 248 - HalfWidth - 16 - 2;
+    platform->x = platform->targetX + 10;
+    platform->velocityX = 10;
+    Move m{248, 288, 0, 0, 0};
+    m.Run(248, 288);
+    EXPECT_EQ(m.crushed, 1) << "walls on both sides";
+    EXPECT_EQ(m.wall, 0) << "a crushed box reports no wall side";
+}
+
 TEST_F(BoxMovementTest, MirroredBoxClingsToCeilings) {
     Floor(5, 0, 39);   // ceiling bottom at y 192
     Move m{100, 230, 1, 0, -6};

@@ -120,6 +120,72 @@ TEST_F(CameraTest, StandingInAnExitStartsTheTransition) {
     EXPECT_EQ(StageExitFlag, 1);
 }
 
+TEST_F(CameraTest, ParallaxFollowsTheCameraByItsDivisors) {
+    ParallaxDivisors[3] = 0.5;
+    CameraX = -80;
+    CameraY = 16;
+    ScrollParallax(0, 0);
+    EXPECT_EQ(ParallaxOffsetX[0], -10);
+    EXPECT_EQ(ParallaxOffsetX[1], -20);
+    EXPECT_EQ(ParallaxOffsetX[2], -40);
+    EXPECT_EQ(ParallaxOffsetY[0], 2);
+    EXPECT_EQ(ParallaxOffsetX[4], -160) << "the rain has its own divisor";
+    EXPECT_EQ(RainOffsetY, 32);
+}
+
+TEST_F(CameraTest, RainAndBackgroundDriftWrapWithinTheirSpans) {
+    CameraLocked = 1;   // only the drift moves the offsets
+    BackgroundMapWidth = 2;    // rain spans 512, layer spans 128
+    BackgroundMapHeight = 2;
+    struct Case {
+        const char* name;
+        double drift;
+        double start;
+        double expected;
+    };
+    const Case rain[] = {
+        {"drifting left", -3, -100, -103},
+        {"at the span wraps to 0", -3, -509, 0},
+        {"past 0 wraps to the far end", 3, -1, -511},
+        {"0 itself stays", 0.5, -0.5, 0},
+    };
+    RainActive = 1;
+    for (const Case& c : rain) {
+        RainDriftX = c.drift;
+        ParallaxOffsetX[4] = c.start;
+        RainDriftY = c.drift;
+        RainOffsetY = c.start;
+        UpdateCamera();
+        EXPECT_EQ(ParallaxOffsetX[4], c.expected) << c.name;
+        EXPECT_EQ(RainOffsetY, c.expected) << c.name;
+    }
+    RainActive = 0;
+    RainDriftX = -3;
+    ParallaxOffsetX[4] = -10;
+    UpdateCamera();
+    EXPECT_EQ(ParallaxOffsetX[4], -10) << "no rain, no drift";
+
+    // Layers drift by their divisors (8, 4, 2) only along the axes that wrap.
+    BackgroundWrapX = 1;
+    BackgroundWrapY = 0;
+    BackgroundDriftX = -8;
+    BackgroundDriftY = 4;
+    const double startX[3] = {-10, -127, -1};
+    for (int i = 0; i < 3; ++i) {
+        ParallaxOffsetX[i] = startX[i];
+        ParallaxOffsetY[i] = -5;
+    }
+    UpdateCamera();
+    EXPECT_EQ(ParallaxOffsetX[0], -11);
+    EXPECT_EQ(ParallaxOffsetX[1], 0) << "-129 is past the 128-pixel span";
+    EXPECT_EQ(ParallaxOffsetX[2], -5);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ParallaxOffsetY[i], -5) << "the layer does not wrap vertically";
+    BackgroundDriftX = 8;
+    ParallaxOffsetX[2] = -2;
+    UpdateCamera();
+    EXPECT_EQ(ParallaxOffsetX[2], -127) << "past 0: 1 - the span";
+}
+
 TEST_F(CameraTest, ShakeRunsOneFrameLongerThanItsDurationThenDecays) {
     SeedRandom(1);
     ShakeActive = 1;
@@ -155,7 +221,7 @@ TEST_F(CameraTest, WrappingMapShiftsEveryLiveObjectOnce) {
     Enemy* enemies[4];
     for (int band = 0; band < 4; ++band) enemies[band] = PlaceEnemy(EnemyBandStart[band] + 2, 1, 100, 100);
     EnemyPartPool[4].state = StateActive;
-    EnemyPartPool[4].owner = enemies[1];
+    EnemyPartPool[4].owner = EnemySlotOf(enemies[1]);
     EnemyPartPool[4].x = 50;
     enemies[1]->partListA[0] = 4;
     enemies[1]->partCountA = 1;

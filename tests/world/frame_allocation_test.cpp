@@ -15,6 +15,11 @@
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
 #include "world/game_frame.h"
+#include "platform/platform.h"
+#include "shell/progress.h"
+#include "shell/sprite_tables.h"
+#include "world/player_shots.h"
+#include "world/weapons.h"
 
 namespace {
 std::atomic<bool> Counting{false};
@@ -125,6 +130,62 @@ TEST(FrameAllocationTest, GameFramesAndFrozenScenesAllocateNothing) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_GT(FramesMeasured, 150);
     EXPECT_EQ(FrameAllocations, 0);
+}
+
+// The same with the player walking, jumping, flying and firing every weapon in turn.
+int FramesWithShots = 0;
+std::uint32_t WeaponsFired = 0;
+
+void OnFiringFrame(int frame) {
+    if (CurrentStageId != 1 || StageAssetsLoaded == 0) return;
+    if (FrameCounter == 5) {
+        for (int w = 0; w < WeaponCount; ++w) {
+            WeaponLevel[w] = 5;
+            WeaponEnergy[w] = static_cast<short>(WeaponMaxEnergyTable[w]);
+        }
+    }
+    if (FrameCounter == 20) {
+        // The renderer keeps its command and vertex buffers at the largest frame it has seen;
+        // one crowded frame first, so that a frame full of shots finds them grown.
+        for (int i = 0; i < 4000; ++i) {
+            DrawImage(i % 800, 0, PlayerPoseSprites[0], 1);
+            DrawImageRotated(i % 800, 100, 1.0, 0.5, PlayerPoseSprites[1], 1, i % 2);
+            DrawImageRotatedPivot(i % 800, 200, 8, 8, 1.0, 1.5, 0.3, PlayerPoseSprites[2], 1, 0);
+        }
+        for (int i = 0; i < 500; ++i) DrawImageQuad(0, 0, 50, 0, 50, 50, 0, 50, PlayerPoseSprites[3], 1);
+    }
+    // A new weapon in hand every 40 frames, the sound loops of the drill and the beam included.
+    if (FrameCounter >= 10 && FrameCounter % 40 == 0) CurrentWeapon = SelectedWeapon = static_cast<short>((frame / 40) % 8);
+    OnFrame(frame);
+    bool any = false;
+    for (const PlayerShot& shot : PlayerShots) {
+        if (shot.state == 0) continue;
+        any = true;
+        WeaponsFired |= 1u << shot.kind;
+    }
+    FramesWithShots += any ? 1 : 0;
+}
+
+TEST(FrameAllocationTest, FramesWithThePlayerMovingAndFiringAllocateNothing) {
+    ScopedWorkDir dir;
+    ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    FrameAllocations = 0;
+    FramesMeasured = 0;
+    HeadlessRun run;
+    run.frames = 420;
+    // Right, shoot held; a jump and two jet bursts on the way; back left before
+    // the door at the right end would take the player out of the stage.
+    run.events = {{40, 32, true}, {45, 79, true}, {120, 80, true}, {123, 80, false},
+                  {200, 81, true}, {215, 81, false}, {250, 32, false}, {250, 30, true},
+                  {300, 81, true}, {305, 81, false}};
+    run.onFrame = OnFiringFrame;
+    const HeadlessResult result = RunHeadless(run);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_GT(FramesMeasured, 300);
+    EXPECT_EQ(FrameAllocations, 0);
+    EXPECT_GT(FramesWithShots, 250);
+    // Drill, machine gun, pellets, rockets, lightning, disrupter, homing and sub shots all flew.
+    for (int kind : {0, 1, 4, 5, 7, 8, 11, 12}) EXPECT_NE(WeaponsFired & (1u << kind), 0u) << "shot kind " << kind;
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/test_seams.h"
 #include "shell/area_sprites.h"
 #include "shell/hud.h"
+#include "shell/input.h"
 #include "shell/main_loop.h"
 #include "shell/progress.h"
+#include "shell/sprite_tables.h"
 #include "shell/stage_loading.h"
 #include "world/camera.h"
 #include "world/effects.h"
@@ -188,6 +191,51 @@ TEST_F(FrameOrderTest, FrozenSceneDrawsTheSameOrderAndChangesNothing) {
     }
 }
 
+TEST_F(FrameOrderTest, PlayerSpriteGoesBehindOrInFrontOfTheMiddleBands) {
+    constexpr int PlayerPicture = 800;
+    PlayerArmImage = PlayerPicture;
+    struct Case {
+        unsigned char behind;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {1, {EffectBand0, PlayerPicture, EnemyBand1}},
+        {0, {EffectBand1, MissilePicture, PlayerPicture, ItemPicture}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.behind));
+        PlayerDrawnBehind = c.behind;
+        StartDrawTrace();
+        RunGameFrame();
+        StopDrawTrace();
+        ExpectOrder(c.order);
+        StartDrawTrace();
+        DrawFrozenScene();
+        StopDrawTrace();
+        ExpectOrder(c.order);
+    }
+    PlayerDrawnBehind = 0;
+}
+
+TEST_F(FrameOrderTest, FrozenSceneClipsToThePlayViewOrTheWholeViewWithoutTheHud) {
+    // The clip is set on a running renderer only.
+    ASSERT_EQ(InitPlatform(), 0);
+    for (short hidden : {short(0), short(2)}) {
+        HudHiddenFlag = hidden;
+        StartDrawTrace();
+        DrawFrozenScene();
+        StopDrawTrace();
+        ASSERT_GT(DrawTraceCount(), 0);
+        const DrawTraceEntry& clip = DrawTraceEntries()[0];
+        ASSERT_EQ(clip.op, DrawOp::SetClip) << "the clip comes before the sky";
+        EXPECT_EQ(clip.x, 0);
+        EXPECT_EQ(clip.y, 0);
+        EXPECT_EQ(clip.x2, 896);
+        EXPECT_EQ(clip.y2, hidden != 0 ? 504 : 448);
+    }
+    ShutdownPlatform();
+}
+
 TEST_F(FrameOrderTest, DeathEndsTheStageOnlyAtSixtyFour) {
     for (short timer : {short(63), short(65), short(64)}) {
         StageEndFlag = 0;
@@ -205,6 +253,7 @@ TEST_F(FrameOrderTest, VisitedCellIsRecordedInsideTheAreaMapOnly) {
     AutomapOriginY = 0;
     CameraLimitRight = CameraLimitTargetRight = 50000;
     CameraLimitBottom = CameraLimitTargetBottom = 50000;
+    ScriptedInputMode = 2;   // the player stays where each case puts it
     struct Case {
         double x, y;
         int column, row;   // -1 none recorded

@@ -68,6 +68,43 @@ TEST_F(MapSearchTest, FloorSlopesGiveTheSurfaceUnderX) {
     }
 }
 
+TEST_F(MapSearchTest, CeilingSlopesGiveTheSurfaceOverX) {
+    // One ceiling code at a time in column 2, row 5 (cell top 160, left 64), searched from below.
+    struct Case { short code; double x; double y; short angle; double ratio; };
+    const Case cases[] = {
+        {1, 70.0, 192.0, 0, 0.0},
+        {18, 72.0, 168.0, 128, 1.0},
+        {19, 72.0, 184.0, 896, -1.0},
+        {20, 80.0, 168.0, 75, 0.5},
+        {23, 64.0, 176.0, 949, -0.5},
+        {24, 95.0, 160.0 + 8 * 31 / 32.0, 39, 0.25},
+        {28, 80.0, 188.0, 985, -0.25},
+        {31, 64.0, 168.0, 985, -0.25},
+        {1021, 80.0, 184.0, 75, 0.5},   // made solid by an object: same shape, flagged
+    };
+    for (const Case& c : cases) {
+        TerrainMap[5][2] = c.code;
+        SurfaceMap[5][2] = 6;
+        const Floor f = CeilingAt(c.x, 300.0);
+        EXPECT_DOUBLE_EQ(f.y, c.y) << c.code;
+        EXPECT_EQ(f.angle, c.angle) << c.code;
+        EXPECT_DOUBLE_EQ(f.ratio, c.ratio) << c.code;
+        EXPECT_DOUBLE_EQ(f.cosine, CosineTable[c.angle]) << c.code;
+        EXPECT_DOUBLE_EQ(f.cellX, 64.0) << c.code;
+        EXPECT_EQ(f.surface, 6) << c.code;
+        EXPECT_EQ(f.objectFlag, c.code >= 1000 ? 1 : 0) << c.code;
+        short cl = 0, cr = 0;
+        TileShape(c.code % 1000, nullptr, nullptr, &cl, &cr);
+        EXPECT_DOUBLE_EQ(f.leftY, 160.0 + cl) << c.code;
+        EXPECT_DOUBLE_EQ(f.rightY, 160.0 + cr) << c.code;
+    }
+    // Floor slopes, markers and special tiles are no ceiling.
+    for (short code : {2, 15, 16, 17, 72, 33}) {
+        TerrainMap[5][2] = code;
+        EXPECT_DOUBLE_EQ(CeilingAt(70.0, 300.0).y, -1280.0) << code;
+    }
+}
+
 TEST_F(MapSearchTest, TopOfASolidColumnWinsWithinReach) {
     // Column 1: blocks in rows 6-12.
     for (int r = 6; r <= 12; ++r) TerrainMap[r][1] = 1;

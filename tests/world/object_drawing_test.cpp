@@ -135,7 +135,7 @@ TEST_F(DrawingTest, EnemyDrawsItsPartsAroundTheBodyBySideAndFacing) {
     for (const auto& p : parts) {
         EnemyPart& part = EnemyPartPool[p.slot];
         part.state = StateActive;
-        part.owner = e;
+        part.owner = 5;
         part.visible = 1;
         part.kind = p.slot;
         part.radius = 32;
@@ -166,8 +166,14 @@ TEST_F(DrawingTest, EnemyDrawsItsPartsAroundTheBodyBySideAndFacing) {
         for (const auto& d : draws) pictures.push_back(d.handle);
         EXPECT_EQ(pictures, c.pictures) << "facing " << c.facing;
     }
-    // Behind the body parts are dimmed, in front they are full.
+    // A part that another enemy has taken over is not drawn with this one.
     e->facing = 0;
+    EnemyPartPool[1].owner = 6;
+    std::vector<int> without;
+    for (const auto& d : Trace([e] { DrawEnemy(e); })) without.push_back(d.handle);
+    EXPECT_EQ(without, (std::vector<int>{62, 50, 63, 64}));
+    EnemyPartPool[1].owner = 5;
+    // Behind the body parts are dimmed, in front they are full.
     const auto draws = Trace([e] { DrawEnemy(e); });
     EXPECT_EQ(draws[0].tintR, 192);
     EXPECT_EQ(draws[3].tintR, 255);

@@ -52,8 +52,10 @@ TEST_F(ObjectPoolsTest, ClearedRecordsHoldTheirDefaults) {
     EnemyPart& p = EnemyPartPool[5];
     std::memset(&p, 0x5A, sizeof p);
     ClearPart(&p);
-    EXPECT_EQ(p.owner, nullptr);
-    EXPECT_EQ(p.parent, nullptr);
+    EXPECT_EQ(p.owner, -1);
+    EXPECT_EQ(p.parent, -1);
+    EXPECT_EQ(PartOwner(&p), nullptr);
+    EXPECT_EQ(PartParent(&p), nullptr);
     EXPECT_EQ(p.circleRadius[5], -1);
     EXPECT_EQ(p.blendAmount, 255);
     EXPECT_EQ(p.scalePercent, 100.0);
@@ -66,6 +68,8 @@ TEST_F(ObjectPoolsTest, ClearedRecordsHoldTheirDefaults) {
     EnemyBullet& b = EnemyBulletPool[3];
     std::memset(&b, 0x5A, sizeof b);
     ClearEnemyBullet(&b);
+    EXPECT_EQ(BulletOwnerPart(&b), nullptr);
+    EXPECT_EQ(BulletParentBeam(&b), nullptr);
     EXPECT_EQ(b.circleRadius[7], -1);
     EXPECT_EQ(b.damage, 60);
     EXPECT_EQ(b.mapTest, 1);
@@ -90,11 +94,35 @@ TEST_F(ObjectPoolsTest, ClearedRecordsHoldTheirDefaults) {
 
 TEST_F(ObjectPoolsTest, EnemyRecordsKeepTheirLayout) {
     EXPECT_EQ(sizeof(Enemy), 696u);
+    EXPECT_EQ(sizeof(EnemyPart), 432u);
+    EXPECT_EQ(sizeof(EnemyBullet), 304u);
     EXPECT_EQ(sizeof(Missile), 192u);
+    // The references are four bytes wide, so the positions that follow them keep their places.
+    EXPECT_EQ(offsetof(EnemyPart, prevX), 8u);
+    EXPECT_EQ(offsetof(EnemyBullet, x), 16u);
     // Field order matters to the layout: spot-check offsets that follow the padding rules.
     EXPECT_EQ(offsetof(Enemy, depth), 8u);
     EXPECT_EQ(offsetof(Enemy, slot) + 2, offsetof(Enemy, solidListIndex));
     EXPECT_EQ(offsetof(Missile, flashTimer) + 8, sizeof(Missile));
+}
+
+TEST_F(ObjectPoolsTest, ReferencesNameRecordsOnlyInsideTheirPools) {
+    for (const int slot : {-7, -1, 0, 255, 256, 1023, 1024, 2047, 2048}) {
+        SCOPED_TRACE(slot);
+        EnemyPart part{};
+        part.owner = slot;
+        part.parent = slot;
+        EnemyBullet bullet{};
+        bullet.ownerPart = slot;
+        bullet.parentBeam = slot;
+        const bool enemyInside = slot >= 0 && slot < EnemyPoolSize;
+        const bool partInside = slot >= 0 && slot < EnemyPartPoolSize;
+        const bool bulletInside = slot >= 0 && slot < EnemyBulletPoolSize;
+        EXPECT_EQ(PartOwner(&part), enemyInside ? &EnemyPool[slot] : nullptr);
+        EXPECT_EQ(PartParent(&part), partInside ? &EnemyPartPool[slot] : nullptr);
+        EXPECT_EQ(BulletOwnerPart(&bullet), partInside ? &EnemyPartPool[slot] : nullptr);
+        EXPECT_EQ(BulletParentBeam(&bullet), bulletInside ? &EnemyBulletPool[slot] : nullptr);
+    }
 }
 
 struct BandCase {
@@ -172,9 +200,9 @@ TEST_F(ObjectPoolsTest, FreedEnemyIsClearedInTheNextPassWithItsPartsAndSolidEntr
     EnemyPart* taken = &EnemyPartPool[12];
     for (EnemyPart* p : {own1, own2, taken}) {
         p->state = StateActive;
-        p->owner = e;
+        p->owner = 200;
     }
-    taken->owner = &EnemyPool[201];
+    taken->owner = 201;
     e->partListA[0] = 10;
     e->partListA[1] = 12;
     e->partCountA = 2;
@@ -198,7 +226,7 @@ TEST_F(ObjectPoolsTest, FreedEnemyIsClearedInTheNextPassWithItsPartsAndSolidEntr
     EXPECT_EQ(e->slot, 200);
     EXPECT_EQ(e->partListA[0], -1);
     EXPECT_EQ(own1->state, StateFree);
-    EXPECT_EQ(own1->owner, nullptr);
+    EXPECT_EQ(own1->owner, -1);
     EXPECT_EQ(own2->state, StateFree);
     EXPECT_EQ(taken->state, StateActive) << "a part taken over by another enemy stays";
     EXPECT_EQ(SolidEnemyList[5], -1);

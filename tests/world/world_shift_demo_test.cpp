@@ -62,7 +62,7 @@ TEST_F(WorldShiftDemoTest, WalkingOutOfTheLoopShiftsEveryLiveObjectOnce) {
         Track(&e->x, &e->y);
     }
     EnemyPartPool[8].state = StateActive;
-    EnemyPartPool[8].owner = &EnemyPool[EnemyBandStart[2] + 3];
+    EnemyPartPool[8].owner = EnemyBandStart[2] + 3;
     EnemyPartPool[8].x = PlayerX;
     EnemyPartPool[8].y = PlayerY;
     EnemyPool[EnemyBandStart[2] + 3].partListB[0] = 8;

@@ -2,6 +2,8 @@
 #include "demo_maps.h"
 #include "demo_data/demo_media.h"
 
+#include <iconv.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,38 @@ bool WriteLoose(const std::filesystem::path& path, const std::vector<unsigned ch
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+// The game's Japanese texts are Shift-JIS (code page 932).
+std::string ToShiftJis(const std::string& utf8) {
+    iconv_t converter = iconv_open("CP932", "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        return utf8;
+    }
+    std::string out(utf8.size() * 2 + 8, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* to = out.data();
+    std::size_t toLeft = out.size();
+    const bool converted = iconv(converter, &in, &inLeft, &to, &toLeft) != static_cast<std::size_t>(-1);
+    iconv_close(converter);
+    if (!converted) {
+        return utf8;
+    }
+    out.resize(out.size() - toLeft);
+    return out;
+}
+
+// A help text file: blocks of a title line (not shown) and four shown lines.
+std::string HelpBlocks(const std::vector<std::vector<std::string>>& entries) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        lines.push_back("[" + std::to_string(i) + "]");
+        for (std::size_t k = 0; k < 4; ++k) {
+            lines.push_back(k < entries[i].size() ? entries[i][k] : "");
+        }
+    }
+    return Lines(lines);
 }
 
 // The shortest packed folder that holds the path, or "" for none.
@@ -79,9 +113,55 @@ void AddAreaNames(DemoFiles* files) {
     }
 }
 
+void AddMenuHelpTexts(DemoFiles* files) {
+    // Inventory rows 0-7 are the weapons, then map, upgrade, fuel, speed, life,
+    // one to three keys, glasses, rolling, an unused row and the second glasses.
+    static const char* const Inventory[20][2][2] = {
+        {{"DRILL", "Digs through blocks and enemies at close range."}, {"ドリル", "近くのブロックや敵を削る。"}},
+        {{"SUB WEAPON", "A light gun that never runs dry."}, {"サブウェポン", "弾切れのない軽い銃。"}},
+        {{"MACHINE GUN", "Fast shots in a straight line."}, {"マシンガン", "まっすぐ速く撃つ。"}},
+        {{"SHOTGUN", "A spread of pellets at short range."}, {"ショットガン", "近くに散弾を広げる。"}},
+        {{"ROCKETS", "Slow rockets that burst on impact."}, {"ロケット", "当たると爆発する。"}},
+        {{"HOMING MISSILES", "Missiles that turn toward enemies."}, {"ホーミングミサイル", "敵を追いかける。"}},
+        {{"LIGHTNING", "A chain of lightning ahead."}, {"ライトニング", "前方に電撃を放つ。"}},
+        {{"DISRUPTER", "A beam that leaves a burning trail."}, {"ディスラプター", "焼ける軌跡を残す光線。"}},
+        {{"AREA MAP", "Shows the map of the area."}, {"エリアマップ", "エリアの地図を表示する。"}},
+        {{"UPGRADE", "Spend points on weapons, speed and life."}, {"アップグレード", "ポイントで強化する。"}},
+        {{"FUEL TANK", "More fuel for the jet pack."}, {"燃料タンク", "ジェットパックの燃料が増える。"}},
+        {{"SPEED", "Run faster."}, {"スピード", "速く走れる。"}},
+        {{"LIFE", "More hit points."}, {"ライフ", "体力が増える。"}},
+        {{"KEY", "Opens one gate."}, {"鍵", "扉をひとつ開ける。"}},
+        {{"KEYS", "Two keys."}, {"鍵", "鍵がふたつ。"}},
+        {{"KEYS", "Three keys."}, {"鍵", "鍵がみっつ。"}},
+        {{"GLASSES", "See what is hidden."}, {"メガネ", "隠れたものが見える。"}},
+        {{"ROLLING", "Roll through narrow gaps."}, {"ローリング", "狭い隙間を転がって進む。"}},
+        {{"", ""}, {"", ""}},
+        {{"GLASSES II", "See even more."}, {"メガネ2", "さらによく見える。"}},
+    };
+    static const char* const Pause[2][2][2] = {
+        {{"LOAD CHECKPOINT", "Load a saved game."}, {"ロード", "セーブしたゲームを読み込む。"}},
+        {{"QUIT", "Back to the title screen."}, {"終了", "タイトル画面に戻る。"}},
+    };
+    for (int language = 0; language < 2; ++language) {
+        const std::string folder = language == 0 ? "data/txt/en/" : "data/txt/jp/";
+        auto encode = [language](const char* text) { return language == 0 ? std::string(text) : ToShiftJis(text); };
+        std::vector<std::vector<std::string>> inventory;
+        for (const auto& entry : Inventory) {
+            inventory.push_back({encode(entry[language][0]), encode(entry[language][1])});
+        }
+        std::vector<std::vector<std::string>> pause;
+        for (const auto& entry : Pause) {
+            pause.push_back({encode(entry[language][0]), encode(entry[language][1])});
+        }
+        files->push_back({folder + "inventory.txt", Bytes(HelpBlocks(inventory)), false});
+        files->push_back({folder + "PauseMenu.txt", Bytes(HelpBlocks(pause)), false});
+    }
+}
+
 const std::vector<DemoFileKind> DemoFileKinds = {
     AddBalanceTable,
     AddAreaNames,
+    AddMenuHelpTexts,
     AddDemoMedia,
 };
 

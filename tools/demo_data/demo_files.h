@@ -13,6 +13,8 @@ using DemoFiles = std::vector<DemoFile>;
 
 void AddBalanceTable(DemoFiles* files);
 void AddAreaNames(DemoFiles* files);
+// The inventory and pause-menu help texts, in English and Japanese.
+void AddMenuHelpTexts(DemoFiles* files);
 
 // The file kinds of the demo set, in the order they are generated.
 using DemoFileKind = void (*)(DemoFiles* files);

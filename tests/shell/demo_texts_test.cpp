@@ -1,0 +1,37 @@
+// The demo set's help texts fill every entry of the menus in both languages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "demo_data/demo_files.h"
+#include "shell/options.h"
+#include "shell/pause_menus.h"
+#include "support/work_dir.h"
+
+namespace {
+
+TEST(DemoTextsTest, HelpTextsFillEveryMenuEntryInBothLanguages) {
+    ScopedWorkDir dir;
+    DemoFiles files;
+    AddMenuHelpTexts(&files);
+    for (const DemoFile& file : files) {
+        std::filesystem::create_directories(std::filesystem::path(file.path).parent_path());
+        std::ofstream(file.path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+    }
+    const unsigned char savedLanguage = JapaneseText;
+    for (unsigned char language : {0, 1}) {
+        JapaneseText = language;
+        LoadMenuTexts();
+        EXPECT_STREQ(InventoryTexts[0][0], language == 0 ? "DRILL" : "\x83\x68\x83\x8A\x83\x8B");  // ドリル
+        EXPECT_NE(InventoryTexts[19][1][0], '\0') << "the second glasses are the last entry";
+        EXPECT_EQ(InventoryTexts[18][0][0], '\0') << "entry 18 is unused";
+        EXPECT_NE(PauseMenuTexts[0][0][0], '\0');
+        EXPECT_NE(PauseMenuTexts[1][0][0], '\0');
+    }
+    JapaneseText = savedLanguage;
+    LoadMenuTexts();
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "demo_data/demo_files.h"
+#include "shell/main_loop.h"
+#include "shell/progress.h"
+#include "shell/stage_loading.h"
+#include "support/headless_runner.h"
+#include "support/work_dir.h"
+#include "world/difficulty.h"
+#include "world/player.h"
+#include "world/player_shots.h"
+#include "world/weapons.h"
+
+namespace {
+
+const std::string FixturePath = std::string(QUELVARIS_FIXTURES_DIR) + "/replay/player_demo_stage.txt";
+
+struct ReplayFixture {
+    int stage = 0;
+    int difficulty = -1;
+    int frames = 0;
+    int interval = 0;
+    int grantFrame = -1;
+    std::vector<ScriptedKeyEvent> events;
+    std::vector<std::uint32_t> checksums;
+    std::vector<std::string> lines;   // everything but the checksums, to rewrite the file
+};
+
+bool ReadFixture(const std::string& path, ReplayFixture* out) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word != "checksum") out->lines.push_back(line);
+        if (word == "stage") words >> out->stage;
+        else if (word == "difficulty") words >> out->difficulty;
+        else if (word == "frames") words >> out->frames;
+        else if (word == "interval") words >> out->interval;
+        else if (word == "grant") words >> out->grantFrame;
+        else if (word == "event") {
+            ScriptedKeyEvent e{};
+            std::string state;
+            words >> e.frame >> e.keyCode >> state;
+            e.pressed = state == "down";
+            out->events.push_back(e);
+        } else if (word == "checksum") {
+            int frame = 0;
+            std::string value;
+            words >> frame >> value;
+            out->checksums.push_back(static_cast<std::uint32_t>(std::stoul(value, nullptr, 16)));
+        }
+    }
+    return out->frames > 0 && out->interval > 0;
+}
+
+struct ReplayWatch {
+    int grantFrame = -1;
+    int firstStage = -1;
+    int firstDifficulty = -1;
+    int lastStage = -1;
+    std::set<int> kindsSeen;
+    double furthestX = 0;
+    bool jumped = false;
+    bool flew = false;
+};
+ReplayWatch Watch;
+
+void OnReplayFrame(int frame) {
+    if (StageAssetsLoaded == 0) return;
+    if (Watch.firstStage < 0) {
+        Watch.firstStage = CurrentStageId;
+        Watch.firstDifficulty = Difficulty;
+    }
+    if (CurrentStageId > 0) Watch.lastStage = CurrentStageId;
+    if (frame == Watch.grantFrame) {
+        for (int w = 0; w < WeaponCount; ++w) {
+            WeaponLevel[w] = 2;
+            WeaponEnergy[w] = static_cast<short>(WeaponMaxEnergyTable[w] > 0 ? WeaponMaxEnergyTable[w] : 0);
+        }
+    }
+    for (const PlayerShot& s : PlayerShots) {
+        if (s.state != 0) Watch.kindsSeen.insert(s.kind);
+    }
+    if (PlayerX > Watch.furthestX) Watch.furthestX = PlayerX;
+    if (PlayerAirState == 1) Watch.jumped = true;
+    if (PlayerJetActive == 1) Watch.flew = true;
+}
+
+HeadlessResult RunReplay(const ReplayFixture& f) {
+    ScopedWorkDir dir;
+    EXPECT_EQ(WriteDemoData(dir.Path()), 0);
+    Watch = ReplayWatch{};
+    Watch.grantFrame = f.grantFrame;
+    HeadlessRun run;
+    run.frames = f.frames;
+    run.events = f.events;
+    run.checksumInterval = f.interval;
+    run.onFrame = OnReplayFrame;
+    return RunHeadless(run);
+}
+
+TEST(PlayerReplayTest, TheDemoStageScriptReplaysToTheRecordedChecksums) {
+    ReplayFixture fixture;
+    ASSERT_TRUE(ReadFixture(FixturePath, &fixture)) << FixturePath;
+    const HeadlessResult first = RunReplay(fixture);
+    const ReplayWatch firstWatch = Watch;
+    const HeadlessResult second = RunReplay(fixture);
+    EXPECT_EQ(first.exitCode, 0);
+    ASSERT_EQ(first.checksums.size(), static_cast<size_t>((fixture.frames - 1) / fixture.interval + 1));
+    EXPECT_EQ(FirstMismatchFrame(first.checksums, second, fixture.interval), -1) << "the same input replays differently";
+
+    EXPECT_EQ(firstWatch.firstStage, fixture.stage);
+    EXPECT_EQ(firstWatch.firstDifficulty, fixture.difficulty);
+    EXPECT_TRUE(firstWatch.jumped);
+    EXPECT_TRUE(firstWatch.flew);
+    EXPECT_GT(firstWatch.furthestX, 1450) << "the player reaches the door ledge";
+    EXPECT_GT(firstWatch.lastStage, 0);
+    EXPECT_NE(firstWatch.lastStage, fixture.stage) << "the player walks out of the exit into the next stage";
+    for (int kind : {ShotSub, ShotMachineGun, ShotShotgunPellet, ShotRocket, ShotRocketBlast, ShotHoming, ShotLightning,
+                     ShotDisrupter, ShotDrill}) {
+        EXPECT_EQ(firstWatch.kindsSeen.count(kind), 1u) << "shot kind " << kind << " never appeared";
+    }
+
+    if (std::getenv("QUELVARIS_RECORD_REPLAY") != nullptr) {
+        std::ofstream out(FixturePath, std::ios::trunc);
+        for (const std::string& line : fixture.lines) out << line << "\n";
+        for (size_t i = 0; i < first.checksums.size(); ++i) {
+            char value[16];
+            std::snprintf(value, sizeof value, "%08x", first.checksums[i]);
+            out << "checksum " << i * fixture.interval << " " << value << "\n";
+        }
+        GTEST_SKIP() << "recorded " << first.checksums.size() << " checksums into " << FixturePath;
+    }
+    ASSERT_FALSE(fixture.checksums.empty()) << "no recorded checksums: run once with QUELVARIS_RECORD_REPLAY=1";
+    const int mismatch = FirstMismatchFrame(fixture.checksums, first, fixture.interval);
+    EXPECT_EQ(mismatch, -1) << "the replay first differs from the recording at frame " << mismatch;
+}
+
+// The stage restarts at its checkpoint once the death sequence has run 64 frames.
+struct DeathWatch {
+    int killFrame = 400;
+    int frameAt64 = -1;
+    int restartFrame = -1;
+    double checkpointX = 0, checkpointY = 0;
+    short hpAfterRestart = 0;
+    int stageAfterRestart = 0;
+    int deathTimerAfterRestart = -1;
+};
+DeathWatch Death;
+
+void OnDeathFrame(int frame) {
+    if (StageAssetsLoaded == 0) return;
+    if (frame == 100) {
+        Death.checkpointX = PlayerX;
+        Death.checkpointY = PlayerY;
+    }
+    if (frame == Death.killFrame) PlayerHeat = 255;   // as a stage's heat source would
+    if (Death.frameAt64 < 0 && PlayerDeathTimer == 64) Death.frameAt64 = frame;
+    if (Death.frameAt64 >= 0 && Death.restartFrame < 0 && PlayerDeathTimer == 0) {
+        Death.restartFrame = frame;
+        Death.hpAfterRestart = PlayerHp;
+        Death.stageAfterRestart = CurrentStageId;
+    }
+    if (Death.restartFrame >= 0 && frame == Death.restartFrame + 30) {
+        Death.deathTimerAfterRestart = PlayerDeathTimer;
+    }
+}
+
+TEST(PlayerReplayTest, DeathRestartsTheStageAtItsCheckpoint) {
+    ScopedWorkDir dir;
+    ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    Death = DeathWatch{};
+    HeadlessRun run;
+    run.frames = 700;
+    run.events = {{60, 32, true}, {300, 32, false}};   // walk away from the checkpoint first
+    run.onFrame = OnDeathFrame;
+    const HeadlessResult result = RunHeadless(run);
+    EXPECT_EQ(result.exitCode, 0);
+    ASSERT_GT(Death.frameAt64, Death.killFrame) << "the player did not die";
+    EXPECT_LE(Death.frameAt64, Death.killFrame + 66);
+    ASSERT_GT(Death.restartFrame, Death.frameAt64) << "the stage did not restart";
+    EXPECT_EQ(Death.stageAfterRestart, 1);
+    EXPECT_EQ(Death.hpAfterRestart, 300) << "the checkpoint's hit points come back";
+    EXPECT_EQ(Death.deathTimerAfterRestart, 0);
+}
+
+}  // namespace
