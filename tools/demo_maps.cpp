@@ -282,7 +282,8 @@ Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], 
             }
             if (r == 0 && c == 0) attribute = 12;
             if (r == height - 1 && c == width - 1) attribute = 13;
-            cells.At(0, c, r) = static_cast<std::uint16_t>(ChipValue(1));
+            // The back layer only behind solid cells, so the sky and parallax show through the rest.
+            cells.At(0, c, r) = static_cast<std::uint16_t>(terrain >= 1 && terrain < 32 ? ChipValue(1) : NoChip);
             cells.At(1, c, r) = static_cast<std::uint16_t>(terrain >= 1 && terrain < 32 ? ChipValue(terrain) : NoChip);
             cells.At(2, c, r) = static_cast<std::uint16_t>(ChipValue(kind + 1));
             cells.At(3, c, r) = static_cast<std::uint16_t>(ChipValue(terrain));
@@ -292,6 +293,7 @@ Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], 
     for (int cell : opened) {
         const int c = cell % width;
         const int r = cell / width;
+        cells.At(0, c, r) = static_cast<std::uint16_t>(NoChip);
         cells.At(1, c, r) = static_cast<std::uint16_t>(NoChip);
         cells.At(3, c, r) = static_cast<std::uint16_t>(ChipValue(0));
     }

@@ -85,13 +85,7 @@ constexpr SavePointEvent SavePointEvents[] = {{2, 16}, {415, 12}, {501, 8}};
 }  // namespace
 
 void InitNewGame() {
-    constexpr short circleDy[3] = {21, 3, -14};
-    for (int i = 0; i < 3; ++i) {
-        PlayerCircleRadius[i] = 9;
-        PlayerCircleDx[i] = 0;
-        PlayerCircleDy[i] = circleDy[i];
-    }
-    PlayerDrawRadius = 32;
+    SetPlayerBodyCircles();
     CurrentStageId = 0;
     CheckpointNumber = 0;
     PlayerFacing = 3;

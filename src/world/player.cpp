@@ -300,18 +300,22 @@ void UpdateJetSound() {
 
 }  // namespace
 
-void ResetPlayerState() {
-    InitPlayer(0);
-    PlayerDeathTimer = 0;
-    PlayerAnimCounter = 0;
-    ShootReleasedFlag = 0;
-    const short circleDy[3] = {21, 3, -14};
+void SetPlayerBodyCircles() {
+    constexpr short circleDy[3] = {21, 3, -14};
     for (int i = 0; i < 3; ++i) {
         PlayerCircleRadius[i] = 9;
         PlayerCircleDx[i] = 0;
         PlayerCircleDy[i] = circleDy[i];
     }
     PlayerDrawRadius = 32;
+}
+
+void ResetPlayerState() {
+    InitPlayer(0);
+    PlayerDeathTimer = 0;
+    PlayerAnimCounter = 0;
+    ShootReleasedFlag = 0;
+    SetPlayerBodyCircles();
     PlayerDrawnBehind = 0;
     FuelWarningLevel = 0;
     PlayerHeat = 0;

@@ -21,6 +21,8 @@ extern short PlayerCircleRadius[3];
 extern short PlayerCircleDx[3];
 extern short PlayerCircleDy[3];
 extern short PlayerDrawRadius;
+// The three hit circles (legs, body, head) and the draw radius of a new player.
+void SetPlayerBodyCircles();
 
 // Position of the player's centre in world pixels.
 extern double PlayerX;

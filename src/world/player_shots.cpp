@@ -494,7 +494,6 @@ void PlayerShotLightningSegment(int slot) {
         s.collides = 0;
         s.power = 0;
         s.spriteLevel = 0;
-        s.length = 32;
         if (s.parentSlot < 0 || s.parentSlot >= PlayerShotSlotCount) {
             FreeShot(slot);
             return;

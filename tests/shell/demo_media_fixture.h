@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -48,21 +50,23 @@ struct MediaFolder {
         }
         const fs::path folder = exe.parent_path() / "demo-media";
         const std::string stamp = std::to_string(fs::last_write_time(exe, error).time_since_epoch().count());
-        if (ReadStamp(folder) != stamp) {
-            const fs::path fresh = exe.parent_path() / ("demo-media.tmp" + std::to_string(getpid()));
-            fs::remove_all(fresh, error);
-            fs::create_directories(fresh, error);
-            if (WriteDemoMedia(fresh.string().c_str()) != 0) {
-                fs::remove_all(fresh, error);
-                return;
-            }
-            std::ofstream(fresh / ".stamp") << stamp;
-            if (ReadStamp(folder) != stamp) {
-                fs::remove_all(folder, error);
-                fs::rename(fresh, folder, error);
-            }
-            fs::remove_all(fresh, error);   // another process was quicker
+        // One process writes the set while the others wait on the lock, so none
+        // of them ever sees a half-written or half-replaced folder.
+        const std::string lockPath = (exe.parent_path() / "demo-media.lock").string();
+        const int lock = open(lockPath.c_str(), O_CREAT | O_RDWR, 0644);
+        if (lock < 0 || flock(lock, LOCK_EX) != 0) {
+            if (lock >= 0) close(lock);
+            return;
         }
+        if (ReadStamp(folder) != stamp) {
+            fs::remove_all(folder, error);
+            fs::create_directories(folder, error);
+            if (WriteDemoMedia(folder.string().c_str()) == 0) {
+                std::ofstream(folder / ".stamp") << stamp;
+            }
+        }
+        flock(lock, LOCK_UN);
+        close(lock);
         path = folder.string();
         written = ReadStamp(folder) == stamp;
     }

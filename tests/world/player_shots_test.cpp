@@ -231,3 +231,50 @@ TEST_F(PlayerShotsTest, WorldShiftMovesLiveShotsOnlyInAShiftedFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A spark starts 32 px along its beam, runs 32 px per frame and dies 32 px short of the beam's end,
+// or at once when the beam is too short or no longer active.
+TEST_F(PlayerShotsTest, LightningSparkRunsAlongItsBeamAndDiesShortOfItsEnd) {
+    struct Case {
+        double beamLength;
+        int beamState;
+        std::vector<double> distances;  // distance along the beam after each moving frame, until freed
+    };
+    const std::vector<Case> cases = {
+        {200, 2, {32, 64, 96, 128, 160}},
+        {32, 2, {}},   // nothing left beyond the spark's start: freed at set-up
+        {200, 3, {}},  // the beam is ending: the spark goes with it
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        PlayerShot& beam = PlayerShots[1];
+        beam.state = 2;
+        beam.kind = ShotLightning;
+        beam.x = 100;
+        beam.y = 200;
+        beam.drawAngle = 256;
+        beam.length = c.beamLength;
+        SpawnPlayerShot(2, 256, ShotLightningSegment, 0, 100, 232, 1, 0.0);
+        PlayerShotLightningSegment(2);
+        if (c.beamLength <= 32) {
+            EXPECT_EQ(PlayerShots[2].state, 0) << "beam " << c.beamLength;
+            continue;
+        }
+        ASSERT_EQ(PlayerShots[2].state, 2);
+        EXPECT_EQ(PlayerShots[2].parentSlot, 1);
+        beam.state = c.beamState;
+        std::vector<double> seen;
+        for (int f = 0; f < 10 && PlayerShots[2].state != 0; ++f) {
+            PlayerShotLightningSegment(2);
+            if (PlayerShots[2].state == 0) break;
+            EXPECT_DOUBLE_EQ(PlayerShots[2].x, 100);
+            seen.push_back(PlayerShots[2].y - 200);
+        }
+        EXPECT_EQ(PlayerShots[2].state, 0);
+        EXPECT_EQ(seen, c.distances) << "beam " << c.beamLength << " state " << c.beamState;
+    }
+}
+
+}  // namespace
