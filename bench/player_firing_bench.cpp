@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "bench_pictures.h"
 #include "platform/platform.h"
 #include "shell/hud.h"
 #include "shell/input.h"
@@ -33,21 +34,8 @@ constexpr int TrialFrames = 300;
 int Pictures[4];
 
 bool StartPlatform() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    if (InitPlatform() != 0) return false;
-    SetScreenMode(1280, 720, 32, 60);
-    ViewTarget = CreateRenderTarget(ViewWidth, ViewHeight, 0);
-    SetRenderTarget(ViewTarget);
-    const int sizes[4] = {32, 64, 96, 48};
-    for (int i = 0; i < 4; ++i) {
-        Pictures[i] = CreateRenderTarget(sizes[i], sizes[i], 1);
-        SetRenderTarget(Pictures[i]);
-        DrawRect(0, 0, sizes[i], sizes[i], PackColor(60 * i, 220, 255 - 50 * i), 1);
-    }
-    SetRenderTarget(ViewTarget);
-    return true;
+    static const int sizes[4] = {32, 64, 96, 48};
+    return StartBenchPlatform(sizes, sizes, 4, Pictures);
 }
 
 void FillPlayerPictures(bool withPictures) {

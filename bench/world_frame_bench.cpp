@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench_pictures.h"
 #include "platform/platform.h"
 #include "shell/hud.h"
 #include "shell/main_loop.h"
@@ -32,21 +33,10 @@ namespace {
 int Pictures[8];
 
 bool StartPlatform() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    if (InitPlatform() != 0) return false;
-    SetScreenMode(1280, 720, 32, 60);
-    ViewTarget = CreateRenderTarget(ViewWidth, ViewHeight, 0);
-    SetRenderTarget(ViewTarget);
-    const int sizes[8] = {32, 48, 64, 24, 16, 64, 896, 32};
-    for (int i = 0; i < 8; ++i) {
-        Pictures[i] = CreateRenderTarget(sizes[i], i == 6 ? 504 : sizes[i], 1);
-        SetRenderTarget(Pictures[i]);
-        DrawRect(0, 0, sizes[i], sizes[i], PackColor(40 * i, 200, 255 - 30 * i), 1);
-    }
-    SetRenderTarget(ViewTarget);
-    return true;
+    // Picture 6 is a whole view (896 x 504), the rest are squares.
+    static const int widths[8] = {32, 48, 64, 24, 16, 64, 896, 32};
+    static const int heights[8] = {32, 48, 64, 24, 16, 64, 504, 32};
+    return StartBenchPlatform(widths, heights, 8, Pictures);
 }
 
 void FillPictureTables(bool withPictures) {

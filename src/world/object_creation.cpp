@@ -2,6 +2,6 @@
 
 Enemy* CreateEnemy(int code, short param, double x, double y, int angle, int mapColumn, int mapRow,
                    unsigned char fromMap, short startOffset) {
-    // placeholder until the enemy pool exists
+    // placeholder until object creation exists
     return nullptr;
 }
