@@ -6,7 +6,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/tools/install_deps.sh"
 
-cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release
+cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release -DQUELVARIS_TESTS=OFF
 cmake --build "$here/build" -j"$(nproc)"
 
 if [ -d "$PWD/data" ] && [ -d "$PWD/data_noenc" ]; then
