@@ -20,13 +20,6 @@
 
 namespace platform_test {
 
-// Headless even when the binary is run by hand; a value set outside is kept.
-inline const bool HeadlessDrivers = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return true;
-}();
-
 inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr) << path;

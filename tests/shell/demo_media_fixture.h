@@ -29,12 +29,6 @@
 
 namespace demo_media_test {
 
-inline const bool HeadlessDrivers = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return true;
-}();
-
 // The set is written once beside the test binary and reused by every test
 // process of the same build (ctest runs each test in a process of its own);
 // a set written by an older binary is replaced.
