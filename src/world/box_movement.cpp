@@ -35,44 +35,37 @@ BoxFrame MakeFrame(short gravitySign, short above, short below) {
     return f;
 }
 
-Limit FloorLimit(const BoxFrame& f, double x, double yP) {
+// The surface below (below true) or above the box in its own frame; an
+// upside-down frame searches the other way on the mirrored map.
+Limit SurfaceLimit(const BoxFrame& f, double x, double yP, bool below) {
     Limit l{};
     double cosine = 1.0, leftY = 0.0, rightY = 0.0;
     short angle = 0;
-    double at;
-    if (f.sign > 0) {
-        at = FindFloorBelow(&cosine, &angle, nullptr, nullptr, &leftY, &rightY, nullptr, nullptr, x, yP);
-    } else {
-        at = -FindCeilingAbove(&cosine, &angle, nullptr, nullptr, &leftY, &rightY, nullptr, nullptr, x, -yP);
+    const bool searchFloor = below == (f.sign > 0);
+    const double y = f.sign > 0 ? yP : -yP;
+    double at = searchFloor
+                    ? FindFloorBelow(&cosine, &angle, nullptr, nullptr, &leftY, &rightY, nullptr, nullptr, x, y)
+                    : FindCeilingAbove(&cosine, &angle, nullptr, nullptr, &leftY, &rightY, nullptr, nullptr, x, y);
+    if (f.sign < 0) {
+        at = -at;
         leftY = -leftY;
         rightY = -rightY;
     }
-    l.at = at - f.belowP;
-    l.left = leftY - f.belowP;
-    l.right = rightY - f.belowP;
+    const double offset = below ? -f.belowP : f.aboveP;
+    l.at = at + offset;
+    l.left = leftY + offset;
+    l.right = rightY + offset;
     l.cosine = cosine;
     l.angle = angle;
     return l;
 }
 
+Limit FloorLimit(const BoxFrame& f, double x, double yP) {
+    return SurfaceLimit(f, x, yP, true);
+}
+
 Limit CeilingLimit(const BoxFrame& f, double x, double yP) {
-    Limit l{};
-    double cosine = 1.0, leftY = 0.0, rightY = 0.0;
-    short angle = 0;
-    double at;
-    if (f.sign > 0) {
-        at = FindCeilingAbove(&cosine, &angle, nullptr, nullptr, &leftY, &rightY, nullptr, nullptr, x, yP);
-    } else {
-        at = -FindFloorBelow(&cosine, &angle, nullptr, nullptr, &leftY, &rightY, nullptr, nullptr, x, -yP);
-        leftY = -leftY;
-        rightY = -rightY;
-    }
-    l.at = at + f.aboveP;
-    l.left = leftY + f.aboveP;
-    l.right = rightY + f.aboveP;
-    l.cosine = cosine;
-    l.angle = angle;
-    return l;
+    return SurfaceLimit(f, x, yP, false);
 }
 
 int ColumnOf(double x) {

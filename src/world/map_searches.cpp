@@ -69,31 +69,34 @@ int ColumnOfX(double x) {
     return static_cast<int>(column);
 }
 
-}  // namespace
-
-double FindFloorBelow(double* outCosine, short* outAngle, double* outRatio, double* outCellX, double* outLeftY,
-                      double* outRightY, short* outSurface, unsigned char* outObjectFlag, double x, double y) {
+// The floor below (floor true) or the ceiling above the point: the nearest
+// surface cell in the search direction, then back along the solid column to
+// its outermost surface, which wins.
+double SearchSurface(bool floor, double* outCosine, short* outAngle, double* outRatio, double* outCellX,
+                     double* outLeftY, double* outRightY, short* outSurface, unsigned char* outObjectFlag, double x,
+                     double y) {
     const int column = MapCellOf(x);
     const int firstRow = MapCellOf(y);
-    const double none = MapHeight * 64.0;
+    const double none = floor ? MapHeight * 64.0 : -(MapHeight * 64.0);
+    const int step = floor ? 1 : -1;
+    auto isSurface = [floor](int code) { return floor ? IsFloorCode(code) : IsCeilingCode(code); };
     WriteDefaults(none, outCosine, outRatio, outLeftY, outRightY, outSurface);
 
     int startRow = firstRow;
     for (int i = 0; i < SearchRows; ++i) {
-        const int row = firstRow + i;
-        if (row >= MapHeight) {
+        const int row = firstRow + step * i;
+        if (floor ? row >= MapHeight : row < 0) {
             break;
         }
-        if (IsFloorCode(CodeAt(column, row))) {
+        if (isSurface(CodeAt(column, row))) {
             startRow = row;
             break;
         }
     }
-    // Climb to the top of a solid column: its topmost floor surface wins.
     Found found;
     double result = none;
     for (int i = 0; i < SearchRows; ++i) {
-        const int row = startRow - i;
+        const int row = startRow - step * i;
         if (!IsMapCellInside(column, row)) {
             break;
         }
@@ -101,13 +104,17 @@ double FindFloorBelow(double* outCosine, short* outAngle, double* outRatio, doub
         if (code == 0) {
             break;
         }
-        if (IsFloorCode(code)) {
-            short floorLeft = 0, floorRight = 0;
-            TileShape(code, &floorLeft, &floorRight, nullptr, nullptr);
-            result = SurfaceY(column, row, floorLeft, floorRight, x);
+        if (isSurface(code)) {
+            short left = 0, right = 0;
+            if (floor) {
+                TileShape(code, &left, &right, nullptr, nullptr);
+            } else {
+                TileShape(code, nullptr, nullptr, &left, &right);
+            }
+            result = SurfaceY(column, row, left, right, x);
             found.row = row;
-            found.left = floorLeft;
-            found.right = floorRight;
+            found.left = left;
+            found.right = right;
         }
     }
     if (found.row < 0) {
@@ -118,51 +125,18 @@ double FindFloorBelow(double* outCosine, short* outAngle, double* outRatio, doub
     return result;
 }
 
+}  // namespace
+
+double FindFloorBelow(double* outCosine, short* outAngle, double* outRatio, double* outCellX, double* outLeftY,
+                      double* outRightY, short* outSurface, unsigned char* outObjectFlag, double x, double y) {
+    return SearchSurface(true, outCosine, outAngle, outRatio, outCellX, outLeftY, outRightY, outSurface,
+                         outObjectFlag, x, y);
+}
+
 double FindCeilingAbove(double* outCosine, short* outAngle, double* outRatio, double* outCellX, double* outLeftY,
                         double* outRightY, short* outSurface, unsigned char* outObjectFlag, double x, double y) {
-    const int column = MapCellOf(x);
-    const int firstRow = MapCellOf(y);
-    const double none = -(MapHeight * 64.0);
-    WriteDefaults(none, outCosine, outRatio, outLeftY, outRightY, outSurface);
-
-    int startRow = firstRow;
-    for (int i = 0; i < SearchRows; ++i) {
-        const int row = firstRow - i;
-        if (row < 0) {
-            break;
-        }
-        if (IsCeilingCode(CodeAt(column, row))) {
-            startRow = row;
-            break;
-        }
-    }
-    // Down to the bottom of a solid column: its lowest ceiling surface wins.
-    Found found;
-    double result = none;
-    for (int i = 0; i < SearchRows; ++i) {
-        const int row = startRow + i;
-        if (!IsMapCellInside(column, row)) {
-            break;
-        }
-        const int code = CodeAt(column, row);
-        if (code == 0) {
-            break;
-        }
-        if (IsCeilingCode(code)) {
-            short ceilingLeft = 0, ceilingRight = 0;
-            TileShape(code, nullptr, nullptr, &ceilingLeft, &ceilingRight);
-            result = SurfaceY(column, row, ceilingLeft, ceilingRight, x);
-            found.row = row;
-            found.left = ceilingLeft;
-            found.right = ceilingRight;
-        }
-    }
-    if (found.row < 0) {
-        return none;
-    }
-    WriteResults(found, column, outCosine, outAngle, outRatio, outCellX, outLeftY, outRightY, outSurface,
-                 outObjectFlag);
-    return result;
+    return SearchSurface(false, outCosine, outAngle, outRatio, outCellX, outLeftY, outRightY, outSurface,
+                         outObjectFlag, x, y);
 }
 
 double FindCeilingWithOffset(short offset, double x, double y) {
