@@ -33,6 +33,21 @@ bool ForEachOffset(int from, int to, F&& visit) {
     }
 }
 
+// Points from, from + 32, ... and finally `to` itself; nothing when from > to.
+// Each point comes from a whole step count: snapping a fractional end back by
+// a cell and stepping forward again can land an ulp short of it for ever.
+template <typename F>
+bool ForEachCellStep(double from, double to, F&& visit) {
+    if (!std::isfinite(from) || !std::isfinite(to) || from > to) return false;
+    for (long long step = 0;; ++step) {
+        double p = from + 32.0 * static_cast<double>(step);
+        const bool last = !(p < to);
+        if (last) p = to;
+        if (visit(p)) return true;
+        if (last) return false;
+    }
+}
+
 bool InsideTerrain(double x, double y) {
     const double ceiling = FindCeilingAbove(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, x, y);
     if (ceiling >= y) return true;
@@ -184,16 +199,19 @@ short SweepPoint(double* inOutX, short a, short b, short c, unsigned char enemyM
         if (inOutDirection != nullptr) *inOutDirection = direction;
     }
     const double distance = std::sqrt((targetX - startX) * (targetX - startX) + (targetY - startY) * (targetY - startY));
-    if (maxStep >= distance) return SweepStep(inOutX, a, b, inOutDirection, enemyMode, bounceMode, targetX, targetY, c, inOutY);
-    double t = maxStep;
-    for (;;) {
+    // A step that cannot advance, or a distance that is not a number, is one step
+    // straight to the target: stepping toward it would never arrive.
+    if (!(maxStep > 0) || !std::isfinite(distance) || maxStep >= distance) {
+        return SweepStep(inOutX, a, b, inOutDirection, enemyMode, bounceMode, targetX, targetY, c, inOutY);
+    }
+    for (long long step = 1;; ++step) {
+        double t = maxStep * static_cast<double>(step);
+        if (t > distance) t = distance;
         const int d = WrapIndex(direction);
         const short answer = SweepStep(inOutX, a, b, inOutDirection, enemyMode, bounceMode,
                                        startX + CosineTable[d] * t, startY + SineTable[d] * t, c, inOutY);
         if (answer >= 0) return answer;
         if (t >= distance) return SweepFree;
-        t += maxStep;
-        if (t > distance) t = distance;
     }
 }
 
@@ -217,14 +235,18 @@ void MarchRay(double* inOutX, double* inOutY, unsigned char sweepMode, double* i
     const double bottomLimit = 448 - CameraY + 128;
     const int a = WrapIndex(angle);
     const double cx = CosineTable[a], sy = SineTable[a];
+    // A step that cannot advance marches the whole length at once.
+    const double stride = step > 0 ? step : maximum;
     double travelled = 0;
-    for (;;) {
-        double thisStep = step;
-        if (travelled + step >= maximum) {
+    for (long long count = 1;; ++count) {
+        double thisStep;
+        const double next = stride * static_cast<double>(count);
+        if (next >= maximum) {
             thisStep = maximum - travelled;
             travelled = maximum;
         } else {
-            travelled += step;
+            thisStep = next - travelled;
+            travelled = next;
         }
         const short answer = SweepPoint(inOutX, 2, 2, 2, sweepMode, 0, *inOutX + cx * thisStep,
                                         *inOutY + sy * thisStep, thisStep, inOutY, nullptr);
@@ -283,15 +305,14 @@ short ProbeSpecialSurface(short above, unsigned char stripsToo, double x, double
     const int half = halfWidth <= 0 ? 1 : halfWidth;
     const double x0 = x - half + 1, x1 = x + half - 1;
     const double y0 = y - above + 1, y1 = y + below - 1;
-    for (double px = x0; px <= x1; px += 32) {
-        for (double py = y0; py <= y1; py += 32) {
-            const double qx = px, qy = py;
-            const short d = GetSpecialTileAt(qx, qy, stripsToo, outType);
-            if (d >= 0) return d;
-            if (py < y1 && py + 32 > y1) py = y1 - 32;
-        }
-        if (px < x1 && px + 32 > x1) px = x1 - 32;
-    }
+    short found = -1;
+    ForEachCellStep(x0, x1, [&](double px) {
+        return ForEachCellStep(y0, y1, [&](double py) {
+            found = GetSpecialTileAt(px, py, stripsToo, outType);
+            return found >= 0;
+        });
+    });
+    if (found >= 0) return found;
     if (outType != nullptr) *outType = SpecialNone;
     return -1;
 }

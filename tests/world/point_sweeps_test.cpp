@@ -1,0 +1,77 @@
+// Special-surface probes and point sweeps: every scan ends, including those
+// whose box edges are fractional near the map's left and top edges.
+#include <cmath>
+#include <limits>
+
+#include "world/point_sweeps.h"
+#include "world_fixture.h"
+
+namespace {
+
+class PointSweepsTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        MapWidth = 40;
+        MapHeight = 20;
+    }
+};
+
+struct ProbeCase {
+    const char* what;
+    double x, y;
+    short above, below, halfWidth;
+    unsigned char stripsToo;
+    int column, row, code;   // one special tile, or code 0 for none
+    short direction;
+    short type;
+};
+
+TEST_F(PointSweepsTest, ProbeEndsAndFindsTheTileUnderTheBox) {
+    const ProbeCase cases[] = {
+        // The edge x + halfWidth - 1 lies in the first cell with a fraction: the scan must end.
+        {"fractional right edge in the first column", 1.2081488945287804, 448, 24, 32, 6, 1, 0, 0, 0, -1, SpecialNone},
+        {"fractional bottom edge in the first row", 300, 0.7193, 4, 8, 6, 1, 0, 0, 0, -1, SpecialNone},
+        {"fractional edges in the first cell", 0.1, 0.3, 1, 16, 16, 1, 0, 0, 0, -1, SpecialNone},
+        {"half block in the first column", 1.2081488945287804, 448, 24, 32, 6, 1, 0, 14, 76, 768, SpecialHalfBlock},
+        // Only the clamped last point (x 92.3) reaches the strip's right 8 pixels.
+        {"strip met only by the clamped last point", 50.3, 100, 4, 4, 43, 1, 2, 3, 74, 512, SpecialStrip},
+        {"strips not looked for", 50.3, 100, 4, 4, 43, 0, 2, 3, 74, -1, SpecialNone},
+        {"empty vertical range scans nothing", 16, 112, 0, 0, 6, 1, 0, 3, 76, -1, SpecialNone},
+    };
+    for (const ProbeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetMapLayers();
+        MapWidth = 40;
+        MapHeight = 20;
+        if (c.code != 0) TerrainMap[c.row][c.column] = static_cast<TerrainCode>(c.code);
+        short type = -7;
+        EXPECT_EQ(ProbeSpecialSurface(c.above, c.stripsToo, c.x, c.y, c.below, c.halfWidth, &type), c.direction);
+        EXPECT_EQ(type, c.type);
+    }
+}
+
+TEST_F(PointSweepsTest, SweepsThatCannotAdvanceStillEnd) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    double x = 100, y = 100;
+    // A target that is not a number is one step; the sweep must come back.
+    EXPECT_EQ(SweepPoint(&x, 0, 0, 0, 0, 0, nan, 100, 8, &y, nullptr), SweepFree);
+
+    x = 100;
+    y = 100;
+    double length = 100;
+    // A zero step marches the whole length at once.
+    MarchRay(&x, &y, 1, &length, 0, 0);
+    EXPECT_EQ(length, 100);
+    EXPECT_DOUBLE_EQ(x, 200);
+    EXPECT_DOUBLE_EQ(y, 100);
+}
+
+TEST_F(PointSweepsTest, MarchRayTakesWholeStepsAndAShortLastOne) {
+    double x = 100, y = 100, length = 100;
+    MarchRay(&x, &y, 1, &length, 0, 16);
+    EXPECT_EQ(length, 100);
+    EXPECT_DOUBLE_EQ(x, 200);
+}
+
+}  // namespace
