@@ -319,14 +319,17 @@ void RunTitleCycles() {
         FreeStageAssetsIfLoaded();
         InitNewGame();
         StopMusic();
-        if (RestartFlag == 0) {
-            ContinueFlag = static_cast<unsigned char>(ShowLogo());
-            if (ContinueFlag == 0) {
-                break;
+        if (TitleMenuReplacement != nullptr) {
+            ContinueFlag = static_cast<unsigned char>(TitleMenuReplacement());
+        } else {
+            if (RestartFlag == 0) {
+                ContinueFlag = static_cast<unsigned char>(ShowLogo());
+                if (ContinueFlag == 0) {
+                    break;
+                }
             }
+            ContinueFlag = static_cast<unsigned char>(RunTitleMenu());
         }
-        ContinueFlag = static_cast<unsigned char>(TitleMenuReplacement != nullptr ? TitleMenuReplacement()
-                                                                                  : RunTitleMenu());
         if (ContinueFlag == 0) {
             break;
         }

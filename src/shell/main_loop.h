@@ -44,9 +44,9 @@ extern char AreaNames[6][3][64];
 int WinMain();
 void InitGame();
 
-// Test seam: when set, each title cycle calls it in place of RunTitleMenu, so
-// that the headless runner can start a game at a chosen stage and difficulty.
-// Null in the game.
+// Test seam: when set, each title cycle calls it in place of the logo and
+// RunTitleMenu, so that the headless runner starts a game at a chosen stage and
+// difficulty whatever the title screens do. Null in the game.
 using TitleMenuFunction = int (*)();
 extern TitleMenuFunction TitleMenuReplacement;
 

@@ -648,11 +648,11 @@ TEST_F(StageFlowTest, ReplaysStartAtTheirStageAndDifficulty) {
     EXPECT_EQ(Records[started].stage, 201);
     EXPECT_EQ(difficultySeen, 0);
 
-    // The start point is part of the replay: the default start does not match it.
-    run.startStageId = 0;
+    // The start point is part of the replay: another start does not match it.
+    run.startStageId = 1;
     run.onFrame = nullptr;
-    const HeadlessResult fromTitle = RunHeadless(run);
-    EXPECT_EQ(FirstMismatchFrame(fromStage.checksums, fromTitle, 1), 0);
+    const HeadlessResult fromStageOne = RunHeadless(run);
+    EXPECT_EQ(FirstMismatchFrame(fromStage.checksums, fromStageOne, 1), 0);
     EXPECT_EQ(TitleMenuReplacement, nullptr);
 }
 

@@ -21,8 +21,9 @@ struct HeadlessRun {
     bool useTestClock = true;                  // false: the real clock paces the frames
     int framePeriodMs = -1;                    // >= 0 overrides the pacing period in every frame (0: no pacing)
     // Above 0: every title cycle starts a new game at this stage and difficulty
-    // instead of running the title screen.
-    short startStageId = 0;
+    // instead of running the logo and the title screen, so a run does not
+    // depend on what those screens do. 0: the title screens run as in the game.
+    short startStageId = 1;
     short difficulty = 1;
     // Called once per presented frame with its number, before the window messages
     // are pumped: tests read and set state here.

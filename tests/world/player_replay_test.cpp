@@ -61,7 +61,7 @@ bool ReadFixture(const std::string& path, ReplayFixture* out) {
             out->checksums.push_back(static_cast<std::uint32_t>(std::stoul(value, nullptr, 16)));
         }
     }
-    return out->frames > 0 && out->interval > 0;
+    return out->stage > 0 && out->difficulty >= 0 && out->frames > 0 && out->interval > 0;
 }
 
 struct ReplayWatch {
@@ -106,6 +106,8 @@ HeadlessResult RunReplay(const ReplayFixture& f) {
     run.frames = f.frames;
     run.events = f.events;
     run.checksumInterval = f.interval;
+    run.startStageId = static_cast<short>(f.stage);
+    run.difficulty = static_cast<short>(f.difficulty);
     run.onFrame = OnReplayFrame;
     return RunHeadless(run);
 }
