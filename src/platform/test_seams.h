@@ -2,6 +2,7 @@
 // back pixels, and a simulated window close. (The test clock is in files.h.)
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // ---- Injected input ------------------------------------------------------------
@@ -95,3 +96,11 @@ void SimulateWindowClose();
 int GetWindowInfo(int* width, int* height, int* fullScreen);
 // The number of live picture, target and sound handles (for leak tests).
 int CountLiveHandles();
+
+// ---- Allocations ---------------------------------------------------------------------
+
+// Watches SDL's allocations: records the largest request and refuses those above
+// the cap (so a test sees a huge request without the memory being taken). 0 ends the watch.
+void WatchSdlAllocations(std::size_t cap);
+// The largest request since the last call, and starts over.
+std::size_t TakeLargestSdlAllocation();

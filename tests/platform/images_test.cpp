@@ -10,6 +10,10 @@ using platform_test::FillRect;
 using platform_test::MakePicture;
 using platform_test::Picture;
 using platform_test::PlatformTest;
+using platform_test::Put16;
+using platform_test::Put32;
+using platform_test::Put32BigEndian;
+using platform_test::PutPngChunk;
 using platform_test::Rgb;
 using platform_test::WriteBytes;
 
@@ -180,6 +184,130 @@ TEST_F(ImagesTest, BrokenPictureFilesFailCleanly) {
     }
     EXPECT_EQ(LoadImageFile("missing.png"), -1);
     EXPECT_EQ(LoadImageFile(nullptr), -1);
+    EXPECT_EQ(CountLiveHandles(), startHandles_);
+}
+
+// A PNG with ancillary chunks (chromaticities, gamma, a text) ahead of its image data.
+std::vector<std::uint8_t> PngWithAncillaryChunks() {
+    const std::vector<std::uint8_t> plain = EncodePng(MakePicture(6, 5, 0x336699));
+    const std::size_t ihdrEnd = 8 + 25;
+    std::vector<std::uint8_t> out(plain.begin(), plain.begin() + static_cast<long>(ihdrEnd));
+    std::vector<std::uint8_t> chrm;
+    for (std::uint32_t value : {31270u, 32900u, 64000u, 33000u, 30000u, 60000u, 15000u, 6000u}) {
+        Put32BigEndian(chrm, value);
+    }
+    PutPngChunk(out, "cHRM", chrm);
+    std::vector<std::uint8_t> gama;
+    Put32BigEndian(gama, 45455);
+    PutPngChunk(out, "gAMA", gama);
+    PutPngChunk(out, "tEXt", {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'a', 'b', 'c'});
+    out.insert(out.end(), plain.begin() + static_cast<long>(ihdrEnd), plain.end());
+    return out;
+}
+
+TEST_F(ImagesTest, APngCutAnywhereFailsAtOnce) {
+    const std::vector<std::uint8_t> png = PngWithAncillaryChunks();
+    WriteBytes("whole.png", png);
+    const int whole = LoadImageFile("whole.png");
+    ASSERT_GT(whole, 0);
+    ReleaseHandle(whole);
+    for (std::size_t cut = 0; cut < png.size(); ++cut) {
+        WriteBytes("cut.png", std::vector<std::uint8_t>(png.begin(), png.begin() + static_cast<long>(cut)));
+        ASSERT_EQ(LoadImageFile("cut.png"), -1) << "cut at " << cut << " of " << png.size();
+    }
+    // Bytes after the end chunk are not part of the picture.
+    std::vector<std::uint8_t> trailing = png;
+    trailing.insert(trailing.end(), {1, 2, 3, 4, 5});
+    WriteBytes("trailing.png", trailing);
+    const int loaded = LoadImageFile("trailing.png");
+    EXPECT_GT(loaded, 0);
+    ReleaseHandle(loaded);
+    EXPECT_EQ(CountLiveHandles(), startHandles_);
+}
+
+// A BMP header (14 + 40 bytes) with the size, bits per pixel, compression and palette entries.
+std::vector<std::uint8_t> BmpHeader(std::int32_t width, std::int32_t height, int bits, int compression, int colors) {
+    std::vector<std::uint8_t> out = {'B', 'M'};
+    Put32(out, 0);   // file size, filled in by the caller's bytes
+    Put32(out, 0);
+    Put32(out, static_cast<std::uint32_t>(54 + 4 * colors));
+    Put32(out, 40);
+    Put32(out, static_cast<std::uint32_t>(width));
+    Put32(out, static_cast<std::uint32_t>(height));
+    Put16(out, 1);
+    Put16(out, static_cast<unsigned>(bits));
+    Put32(out, static_cast<std::uint32_t>(compression));
+    Put32(out, 0);
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, static_cast<std::uint32_t>(colors));
+    Put32(out, 0);
+    for (int i = 0; i < colors; ++i) {
+        Put32(out, static_cast<std::uint32_t>(i * 0x010101));
+    }
+    return out;
+}
+
+// An 8-bit run-length coded BMP whose data ends the picture at once.
+std::vector<std::uint8_t> RunLengthBmp(std::int32_t width, std::int32_t height) {
+    std::vector<std::uint8_t> out = BmpHeader(width, height, 8, 1, 256);
+    out.insert(out.end(), {4, 7, 0, 1});   // four pixels of colour 7, then the end of the picture
+    return out;
+}
+
+// A PNG header declaring the size, with a little image data that could never hold it.
+std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> out = EncodePng(MakePicture(2, 2, 0x123456));
+    for (int i = 0; i < 4; ++i) {
+        out[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+        out[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    const std::uint32_t crc = platform_test::Crc32(out.data() + 12, 17);
+    for (int i = 0; i < 4; ++i) {
+        out[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    }
+    return out;
+}
+
+TEST_F(ImagesTest, HugeDeclaredSizesAreRefusedBeforeDecoding) {
+    std::vector<std::uint8_t> tallFlip = EncodeBmp(MakePicture(64, 64, 0xFF00FF));
+    tallFlip[22 + 3] ^= 0x08;   // one bit: height 64 becomes 134,217,792
+    std::vector<std::uint8_t> wideBmp = BmpHeader(60000, 60000, 24, 0, 0);
+    wideBmp.resize(1024, 0x55);
+    std::vector<std::uint8_t> fitsSideNotFile = BmpHeader(8000, 8000, 24, 0, 0);
+    fitsSideNotFile.resize(3000, 0x55);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case refused[] = {
+        {"rle-46341.bmp", RunLengthBmp(46341, 46341)},
+        {"rle-tall.bmp", RunLengthBmp(16, 16385)},
+        {"wide-60000.bmp", wideBmp},
+        {"height-bit-flip.bmp", tallFlip},
+        {"more-than-file.bmp", fitsSideNotFile},
+        {"wide-60000.png", PngClaiming(60000, 60000)},
+        {"more-than-data.png", PngClaiming(4096, 4096)},
+        {"width-2-31.png", PngClaiming(0x80000000u, 1)},
+    };
+    WatchSdlAllocations(std::size_t{512} << 20);
+    for (const Case& c : refused) {
+        WriteBytes(c.name, c.bytes);
+        EXPECT_EQ(LoadImageFile(c.name), -1) << c.name;
+        int handles[2] = {3, 3};
+        EXPECT_EQ(LoadImageCells(c.name, 2, 2, 1, 8, 8, handles), -1) << c.name;
+        EXPECT_LT(TakeLargestSdlAllocation(), std::size_t{16} << 20) << c.name << ": decoded anyway";
+    }
+    WatchSdlAllocations(0);
+    // Run-length coded pictures may be far larger than their files.
+    WriteBytes("rle-small.bmp", RunLengthBmp(640, 480));
+    const int small = LoadImageFile("rle-small.bmp");
+    EXPECT_GT(small, 0);
+    int w = 0, h = 0;
+    EXPECT_EQ(GetImageSize(small, &w, &h), 0);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    ReleaseHandle(small);
     EXPECT_EQ(CountLiveHandles(), startHandles_);
 }
 
