@@ -15,7 +15,7 @@
 
 #include "demo_maps.h"
 #include "platform/files.h"
-#include "shell/main_loop.h"
+#include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "world/difficulty.h"
 

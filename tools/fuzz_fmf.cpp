@@ -7,7 +7,7 @@
 
 #include "formats/fmf_map.h"
 #include "platform/files.h"
-#include "shell/main_loop.h"
+#include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "world/map_layers.h"
 

@@ -1,7 +1,7 @@
 #include "shell/hud.h"
 
 #include "platform/platform.h"
-#include "shell/main_loop.h"
+#include "shell/stage_flow.h"
 
 short HudFlashTimers[6];
 short HudBlinkLevels[7];

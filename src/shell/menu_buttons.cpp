@@ -1,8 +1,8 @@
 #include "shell/menu_buttons.h"
 
 #include "shell/input.h"
-#include "shell/main_loop.h"
 #include "shell/sound.h"
+#include "shell/stage_flow.h"
 
 namespace {
 

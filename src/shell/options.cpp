@@ -5,7 +5,7 @@
 
 #include "shell/decimal_text.h"
 #include "shell/input.h"
-#include "shell/main_loop.h"
+#include "shell/stage_flow.h"
 
 short SoundVolume = 0;
 short MusicVolume = 0;

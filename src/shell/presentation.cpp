@@ -6,8 +6,8 @@
 #include "platform/platform.h"
 #include "shell/decimal_text.h"
 #include "shell/input.h"
-#include "shell/main_loop.h"
 #include "shell/options.h"
+#include "shell/stage_flow.h"
 #include "world/player.h"
 
 int ViewTarget = 0;

@@ -4,8 +4,8 @@
 
 #include "shell/area_sprites.h"
 #include "shell/input.h"
-#include "shell/main_loop.h"
 #include "shell/save_screens.h"
+#include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "world/object_creation.h"
 #include "world/player.h"

@@ -1,8 +1,8 @@
 #include "shell/title_screen.h"
 
-#include "shell/main_loop.h"
 #include "shell/options.h"
 #include "shell/save_slots.h"
+#include "shell/stage_flow.h"
 #include "world/difficulty.h"
 
 int ShowLogo() {

@@ -1,7 +1,7 @@
 #include "world/camera.h"
 
-#include "shell/main_loop.h"
 #include "shell/stage_connections.h"
+#include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "world/angles.h"
 #include "world/effects.h"

@@ -5,8 +5,8 @@
 
 #include "platform/platform.h"
 #include "shell/hud.h"
-#include "shell/main_loop.h"
 #include "shell/sprite_tables.h"
+#include "shell/stage_flow.h"
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/effects.h"

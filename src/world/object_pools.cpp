@@ -4,7 +4,7 @@
 
 #include "shell/hud.h"
 #include "shell/input.h"
-#include "shell/main_loop.h"
+#include "shell/stage_flow.h"
 #include "world/camera.h"
 #include "world/difficulty.h"
 #include "world/effects.h"

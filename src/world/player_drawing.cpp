@@ -4,9 +4,9 @@
 
 #include "platform/platform.h"
 #include "shell/input.h"
-#include "shell/main_loop.h"
 #include "shell/progress.h"
 #include "shell/sprite_tables.h"
+#include "shell/stage_flow.h"
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/object_drawing.h"

@@ -8,7 +8,7 @@
 
 #include "demo_data/demo_files.h"
 #include "formats/data_streams.h"
-#include "shell/main_loop.h"
+#include "shell/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
 #include "world/difficulty.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "shell/input.h"
-#include "shell/main_loop.h"
 #include "shell/menu_buttons.h"
 #include "shell/options.h"
 #include "shell/sound.h"
+#include "shell/stage_flow.h"
 
 namespace {
 

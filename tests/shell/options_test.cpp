@@ -4,8 +4,8 @@
 #include <string>
 
 #include "shell/input.h"
-#include "shell/main_loop.h"
 #include "shell/options.h"
+#include "shell/stage_flow.h"
 #include "support/work_dir.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "shell/area_sprites.h"
 #include "shell/input.h"
-#include "shell/main_loop.h"
 #include "shell/progress.h"
+#include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "support/work_dir.h"
 #include "world/difficulty.h"

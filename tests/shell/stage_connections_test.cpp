@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/main_loop.h"
 #include "shell/stage_connections.h"
+#include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
 
 namespace {

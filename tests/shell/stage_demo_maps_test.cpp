@@ -5,9 +5,9 @@
 
 #include "demo_maps.h"
 #include "platform/files.h"
-#include "shell/main_loop.h"
 #include "shell/progress.h"
 #include "shell/stage_connections.h"
+#include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "support/work_dir.h"
 #include "world/camera.h"

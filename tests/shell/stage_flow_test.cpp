@@ -16,6 +16,7 @@
 #include "shell/options.h"
 #include "shell/presentation.h"
 #include "shell/progress.h"
+#include "shell/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/test_maps.h"
 #include "support/work_dir.h"

@@ -6,8 +6,8 @@
 
 #include "platform/files.h"
 #include "shell/area_sprites.h"
-#include "shell/main_loop.h"
 #include "shell/progress.h"
+#include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "stage_map_builder.h"
 #include "support/work_dir.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "shell/hud.h"
-#include "shell/main_loop.h"
+#include "shell/stage_flow.h"
 #include "world/camera.h"
 #include "world/difficulty.h"
 #include "world/effects.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "demo_data/demo_files.h"
-#include "shell/main_loop.h"
 #include "shell/progress.h"
+#include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "shell/input.h"
-#include "shell/main_loop.h"
 #include "shell/progress.h"
+#include "shell/stage_flow.h"
 #include "world/camera.h"
 #include "world/player.h"
 #include "world/player_shots.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/main_loop.h"
 #include "shell/progress.h"
+#include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "world/camera.h"
 #include "world/map_layers.h"
