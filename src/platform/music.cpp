@@ -75,7 +75,9 @@ MusicStream* StreamOf(int slot) {
 
 // Decodes the next buffer; false at the end of a piece that does not loop, or on a broken file.
 bool Refill(MusicStream& stream) {
-    char bytes[DecodeFrames * 2 * 2];
+    // At most DecodeFrames frames of one channel: a frame takes a sample of each
+    // channel, so whatever the channel count of the section read, its frames fit.
+    char bytes[DecodeFrames * sizeof(std::int16_t)];
     bool rewound = false;
     for (int attempt = 0; attempt < 8; ++attempt) {
         int section = 0;
@@ -306,4 +308,23 @@ int CountMusicStreams() {
         count += stream.used ? 1 : 0;
     }
     return count;
+}
+
+long long DecodeMusicStreamToEnd(int slot) {
+    MusicStream* stream = StreamOf(slot);
+    if (stream == nullptr) {
+        return -1;
+    }
+    Locked lock;
+    if (stream->playing) {
+        return -1;
+    }
+    stream->looping = false;
+    long long frames = 0;
+    while (Refill(*stream)) {
+        frames += stream->pcmFrames;
+    }
+    stream->pcmFrames = 0;
+    stream->pcmPosition = 0;
+    return frames;
 }

@@ -25,3 +25,7 @@ int IsMusicStreamPlaying(int slot);           // 1 playing, 0 not, -1 a bad slot
 int SetMusicStreamVolume(int slot, int volume);   // 0-255
 // The number of open streams (for leak tests).
 int CountMusicStreams();
+// Decodes a stream that is not playing from where it stands to its end, as
+// playing it once would, without mixing; the number of frames, -1 for a bad
+// or playing slot. For tests and the fuzz target.
+long long DecodeMusicStreamToEnd(int slot);

@@ -12,6 +12,9 @@
 
 #include "ogg_encoder.h"
 
+#include <ogg/ogg.h>
+#include <vorbis/vorbisfile.h>
+
 namespace {
 
 using platform_test::EncodeWav;
@@ -147,6 +150,81 @@ TEST_F(MusicTest, BrokenOggFilesFailWithoutLeaking) {
         ASSERT_EQ(StartSound(cut, PlayOnce, 1), 0);
         EXPECT_TRUE(EndsWithin(cut, 3000));
         ReleaseHandle(cut);
+    }
+    EXPECT_EQ(CountMusicStreams(), 0);
+}
+
+// The piece with its long blocks declared as 8192 samples, the largest a Vorbis
+// stream may have: each decoded packet then yields up to 4096 frames.
+std::vector<std::uint8_t> WithLongBlocksOf8192(std::vector<std::uint8_t> ogg) {
+    // The first page holds only the identification header; its byte 28 has the
+    // two block sizes as powers of two.
+    const std::size_t headerLength = 27 + static_cast<std::size_t>(ogg[26]);
+    long bodyLength = 0;
+    for (std::size_t i = 27; i < headerLength; ++i) {
+        bodyLength += ogg[i];
+    }
+    std::uint8_t* body = ogg.data() + headerLength;
+    EXPECT_EQ(std::memcmp(body, "\x01vorbis", 7), 0);
+    body[28] = static_cast<std::uint8_t>((13 << 4) | (body[28] & 0x0F));
+    ogg_page page{ogg.data(), static_cast<long>(headerLength), body, bodyLength};
+    ogg_page_checksum_set(&page);
+    return ogg;
+}
+
+// The frames the decoder gives for a file, read straight from it.
+long long DecodedFrames(const char* path) {
+    OggVorbis_File vorbis;
+    if (ov_fopen(path, &vorbis) != 0) {
+        return -1;
+    }
+    long long frames = 0;
+    char bytes[65536];
+    for (;;) {
+        int section = 0;
+        const long got = ov_read(&vorbis, bytes, sizeof bytes, 0, 2, 1, &section);
+        if (got <= 0) {
+            break;
+        }
+        frames += got / (2 * ov_info(&vorbis, section)->channels);
+    }
+    ov_clear(&vorbis);
+    return frames;
+}
+
+TEST_F(MusicTest, LargeBlocksOfAnyChannelCountDecodeWhole) {
+    struct Case {
+        int channels;
+        bool largeBlocks;
+    };
+    const Case cases[] = {{1, false}, {1, true}, {2, true}, {3, true}};
+    WriteBytes("filler.ogg", EncodeTone(100, 2, 22050));
+    const long long fillerFrames = DecodedFrames("filler.ogg");
+    ASSERT_GT(fillerFrames, 0);
+    // The piece under test takes the last stream, so that an overrun of its buffer
+    // runs past the stream table, where the sanitizer sees it.
+    int filler[MusicStreamCapacity - 1];
+    for (int& slot : filler) {
+        slot = OpenMusicStream("filler.ogg");
+        ASSERT_GE(slot, 0);
+    }
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> ogg = EncodeTone(250, c.channels, 22050);
+        if (c.largeBlocks) {
+            ogg = WithLongBlocksOf8192(ogg);
+        }
+        WriteBytes("piece.ogg", ogg);
+        const long long expected = DecodedFrames("piece.ogg");
+        ASSERT_GT(expected, 0) << c.channels;
+        const int slot = OpenMusicStream("piece.ogg");
+        ASSERT_EQ(slot, MusicStreamCapacity - 1) << c.channels;
+        EXPECT_EQ(DecodeMusicStreamToEnd(slot), expected) << c.channels << " channels, large blocks " << c.largeBlocks;
+        CloseMusicStream(slot);
+    }
+    // The neighbouring streams are whole.
+    for (int slot : filler) {
+        EXPECT_EQ(DecodeMusicStreamToEnd(slot), fillerFrames) << slot;
+        CloseMusicStream(slot);
     }
     EXPECT_EQ(CountMusicStreams(), 0);
 }
