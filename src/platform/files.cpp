@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -287,26 +288,112 @@ bool IsPlainFolder(const char* path) {
            S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// Test seam: above -1, the number of bytes a write may still put on disk
+// before it fails as a full disk would.
+long long WriteFailAfterBytes = -1;
+
+// Writes all of the bytes, retrying short writes; false on any failure.
+bool WriteAll(int fd, const unsigned char* bytes, std::size_t size) {
+    while (size > 0) {
+        std::size_t chunk = size;
+        if (WriteFailAfterBytes >= 0) {
+            if (WriteFailAfterBytes == 0) {
+                errno = ENOSPC;
+                return false;
+            }
+            if (static_cast<long long>(chunk) > WriteFailAfterBytes) {
+                chunk = static_cast<std::size_t>(WriteFailAfterBytes);
+            }
+        }
+        const ssize_t written = ::write(fd, bytes, chunk);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (WriteFailAfterBytes >= 0) {
+            WriteFailAfterBytes -= written;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Makes a folder's entries (a rename into it) durable.
+void SyncFolderOf(const char* path) {
+    char folder[PathCapacity];
+    const char* slash = std::strrchr(path, '/');
+    if (slash == nullptr) {
+        std::strcpy(folder, ".");
+    } else if (slash == path) {
+        std::strcpy(folder, "/");
+    } else {
+        const std::size_t length = static_cast<std::size_t>(slash - path);
+        if (length >= sizeof folder) {
+            return;
+        }
+        std::memcpy(folder, path, length);
+        folder[length] = '\0';
+    }
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+void FailPlainWritesAfter(long long bytes) {
+    WriteFailAfterBytes = bytes < 0 ? -1 : bytes;
+}
+
 int WritePlainFile(const char* path, const void* bytes, std::size_t size) {
-    if (path == nullptr || (bytes == nullptr && size > 0)) {
+    if (path == nullptr || (bytes == nullptr && size > 0) || std::strlen(path) >= PathCapacity) {
         return -1;
     }
-    // Write beside the file and rename, so a failed write never leaves a damaged file.
+    // Write beside the file, make it durable, then rename it over the old one
+    // and make the rename durable: a failed write or a power cut leaves the old
+    // file or the new one, never a part of either. No folder is ever created.
     char temporary[PathCapacity + 8];
     if (std::snprintf(temporary, sizeof temporary, "%s.part", path) >= static_cast<int>(sizeof temporary)) {
         return -1;
     }
-    std::FILE* file = std::fopen(temporary, "wb");
-    if (file == nullptr) {
+    const int fd = ::open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
         return -1;
     }
-    const bool written = (size == 0 || std::fwrite(bytes, 1, size, file) == size);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary, path) != 0) {
-        std::remove(temporary);
+    const bool written = WriteAll(fd, static_cast<const unsigned char*>(bytes), size);
+    const bool synced = written && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (written && synced && closed) {
+        SyncFolderOf(path);   // the temporary file's entry, before it takes the old name
+    }
+    if (!written || !synced || !closed || std::rename(temporary, path) != 0) {
+        ::unlink(temporary);
         return -1;
     }
+    // The new file is in place. Some file systems cannot sync a folder; the
+    // write has still succeeded then, as far as anything can tell.
+    SyncFolderOf(path);
     return 0;
+}
+
+int DeletePlainFile(const char* path) {
+    char resolved[PathCapacity];
+    if (path == nullptr || ResolvePlainPath(path, resolved, sizeof resolved) != 0) {
+        return -1;
+    }
+    struct stat st {};
+    if (lstat(resolved, &st) != 0 || S_ISDIR(st.st_mode)) {
+        return -1;
+    }
+    return ::unlink(resolved) == 0 ? 0 : -1;
 }
 
 PlainFileHandle OpenPlainFile(const char* path, int /*diskRead*/, int /*async*/) {

@@ -32,8 +32,17 @@ int ResolvePlainPath(const char* path, char* out, std::size_t outSize);
 // True when the path is a folder on disk (same path rules as above).
 bool IsPlainFolder(const char* path);
 
-// Writes a whole file, replacing it only once all of it is written; 0 or -1.
+// Writes a whole file through a temporary file in the same folder, synced to
+// disk before it is renamed over the old file, and the folder synced after the
+// rename: the old file stays whole until the new one is complete. A missing
+// folder is not created (the write fails). 0 or -1.
 int WritePlainFile(const char* path, const void* bytes, std::size_t size);
+// Deletes a file (never a folder); same path rules as above. 0 or -1.
+int DeletePlainFile(const char* path);
+
+// Test seam: every following write may put only this many more bytes on disk
+// and then fails as on a full disk; -1 switches it off.
+void FailPlainWritesAfter(long long bytes);
 
 // ---- Dates and folder listings ---------------------------------------------
 

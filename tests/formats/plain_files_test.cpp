@@ -136,3 +136,34 @@ TEST(PlainFiles, WritesReplaceWholeFiles) {
     EXPECT_EQ(WritePlainFile("missing/out.bin", "x", 1), -1);
     EXPECT_FALSE(std::filesystem::exists("missing"));
 }
+
+TEST(PlainFiles, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
+    TemporaryWorkFolder folder;
+    const std::string next(5000, 'n');
+    // A disk that fills up at once, after a byte, part way and one byte short of the end.
+    for (const long long allowed : {0LL, 1LL, 2500LL, 4999LL}) {
+        SCOPED_TRACE(allowed);
+        ASSERT_EQ(WritePlainFile("slot.dat", "old contents", 12), 0);
+        FailPlainWritesAfter(allowed);
+        EXPECT_EQ(WritePlainFile("slot.dat", next.data(), next.size()), -1);
+        FailPlainWritesAfter(-1);
+        EXPECT_EQ(ReadPlain("slot.dat"), "old contents");
+        EXPECT_FALSE(std::filesystem::exists("slot.dat.part"));
+    }
+    // Room for all of it: the write goes through.
+    FailPlainWritesAfter(5000);
+    EXPECT_EQ(WritePlainFile("slot.dat", next.data(), next.size()), 0);
+    FailPlainWritesAfter(-1);
+    EXPECT_EQ(ReadPlain("slot.dat"), next);
+}
+
+TEST(PlainFiles, DeleteTakesFilesAndLeavesFolders) {
+    TemporaryWorkFolder folder;
+    WriteDiskFile("Option/sav/save00.dat", TextBytes("1"));
+    std::filesystem::create_directories("Option/sav/keep");
+    EXPECT_EQ(DeletePlainFile("option/SAV/save00.dat"), 0);   // the game's own path rules
+    EXPECT_FALSE(std::filesystem::exists("Option/sav/save00.dat"));
+    EXPECT_EQ(DeletePlainFile("Option/sav/save00.dat"), -1);   // gone already
+    EXPECT_EQ(DeletePlainFile("Option/sav/keep"), -1);
+    EXPECT_TRUE(std::filesystem::is_directory("Option/sav/keep"));
+}
