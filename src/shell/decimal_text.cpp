@@ -70,6 +70,56 @@ int ReadDecimal(std::FILE* file, int* value) {
                            [file](int c) { std::ungetc(c, file); }, value);
 }
 
+namespace {
+
+int NextByte(DecimalFileReader* reader) {
+    if (reader->at >= reader->count) {
+        reader->at = 0;
+        reader->count = static_cast<int>(ReadPlainFile(reader->buffer, 1, sizeof reader->buffer, reader->file));
+        if (reader->count <= 0) {
+            reader->count = 0;
+            return -1;
+        }
+    }
+    return reader->buffer[reader->at++];
+}
+
+}  // namespace
+
+bool OpenDecimalFile(DecimalFileReader* reader, const char* path) {
+    reader->at = 0;
+    reader->count = 0;
+    reader->file = OpenPlainFile(path, 1, 0);
+    return reader->file != 0;
+}
+
+void CloseDecimalFile(DecimalFileReader* reader) {
+    if (reader->file != 0) {
+        ClosePlainFile(reader->file);
+        reader->file = 0;
+    }
+}
+
+int ReadNextDecimal(DecimalFileReader* reader, int* value) {
+    if (reader == nullptr || reader->file == 0 || value == nullptr) {
+        return 0;
+    }
+    // The put-back character is always the one just taken, still in the buffer.
+    return ReadDecimalFrom([reader]() { return NextByte(reader); }, [reader](int) { --reader->at; }, value);
+}
+
+bool IsDecimalFileAtEnd(DecimalFileReader* reader) {
+    int c = NextByte(reader);
+    while (c >= 0 && IsBlank(c)) {
+        c = NextByte(reader);
+    }
+    if (c >= 0) {
+        --reader->at;
+        return false;
+    }
+    return true;
+}
+
 int FormatText(char* buffer, int size, const char* format, ...) {
     if (buffer == nullptr || size < 1 || format == nullptr) {
         return -1;

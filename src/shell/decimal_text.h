@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/files.h"
+
 // printf-style formatting into a buffer of size bytes, always terminated.
 // Returns the length written, or -1 when the text did not fit (it is then cut).
 int FormatText(char* buffer, int size, const char* format, ...) __attribute__((format(printf, 3, 4)));
@@ -15,6 +17,22 @@ int ParseDecimal(const char* text, int* value);
 
 // The same from a standard stream, at its current position.
 int ReadDecimal(std::FILE* file, int* value);
+
+// Reads decimal integers one after another from a plain file through a small
+// buffer, as ReadDecimal does from a stream.
+struct DecimalFileReader {
+    PlainFileHandle file;
+    unsigned char buffer[1024];
+    int at;
+    int count;
+};
+// false when the file cannot be opened.
+bool OpenDecimalFile(DecimalFileReader* reader, const char* path);
+void CloseDecimalFile(DecimalFileReader* reader);
+// 1 and the value when the next text (after white space) is a number, else 0.
+int ReadNextDecimal(DecimalFileReader* reader, int* value);
+// true when nothing but white space is left.
+bool IsDecimalFileAtEnd(DecimalFileReader* reader);
 
 // Writes "v0 v1 ... vN-1" and CR LF into the file at path, replacing it only
 // once the whole line is written.

@@ -1,10 +1,5 @@
 #include "shell/result_files.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -40,17 +35,17 @@ void ReadResults() {
     for (int d = 0; d < 4; ++d) {
         char name[32];
         ResultFileName(d, name);
-        std::FILE* file = std::fopen(name, "rb");
-        if (file == nullptr) {
+        DecimalFileReader file;
+        if (!OpenDecimalFile(&file, name)) {
             // The rows of the higher difficulties are not read either.
             return;
         }
         for (int i = 0; i < 9; ++i) {
-            if (!ReadDecimal(file, &BestResults[d][i])) {
+            if (!ReadNextDecimal(&file, &BestResults[d][i])) {
                 break;
             }
         }
-        std::fclose(file);
+        CloseDecimalFile(&file);
     }
 }
 
@@ -97,15 +92,15 @@ void LoadBalance() {
 }
 
 void ReadScreenshotCounter() {
-    std::FILE* file = std::fopen("Option/savess.dat", "rb");
-    if (file == nullptr) {
+    DecimalFileReader file;
+    if (!OpenDecimalFile(&file, "Option/savess.dat")) {
         return;
     }
     int value = 0;
-    if (ReadDecimal(file, &value)) {
+    if (ReadNextDecimal(&file, &value)) {
         ScreenshotNumber = value;
     }
-    std::fclose(file);
+    CloseDecimalFile(&file);
 }
 
 void WriteScreenshotCounter() {
@@ -113,20 +108,23 @@ void WriteScreenshotCounter() {
 }
 
 void DeletePlainFiles(const char* folder) {
-    DIR* dir = opendir(folder);
-    if (dir == nullptr) {
+    char pattern[300];
+    if (folder == nullptr || FormatText(pattern, sizeof pattern, "%s/*", folder) < 0) {
         return;
     }
-    char path[1024];
-    while (const dirent* entry = readdir(dir)) {
-        std::snprintf(path, sizeof path, "%s/%s", folder, entry->d_name);
-        struct stat info {};
-        if (lstat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
-            continue;  // folders (and anything that is not a plain file) stay
-        }
-        unlink(path);
+    FileInformation entry;
+    const PlainFindHandle find = FindFirstPlainFile(pattern, &entry);
+    if (find == -1) {
+        return;  // a missing folder does nothing
     }
-    closedir(dir);
+    char path[600];
+    do {
+        // Folders (and their contents) stay.
+        if (entry.isFolder == 0 && FormatText(path, sizeof path, "%s/%s", folder, entry.name) >= 0) {
+            DeletePlainFile(path);
+        }
+    } while (FindNextPlainFile(find, &entry) == 0);
+    ClosePlainFind(find);
 }
 
 void EraseAllSaveData() {

@@ -185,4 +185,72 @@ TEST_F(ResultFilesTest, ShortOrNonNumericBalanceLinesKeepDefaults) {
     EXPECT_EQ(BalanceTable[0][2], 1600);
 }
 
+TEST_F(ResultFilesTest, EachDifficultyAndEndingKeepsItsOwnTriple) {
+    mkdir("Option", 0755);
+    for (short d = 0; d < 4; ++d) {
+        for (short e = 0; e < 3; ++e) {
+            WriteResult(d, e, 1000 * d + 100 * e + 1, static_cast<short>(10 * d + e), static_cast<short>(50 + e));
+        }
+    }
+    ResetResultFiles();
+    ReadResults();
+    for (int d = 0; d < 4; ++d) {
+        std::string line;
+        for (int e = 0; e < 3; ++e) {
+            EXPECT_EQ(BestResults[d][3 * e], 1000 * d + 100 * e + 1);
+            EXPECT_EQ(BestResults[d][3 * e + 1], 10 * d + e);
+            EXPECT_EQ(BestResults[d][3 * e + 2], 50 + e);
+            line += (e == 0 ? "" : " ") + std::to_string(1000 * d + 100 * e + 1) + " " + std::to_string(10 * d + e) +
+                    " " + std::to_string(50 + e);
+        }
+        EXPECT_EQ(Read("Option/results" + std::to_string(d) + ".dat"), line + "\r\n");
+    }
+}
+
+TEST_F(ResultFilesTest, ResultsAreFoundWhateverTheCaseOfTheirNames) {
+    mkdir("option", 0755);
+    Write("option/RESULTS0.DAT", "1 2 3 4 5 6 7 8 9\r\n");
+    Write("option/Savess.dat", "41\r\n");
+    ReadResults();
+    EXPECT_EQ(BestResults[0][8], 9);
+    ReadScreenshotCounter();
+    EXPECT_EQ(ScreenshotNumber, 41);
+}
+
+TEST_F(ResultFilesTest, BalanceFileWithMissingBlocksKeepsTheirDefaults) {
+    mkdir("data", 0755);
+    // Only the blocks of columns 0 and 1; the file ends inside column 2's title.
+    std::string text;
+    for (int k = 0; k < 12; ++k) {
+        text += (k % 6 == 0 || k % 6 == 5) ? "--\r\n" : std::to_string(3000 + k) + "\r\n";
+    }
+    Write("data/balance.txt", text + "column 2");
+    LoadBalance();
+    EXPECT_EQ(BalanceTable[0][0], 3001);
+    EXPECT_EQ(BalanceTable[3][1], 3010);
+    const int defaults[4][4] = {{1600, 550, 700, 850}, {1400, 700, 800, 900}, {1200, 850, 900, 950},
+                                {1000, 1000, 1000, 1000}};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 2; column < 6; ++column) {
+            EXPECT_EQ(BalanceTable[row][column], defaults[row][column - 2]) << row << "," << column;
+        }
+    }
+}
+
+TEST_F(ResultFilesTest, DeletingAFolderTakesEveryFileWhateverItsName) {
+    mkdir("ScreenShots", 0755);
+    mkdir("ScreenShots/sub", 0755);
+    for (const char* name : {"SS0001.bmp", "noextension", ".hidden", "two.dots.bmp"}) {
+        Write(std::string("ScreenShots/") + name, "x");
+    }
+    Write("ScreenShots/sub/inner.bmp", "x");
+    DeletePlainFiles("ScreenShots");
+    for (const char* name : {"SS0001.bmp", "noextension", ".hidden", "two.dots.bmp"}) {
+        EXPECT_FALSE(Exists(std::string("ScreenShots/") + name)) << name;
+    }
+    EXPECT_TRUE(Exists("ScreenShots/sub/inner.bmp"));
+    DeletePlainFiles("NoSuchFolder");   // nothing to do, and no folder made
+    EXPECT_FALSE(Exists("NoSuchFolder"));
+}
+
 }  // namespace
