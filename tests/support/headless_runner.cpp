@@ -108,6 +108,7 @@ void ResetGameState() {
     ResetProgressState();
     ResetStageLoadingState();
     ResetResultFiles();
+    ResetSaveSlots();
     PlayTime = 0;
     Difficulty = 1;
     CurrentSaveSlot = -1;
