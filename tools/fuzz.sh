@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# tools/fuzz.sh SECONDS: builds the fuzz targets of the archive and map readers with
-# clang in build-fuzz/ and runs each for SECONDS (default 60). The seeds in
+# tools/fuzz.sh SECONDS: builds the fuzz targets of the archive, map, save slot and
+# results readers with clang in build-fuzz/ and runs each for SECONDS (default 60). The seeds in
 # tests/fixtures/fuzz/<target>/ start the corpus; every input that makes a
 # target fail is kept in tests/fixtures/fuzz/<target>-crashes/, which the
 # test suite replays.
@@ -15,17 +15,20 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DQUELVARIS_FUZZ=ON -DQUELVARIS_TESTS=OFF -DQUELVARIS_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_archive fuzz_decode fuzz_fmf -j"$(nproc)"
+cmake --build "$build" --target fuzz_archive fuzz_decode fuzz_fmf fuzz_save_slot fuzz_result_files -j"$(nproc)"
 
 status=0
-for target in archive decode fmf; do
+for target in archive decode fmf save_slot result_files; do
   corpus="$build/corpus/$target"
   artifacts="$build/artifacts/$target"
   crashes="$here/tests/fixtures/fuzz/$target-crashes"
   mkdir -p "$corpus" "$artifacts" "$crashes"
   cp -n "$here/tests/fixtures/fuzz/$target/"* "$corpus/" 2>/dev/null || true
+  # A save slot is a line of some 15,000 bytes; the others are small.
+  maxlen=8192
+  [ "$target" = save_slot ] && maxlen=32768
   echo "== fuzz_$target for $seconds s"
-  if ! "$build/tools/fuzz_$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
+  if ! "$build/tools/fuzz_$target" -max_total_time="$seconds" -max_len="$maxlen" -timeout=10 \
        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus"; then
     status=1
   fi

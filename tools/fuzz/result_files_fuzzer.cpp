@@ -1,0 +1,21 @@
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_persistence.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The results files live under the working folder: a private one for this run.
+    static char folder[] = "/tmp/quelvaris-fuzz-results-XXXXXX";
+    if (mkdtemp(folder) == nullptr || chdir(folder) != 0) {
+        abort();
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    RunResultFilesFuzzInput(data, size);
+    return 0;
+}
