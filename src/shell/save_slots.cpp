@@ -3,10 +3,11 @@
 #include "platform/files.h"
 #include "shell/area_sprites.h"
 #include "shell/decimal_text.h"
-#include "shell/stage_flow.h"
 #include "shell/progress.h"
+#include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "world/difficulty.h"
+#include "world/map_layers.h"
 #include "world/player.h"
 
 short CurrentSaveSlot = -1;

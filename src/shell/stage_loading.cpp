@@ -19,25 +19,6 @@
 #include "world/map_layers.h"
 #include "world/scene_background.h"
 
-int MapChipLayers[2][192][512];
-double CheckpointX[CheckpointSlots];
-double CheckpointY[CheckpointSlots];
-short RespawnCellColumns[RespawnCellSlots];
-short RespawnCellRows[RespawnCellSlots];
-short RespawnCellCount = 0;
-CameraSpan CameraBottomSpans[CameraSpanSlots];
-CameraSpan CameraTopSpans[CameraSpanSlots];
-short WrapRegionLeft = -1;
-short WrapRegionTop = -1;
-short WrapRegionRight = -1;
-short WrapRegionBottom = -1;
-unsigned char MapScrollsX = 1;
-unsigned char MapScrollsY = 1;
-int BackgroundMapLayers[BackgroundLayerCount][BackgroundMapSide][BackgroundMapSide];
-short BackgroundMapWidth = 0;
-short BackgroundMapHeight = 0;
-unsigned char BackgroundWrapX = 1;
-unsigned char BackgroundWrapY = 1;
 double AutomapOriginX = 0.0;
 double AutomapOriginY = 0.0;
 short StageAutomapColumn = 0;
@@ -94,30 +75,9 @@ int Smaller(std::uint32_t a, int b) {
 
 void FillStageTables() {
     ResetMapLayers();
-    Fill(MapChipLayers[0], -1);
-    Fill(MapChipLayers[1], -1);
-    for (int n = 0; n < CheckpointSlots; ++n) {
-        CheckpointX[n] = -1.0;
-        CheckpointY[n] = -1.0;
-        SaveMarks[n] = 0;
+    for (unsigned char& mark : SaveMarks) {
+        mark = 0;
     }
-    for (int i = 0; i < RespawnCellSlots; ++i) {
-        RespawnCellColumns[i] = 0;
-        RespawnCellRows[i] = 0;
-    }
-    RespawnCellCount = 0;
-    for (int i = 0; i < CameraSpanSlots; ++i) {
-        CameraBottomSpans[i] = {-1, -1, -1};
-        CameraTopSpans[i] = {-1, -1, -1};
-    }
-    WrapRegionLeft = -1;
-    WrapRegionTop = -1;
-    WrapRegionRight = -1;
-    WrapRegionBottom = -1;
-    MapScrollsX = 1;
-    MapScrollsY = 1;
-    BackgroundWrapX = 1;
-    BackgroundWrapY = 1;
 }
 
 // What one decoding pass over the main map found besides the tables.
@@ -316,12 +276,10 @@ int Distance(int a, int b) {
 }  // namespace
 
 void DecodeBackgroundMap(const FmfFile* map) {
+    ResetBackgroundMap();
     // A background map larger than its tables keeps its top-left part.
     BackgroundMapHeight = static_cast<short>(Smaller(map->header.height, BackgroundMapSide));
     BackgroundMapWidth = static_cast<short>(Smaller(map->header.width, BackgroundMapSide));
-    for (int k = 0; k < BackgroundLayerCount; ++k) {
-        Fill(BackgroundMapLayers[k], -1);
-    }
     for (int r = 0; r < BackgroundMapHeight; ++r) {
         for (int c = 0; c < BackgroundMapWidth; ++c) {
             for (int k = 0; k < BackgroundLayerCount; ++k) {
@@ -607,11 +565,7 @@ int LoadStage() {
 
 void ResetStageLoadingState() {
     FillStageTables();
-    for (int k = 0; k < BackgroundLayerCount; ++k) {
-        Fill(BackgroundMapLayers[k], -1);
-    }
-    BackgroundMapWidth = 0;
-    BackgroundMapHeight = 0;
+    ResetBackgroundMap();
     for (int k = 0; k < 3; ++k) {
         Fill(AreaMapLayers[k], -1);
     }

@@ -7,11 +7,6 @@
 struct FmfFile;
 
 // Table limits.
-constexpr int CheckpointSlots = 9;
-constexpr int CameraSpanSlots = 4;
-constexpr int RespawnCellSlots = 128;
-constexpr int BackgroundMapSide = 256;
-constexpr int BackgroundLayerCount = 3;
 constexpr int AreaMapColumns = 50;
 constexpr int AreaMapRows = 25;
 constexpr int ChipSheetCells = 256;
@@ -25,31 +20,6 @@ enum StageMapLayer : int {
     StageMapAttributes = 4,
 };
 
-struct CameraSpan {
-    short startColumn;
-    short endColumn;
-    short row;
-};
-
-extern int MapChipLayers[2][192][512];             // chip index per cell, -1 none
-extern double CheckpointX[CheckpointSlots];         // cell centres, -1 none
-extern double CheckpointY[CheckpointSlots];
-extern short RespawnCellColumns[RespawnCellSlots];
-extern short RespawnCellRows[RespawnCellSlots];
-extern short RespawnCellCount;
-extern CameraSpan CameraBottomSpans[CameraSpanSlots];
-extern CameraSpan CameraTopSpans[CameraSpanSlots];
-extern short WrapRegionLeft;
-extern short WrapRegionTop;
-extern short WrapRegionRight;
-extern short WrapRegionBottom;
-extern unsigned char MapScrollsX;
-extern unsigned char MapScrollsY;
-extern int BackgroundMapLayers[BackgroundLayerCount][BackgroundMapSide][BackgroundMapSide];
-extern short BackgroundMapWidth;
-extern short BackgroundMapHeight;
-extern unsigned char BackgroundWrapX;
-extern unsigned char BackgroundWrapY;
 extern double AutomapOriginX;
 extern double AutomapOriginY;
 extern short StageAutomapColumn;

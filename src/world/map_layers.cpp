@@ -16,6 +16,26 @@ short SpawnModeMap[MapTableRows][MapTableColumns];
 short SpawnDirectionMap[MapTableRows][MapTableColumns];
 short RespawnTimerMap[MapTableRows][MapTableColumns];
 
+int MapChipLayers[2][MapTableRows][MapTableColumns];
+double CheckpointX[CheckpointSlots];
+double CheckpointY[CheckpointSlots];
+short RespawnCellColumns[RespawnCellSlots];
+short RespawnCellRows[RespawnCellSlots];
+short RespawnCellCount = 0;
+CameraSpan CameraBottomSpans[CameraSpanSlots];
+CameraSpan CameraTopSpans[CameraSpanSlots];
+short WrapRegionLeft = -1;
+short WrapRegionTop = -1;
+short WrapRegionRight = -1;
+short WrapRegionBottom = -1;
+unsigned char MapScrollsX = 1;
+unsigned char MapScrollsY = 1;
+int BackgroundMapLayers[BackgroundLayerCount][BackgroundMapSide][BackgroundMapSide];
+short BackgroundMapWidth = 0;
+short BackgroundMapHeight = 0;
+unsigned char BackgroundWrapX = 1;
+unsigned char BackgroundWrapY = 1;
+
 namespace {
 
 struct Shape {
@@ -67,8 +87,43 @@ void ResetMapLayers() {
             SpawnModeMap[r][c] = 0;
             SpawnDirectionMap[r][c] = -1;
             RespawnTimerMap[r][c] = 0;
+            MapChipLayers[0][r][c] = -1;
+            MapChipLayers[1][r][c] = -1;
         }
     }
+    for (int n = 0; n < CheckpointSlots; ++n) {
+        CheckpointX[n] = -1.0;
+        CheckpointY[n] = -1.0;
+    }
+    for (int i = 0; i < RespawnCellSlots; ++i) {
+        RespawnCellColumns[i] = 0;
+        RespawnCellRows[i] = 0;
+    }
+    RespawnCellCount = 0;
+    for (int i = 0; i < CameraSpanSlots; ++i) {
+        CameraBottomSpans[i] = {-1, -1, -1};
+        CameraTopSpans[i] = {-1, -1, -1};
+    }
+    WrapRegionLeft = -1;
+    WrapRegionTop = -1;
+    WrapRegionRight = -1;
+    WrapRegionBottom = -1;
+    MapScrollsX = 1;
+    MapScrollsY = 1;
+    BackgroundWrapX = 1;
+    BackgroundWrapY = 1;
+}
+
+void ResetBackgroundMap() {
+    for (int k = 0; k < BackgroundLayerCount; ++k) {
+        for (int r = 0; r < BackgroundMapSide; ++r) {
+            for (int c = 0; c < BackgroundMapSide; ++c) {
+                BackgroundMapLayers[k][r][c] = -1;
+            }
+        }
+    }
+    BackgroundMapWidth = 0;
+    BackgroundMapHeight = 0;
 }
 
 int MapCellOf(double coordinate) {

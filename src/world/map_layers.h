@@ -24,6 +24,41 @@ extern short SpawnModeMap[MapTableRows][MapTableColumns];       // spawn mode, p
 extern short SpawnDirectionMap[MapTableRows][MapTableColumns];  // direction codes 0-31, fill -1
 extern short RespawnTimerMap[MapTableRows][MapTableColumns];    // respawn countdowns, fill 0
 
+// The stage's other tables, filled by stage loading with the main and
+// background maps: picture chips, checkpoints, respawn cells, the camera's
+// spans, the wrap region and the background layers.
+constexpr int CheckpointSlots = 9;
+constexpr int CameraSpanSlots = 4;
+constexpr int RespawnCellSlots = 128;
+constexpr int BackgroundMapSide = 256;
+constexpr int BackgroundLayerCount = 3;
+
+struct CameraSpan {
+    short startColumn;
+    short endColumn;
+    short row;
+};
+
+extern int MapChipLayers[2][MapTableRows][MapTableColumns];   // chip index per cell, -1 none
+extern double CheckpointX[CheckpointSlots];         // cell centres, -1 none
+extern double CheckpointY[CheckpointSlots];
+extern short RespawnCellColumns[RespawnCellSlots];
+extern short RespawnCellRows[RespawnCellSlots];
+extern short RespawnCellCount;
+extern CameraSpan CameraBottomSpans[CameraSpanSlots];
+extern CameraSpan CameraTopSpans[CameraSpanSlots];
+extern short WrapRegionLeft;
+extern short WrapRegionTop;
+extern short WrapRegionRight;
+extern short WrapRegionBottom;
+extern unsigned char MapScrollsX;
+extern unsigned char MapScrollsY;
+extern int BackgroundMapLayers[BackgroundLayerCount][BackgroundMapSide][BackgroundMapSide];
+extern short BackgroundMapWidth;
+extern short BackgroundMapHeight;
+extern unsigned char BackgroundWrapX;
+extern unsigned char BackgroundWrapY;
+
 // EventMap codes.
 constexpr int EventCheckpointBase = 10000;
 constexpr int EventSavePointBase = 20000;
@@ -34,8 +69,12 @@ constexpr short TerrainCheckpointMarkB = 17;
 // Added to a terrain code by an object that makes its cell solid.
 constexpr int TerrainObjectFlag = 1000;
 
-// Every table to its fill value and the map size to 0.
+// Every table of the main map to its fill value (checkpoints and spans -1, the
+// wrap region none, both scroll and background wrap flags on) and the map size
+// to 0. The background layers keep what they hold.
 void ResetMapLayers();
+// The background layers to -1 and their size to 0.
+void ResetBackgroundMap();
 
 // Column or row of a world coordinate: truncated toward zero, then divided by
 // 32 toward zero (so -31..31 all give 0). Values beyond the int range give a

@@ -1,7 +1,6 @@
 #include "world/stage_start.h"
 
 #include "shell/progress.h"
-#include "shell/stage_loading.h"
 #include "world/camera.h"
 #include "world/map_layers.h"
 #include "world/object_pools.h"

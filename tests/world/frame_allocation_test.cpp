@@ -14,10 +14,10 @@
 #include "shell/progress.h"
 #include "shell/sprite_tables.h"
 #include "shell/stage_flow.h"
-#include "shell/stage_loading.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
 #include "world/game_frame.h"
+#include "world/map_layers.h"
 #include "world/player_shots.h"
 #include "world/weapons.h"
 

@@ -44,8 +44,46 @@ TEST_F(MapLayersTest, FillValuesAfterReset) {
             EXPECT_EQ(SpawnModeMap[r][c], 0);
             EXPECT_EQ(SpawnDirectionMap[r][c], -1);
             EXPECT_EQ(RespawnTimerMap[r][c], 0);
+            EXPECT_EQ(MapChipLayers[0][r][c], -1);
+            EXPECT_EQ(MapChipLayers[1][r][c], -1);
         }
     }
+}
+
+TEST_F(MapLayersTest, ResetClearsTheStageTablesAndKeepsTheBackground) {
+    CheckpointX[8] = 100;
+    CheckpointY[0] = 200;
+    RespawnCellColumns[127] = 5;
+    RespawnCellCount = 3;
+    CameraBottomSpans[3] = {1, 2, 3};
+    CameraTopSpans[0] = {4, 5, 6};
+    WrapRegionLeft = WrapRegionTop = WrapRegionRight = WrapRegionBottom = 7;
+    MapScrollsX = MapScrollsY = 0;
+    BackgroundWrapX = BackgroundWrapY = 0;
+    BackgroundMapLayers[2][255][255] = 9;
+    BackgroundMapWidth = 4;
+    ResetMapLayers();
+    EXPECT_EQ(CheckpointX[8], -1.0);
+    EXPECT_EQ(CheckpointY[0], -1.0);
+    EXPECT_EQ(RespawnCellColumns[127], 0);
+    EXPECT_EQ(RespawnCellCount, 0);
+    EXPECT_EQ(CameraBottomSpans[3].startColumn, -1);
+    EXPECT_EQ(CameraBottomSpans[3].row, -1);
+    EXPECT_EQ(CameraTopSpans[0].endColumn, -1);
+    EXPECT_EQ(WrapRegionLeft, -1);
+    EXPECT_EQ(WrapRegionBottom, -1);
+    EXPECT_EQ(MapScrollsX, 1);
+    EXPECT_EQ(MapScrollsY, 1);
+    EXPECT_EQ(BackgroundWrapX, 1);
+    EXPECT_EQ(BackgroundWrapY, 1);
+    // The background map is decoded before the main map and stays.
+    EXPECT_EQ(BackgroundMapLayers[2][255][255], 9);
+    EXPECT_EQ(BackgroundMapWidth, 4);
+    ResetBackgroundMap();
+    EXPECT_EQ(BackgroundMapLayers[2][255][255], -1);
+    EXPECT_EQ(BackgroundMapLayers[0][0][0], -1);
+    EXPECT_EQ(BackgroundMapWidth, 0);
+    EXPECT_EQ(BackgroundMapHeight, 0);
 }
 
 TEST_F(MapLayersTest, GettersAnswerForCellsOutsideTheMap) {

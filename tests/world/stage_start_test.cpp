@@ -2,7 +2,6 @@
 
 #include "shell/progress.h"
 #include "shell/stage_flow.h"
-#include "shell/stage_loading.h"
 #include "world/camera.h"
 #include "world/map_layers.h"
 #include "world/object_pools.h"
