@@ -3,6 +3,7 @@
 // alpha 0 at load time; a sheet's cells are rectangles of one texture.
 #include "platform/platform.h"
 #include "platform/sdl_platform.h"
+#include "platform/byte_order.h"
 #include "formats/data_streams.h"
 
 #include <SDL_image.h>
@@ -23,20 +24,6 @@ constexpr std::uint64_t MaxPicturePixels = std::uint64_t{1} << 26;
 constexpr std::uint64_t MaxDeflateRatio = 1032;
 
 enum class PictureFormat { Refused, Png, Bmp };
-
-std::uint32_t ReadBigEndian32(const unsigned char* bytes) {
-    return (static_cast<std::uint32_t>(bytes[0]) << 24) | (static_cast<std::uint32_t>(bytes[1]) << 16) |
-           (static_cast<std::uint32_t>(bytes[2]) << 8) | static_cast<std::uint32_t>(bytes[3]);
-}
-
-std::uint32_t ReadLittleEndian32(const unsigned char* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-           (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
-std::uint32_t ReadLittleEndian16(const unsigned char* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8);
-}
 
 // The largest side the renderer can hold, never above MaxPictureSide.
 std::uint64_t LargestPictureSide() {

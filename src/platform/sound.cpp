@@ -1,16 +1,79 @@
-// Sound effects: whole files read through the data streams and decoded by
-// SDL_mixer into chunks. A sound handle owns a few playback buffers (mixer
+// Sound effects: whole WAV files read through the data streams, checked, and
+// decoded by SDL_mixer into chunks. A sound handle owns a few playback buffers (mixer
 // channels), so that several copies of one effect can sound at once.
 #include "platform/platform.h"
 #include "platform/sdl_platform.h"
+#include "platform/byte_order.h"
 #include "formats/data_streams.h"
 #include "platform/music.h"
+
+#include <cstdint>
+#include <cstring>
 
 bool AudioOpen = false;
 
 namespace {
 
 constexpr int MixerChannels = 64;
+// The most memory one sound effect may take once decoded for the device (about
+// 25 minutes of 44.1 kHz stereo).
+constexpr std::uint64_t MaxDecodedSoundBytes = std::uint64_t{256} << 20;
+
+// A sound effect goes to the decoder only as a RIFF WAVE file whose chunks up
+// to the sample data lie inside the bytes and whose samples, converted for the
+// device, stay within MaxDecodedSoundBytes. A sample data chunk that claims more
+// than the file holds is cut to what it holds (the decoder plays the whole frames
+// there are, but would first allocate the claimed length).
+bool CheckWavBytes(unsigned char* bytes, std::size_t size) {
+    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
+        return false;
+    }
+    std::uint64_t channels = 0;
+    std::uint64_t rate = 0;
+    std::uint64_t bits = 0;
+    std::size_t offset = 12;
+    while (size - offset >= 8) {
+        unsigned char* header = bytes + offset;
+        std::uint32_t length = ReadLittleEndian32(header + 4);
+        const std::size_t room = size - offset - 8;
+        if (std::memcmp(header, "data", 4) == 0) {
+            if (length > room) {
+                length = static_cast<std::uint32_t>(room);
+                header[4] = length & 0xFF;
+                header[5] = (length >> 8) & 0xFF;
+                header[6] = (length >> 16) & 0xFF;
+                header[7] = (length >> 24) & 0xFF;
+            }
+            if (channels == 0 || rate == 0) {
+                return false;   // no format before the samples
+            }
+            int deviceRate = 0;
+            Uint16 deviceFormat = 0;
+            int deviceChannels = 0;
+            if (Mix_QuerySpec(&deviceRate, &deviceFormat, &deviceChannels) == 0) {
+                return false;
+            }
+            // Compressed formats declare their bits per coded sample, so this bounds them too.
+            const std::uint64_t frames = std::uint64_t{length} * 8 / (bits == 0 ? 1 : bits) / channels;
+            const std::uint64_t deviceFrames = frames * static_cast<std::uint64_t>(deviceRate) / rate + 1;
+            const std::uint64_t frameBytes = static_cast<std::uint64_t>(deviceChannels) * SDL_AUDIO_BITSIZE(deviceFormat) / 8;
+            return deviceFrames * frameBytes <= MaxDecodedSoundBytes;
+        }
+        if (length > room) {
+            return false;
+        }
+        if (std::memcmp(header, "fmt ", 4) == 0 && length >= 16) {
+            channels = ReadLittleEndian16(header + 10);
+            rate = ReadLittleEndian32(header + 12);
+            bits = ReadLittleEndian16(header + 22);
+        }
+        offset += 8 + static_cast<std::size_t>(length) + (length & 1);   // chunks are padded to even lengths
+        if (offset > size) {
+            return false;
+        }
+    }
+    return false;
+}
 
 bool OwnsChannel(const HandleRecord& record, int channel) {
     return channel >= 0 && Mix_GetChunk(channel) == record.chunk;
@@ -96,7 +159,7 @@ int LoadSoundFile(const char* path, int buffers) {
         return -1;
     }
     Mix_Chunk* chunk = nullptr;
-    if (size > 0 && size <= 0x7FFFFFFF) {
+    if (size <= 0x7FFFFFFF && CheckWavBytes(bytes, size)) {
         SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
         if (stream != nullptr) {
             chunk = Mix_LoadWAV_RW(stream, 1);   // decodes the whole sound, so the bytes can go

@@ -130,6 +130,49 @@ TEST_F(SoundTest, BadHandlesAndBrokenFilesFail) {
     EXPECT_EQ(CountLiveHandles(), startHandles_ + 1);
 }
 
+// The 32-bit little-endian field at the offset set to the value.
+void SetField(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+TEST_F(SoundTest, SizesClaimedBeyondTheFileTakeNoMemory) {
+    // EncodeWav's layout: the rate at 24, the byte rate at 28, the data length at 40.
+    const std::vector<std::uint8_t> wav = EncodeWav(50, 8000);
+    std::vector<std::uint8_t> hugeData = wav;
+    SetField(hugeData, 40, 0xE9000258u);
+    std::vector<std::uint8_t> cutData = wav;
+    cutData.resize(cutData.size() - 100);
+    // 8,000 samples a second declared as one: played at the device's rate, 44,100 times as long.
+    std::vector<std::uint8_t> slowRate = EncodeWav(1000, 8000);
+    SetField(slowRate, 24, 1);
+    SetField(slowRate, 28, 2);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"huge-data.wav", hugeData, true},   // the samples there are play
+        {"cut-data.wav", cutData, true},
+        {"slow-rate.wav", slowRate, false},
+    };
+    WatchSdlAllocations(std::size_t{512} << 20);
+    for (const Case& c : cases) {
+        WriteBytes(c.name, c.bytes);
+        const int handle = LoadSoundFile(c.name, 3);
+        EXPECT_EQ(handle > 0, c.loads) << c.name;
+        EXPECT_LT(TakeLargestSdlAllocation(), std::size_t{16} << 20) << c.name;
+        if (handle > 0) {
+            EXPECT_EQ(StartSound(handle, PlayOnce, 1), 0) << c.name;
+            ReleaseHandle(handle);
+        }
+    }
+    WatchSdlAllocations(0);
+    EXPECT_EQ(CountLiveHandles(), startHandles_);
+}
+
 TEST_F(SoundTest, ReleaseAllSoundHandlesKeepsPictures) {
     WriteBytes("a.wav", EncodeWav(500));
     const int target = CreateRenderTarget(4, 4, 0);
