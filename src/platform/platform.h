@@ -44,7 +44,10 @@ int SaveTargetImage(int x1, int y1, int x2, int y2, const char* path,
 using PackedColor = std::uint32_t;
 PackedColor PackColor(int r, int g, int b);
 
-// Blend mode 0 none, 1 alpha, 2 additive, with a level 0-255.
+// Blend modes of SetBlending, with a level 0-255.
+constexpr int DrawBlendNone = 0;
+constexpr int DrawBlendAlpha = 1;
+constexpr int DrawBlendAdditive = 2;
 int SetBlending(int mode, int level);
 int SetTint(int r, int g, int b);
 // The colour that becomes transparent in pictures loaded after this call.

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "shell/stage_flow.h"
+#include "world/view_geometry.h"
 
 short HudFlashTimers[6];
 short HudBlinkLevels[7];
@@ -9,9 +10,9 @@ short HudHiddenFlag = 0;
 
 void DrawHudAndMessage() {
     // placeholder until the HUD exists: only the stage-exit black, so that stage exits complete
-    SetClipRect(0, 0, 896, 504);
+    SetClipRect(0, 0, ViewWidth, ViewHeight);
     if (StageTransitionCounter > 160) {
-        DrawRect(0, 0, 896, 504, PackColor(0, 0, 0), 1);
+        DrawRect(0, 0, ViewWidth, ViewHeight, PackColor(0, 0, 0), 1);
         if (StageTransitionCounter < 9920) {
             StageTransitionCounter = 9920;
         }

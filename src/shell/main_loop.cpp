@@ -144,7 +144,7 @@ void RunRunningFrame() {
     if (ShootReleasedFlag == 0 && PadCounterOf(PadSlotOfAction[PadActionShoot]) == 0) {
         ShootReleasedFlag = 1;
     }
-    SetClipRect(0, 0, ViewWidth, HudHiddenFlag != 0 ? ViewHeight : 448);
+    SetClipRect(0, 0, ViewWidth, PlayViewHeight());
     if (StageTransitionCounter <= StageExitBlackStart) {
         UpdateScreenShake();
         RunGameFrame();

@@ -2,8 +2,7 @@
 // window messages and frame pacing.
 #pragma once
 
-constexpr int ViewWidth = 896;
-constexpr int ViewHeight = 504;
+#include "world/view_geometry.h"
 
 extern int ViewTarget;              // the 896 x 504 view, 0 none
 extern int ViewCopyTarget;          // a second view used only to save screenshots

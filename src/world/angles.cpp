@@ -3,16 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "world/numeric.h"
+
 double SineTable[AngleUnits];
 double CosineTable[AngleUnits];
 
 namespace {
 constexpr double HalfTurnPerRadian = 162.97466172610046;   // 512 / pi
-
-int WrapI(int a) {
-    int r = a % AngleUnits;
-    return r < 0 ? r + AngleUnits : r;
-}
 
 double WrapR(double a) {
     // Repeated steps, as the game does; values far out of range are first brought
@@ -23,15 +20,7 @@ double WrapR(double a) {
     while (a >= 1024.0) a -= 1024.0;
     return a;
 }
-
-// Truncation to int that stays defined for values out of the int range.
-int TruncToInt(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(v);
-}
-}
+}  // namespace
 
 void BuildSinCosTables() {
     // The angle is accumulated step by step (not i * step) so that every entry
@@ -55,7 +44,7 @@ short FixAngleQuadrant(int a, double dx, double dy) {
     } else if (dx > 0 && dy < 0) {
         a += 1024;
     }
-    return static_cast<short>(WrapI(a));
+    return WrapAngleInt(a);
 }
 
 short AngleBetween(double x1, double y1, double x2, double y2) {
@@ -66,8 +55,9 @@ short AngleBetween(double x1, double y1, double x2, double y2) {
     return FixAngleQuadrant(a, dx, dy);
 }
 
-short WrapAngleInt(short a) {
-    return static_cast<short>(WrapI(a));
+short WrapAngleInt(int a) {
+    const int r = a % AngleUnits;
+    return static_cast<short>(r < 0 ? r + AngleUnits : r);
 }
 
 double WrapAngle(double a) {
@@ -75,7 +65,7 @@ double WrapAngle(double a) {
 }
 
 short AngleDiffInt(short a, short b) {
-    int d = WrapI(a) - WrapI(b);
+    int d = WrapAngleInt(a) - WrapAngleInt(b);
     if (std::abs(d) <= 512) return static_cast<short>(d);
     return static_cast<short>(d < 0 ? d + 1024 : d - 1024);
 }
@@ -101,8 +91,8 @@ double TurnToward(double target, double current, double step) {
 }
 
 double ClampAngleToArc(short base, short from, short to, double aim) {
-    const int lo = WrapI(base + from);
-    const int hi = WrapI(base + to);
+    const int lo = WrapAngleInt(base + from);
+    const int hi = WrapAngleInt(base + to);
     const int hiU = hi < lo ? hi + 1024 : hi;
     if ((lo <= aim && aim <= hiU) || (lo <= aim + 1024 && aim + 1024 <= hiU)) return aim;
     double dLo = WrapR(std::fabs(aim - lo));
@@ -130,24 +120,24 @@ short BallisticAimAngle(double targetX, double targetY, double originX, double o
 }
 
 short BounceDirection(short direction, short surface, short mode) {
-    const int dir = WrapI(direction);
+    const int dir = WrapAngleInt(direction);
     if (mode == 1) {
-        const int n1 = WrapI(surface);
-        const int n2 = WrapI(surface + 512);
+        const int n1 = WrapAngleInt(surface);
+        const int n2 = WrapAngleInt(surface + 512);
         auto distance = [dir](int n) {
-            int v = WrapI(n - dir);
-            if (v > 512) v = WrapI(1024 - v);
+            int v = WrapAngleInt(n - dir);
+            if (v > 512) v = WrapAngleInt(1024 - v);
             return v;
         };
         const int d1 = distance(n1);
         const int d2 = distance(n2);
         const int n = d2 < d1 ? n2 : n1;
         const int d = d2 < d1 ? d2 : d1;
-        if (WrapI(n + d) == dir) return static_cast<short>(WrapI(n - d));
-        return static_cast<short>(WrapI(n + d));
+        if (WrapAngleInt(n + d) == dir) return WrapAngleInt(n - d);
+        return WrapAngleInt(n + d);
     }
-    const short t1 = static_cast<short>(WrapI(surface + 256));
-    const short t2 = static_cast<short>(WrapI(surface - 256));
+    const short t1 = WrapAngleInt(surface + 256);
+    const short t2 = WrapAngleInt(surface - 256);
     const int d1 = std::abs(AngleDiffInt(static_cast<short>(dir), t1));
     const int d2 = std::abs(AngleDiffInt(static_cast<short>(dir), t2));
     if (d2 > d1) return t2;
@@ -202,25 +192,25 @@ int ApproachInt(int current, int step, int target) {
 }
 
 double RotatedOffsetX(double x, double a, double b, double angle) {
-    const int t = WrapI(TruncToInt(angle));
+    const int t = WrapAngleInt(TruncToInt(angle));
     const double aTerm = a == 0 ? 0.0 : a * CosineTable[t];
     double bTerm = 0.0;
     if (b > 0) {
-        bTerm = b * CosineTable[WrapI(t + 256)];
+        bTerm = b * CosineTable[WrapAngleInt(t + 256)];
     } else if (b < 0) {
-        bTerm = -b * CosineTable[WrapI(t - 256)];
+        bTerm = -b * CosineTable[WrapAngleInt(t - 256)];
     }
     return x + aTerm + bTerm;
 }
 
 double RotatedOffsetY(double y, double a, double b, double angle) {
-    const int t = WrapI(TruncToInt(angle));
+    const int t = WrapAngleInt(TruncToInt(angle));
     const double aTerm = a == 0 ? 0.0 : a * SineTable[t];
     double bTerm = 0.0;
     if (b > 0) {
-        bTerm = b * SineTable[WrapI(t + 256)];
+        bTerm = b * SineTable[WrapAngleInt(t + 256)];
     } else if (b < 0) {
-        bTerm = -b * SineTable[WrapI(t - 256)];
+        bTerm = -b * SineTable[WrapAngleInt(t - 256)];
     }
     return y + aTerm + bTerm;
 }

@@ -14,7 +14,9 @@ void BuildSinCosTables();
 short FixAngleQuadrant(int a, double dx, double dy);
 // From (x1, y1) toward (x2, y2); straight down reads 255 and straight up 769.
 short AngleBetween(double x1, double y1, double x2, double y2);
-short WrapAngleInt(short a);         // into 0-1023 by floor modulo
+// Any int angle into 0-1023 by floor modulo (-1 gives 1023): the one wrap
+// of table indices and stored angles.
+short WrapAngleInt(int a);
 double WrapAngle(double a);          // into [0, 1024)
 // Shortest signed difference a - b; half a turn keeps its sign.
 short AngleDiffInt(short a, short b);

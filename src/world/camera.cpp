@@ -16,6 +16,8 @@
 #include "world/player_shots.h"
 #include "world/random.h"
 #include "world/stage_scripts.h"
+#include "world/numeric.h"
+#include "world/view_geometry.h"
 
 short FadeAlpha = 0;
 double CameraX = 0.0;
@@ -52,8 +54,8 @@ int ShakeOffsetY = 0;
 
 namespace {
 
-constexpr double ViewWidth = 896.0;
-constexpr double ViewHeight = 448.0;
+constexpr double ViewSpanX = ViewWidth;
+constexpr double ViewSpanY = PlayfieldHeight;
 
 void UpdateFade() {
     const int t = StageTransitionCounter;
@@ -102,8 +104,8 @@ void EaseLimits(double viewLeft, double viewTop) {
     CameraLimitBottom = Approach(CameraLimitBottom, 4.0, CameraLimitTargetBottom);
     SnapToEdge(&CameraLimitLeft, CameraLimitTargetLeft, viewLeft);
     SnapToEdge(&CameraLimitTop, CameraLimitTargetTop, viewTop);
-    SnapToEdge(&CameraLimitRight, CameraLimitTargetRight, ViewWidth - CameraX);
-    SnapToEdge(&CameraLimitBottom, CameraLimitTargetBottom, ViewHeight - CameraY);
+    SnapToEdge(&CameraLimitRight, CameraLimitTargetRight, ViewSpanX - CameraX);
+    SnapToEdge(&CameraLimitBottom, CameraLimitTargetBottom, ViewSpanY - CameraY);
     if (CameraLimitLeft == CameraLimitTargetLeft && CameraLimitRight == CameraLimitTargetRight &&
         CameraLimitTop == CameraLimitTargetTop && CameraLimitBottom == CameraLimitTargetBottom) {
         CameraLimitsChanged = 0;
@@ -131,8 +133,8 @@ void WrapWorld(double* viewLeft, double* viewTop) {
     const double top = WrapRegionTop * 32.0;
     const double bottom = (WrapRegionBottom + 1) * 32.0;
     if (WrapActive == 0) {
-        if (WrapRegionLeft >= 0 && left <= *viewLeft && *viewLeft + ViewWidth <= right && top <= *viewTop &&
-            *viewTop + ViewHeight <= bottom) {
+        if (WrapRegionLeft >= 0 && left <= *viewLeft && *viewLeft + ViewSpanX <= right && top <= *viewTop &&
+            *viewTop + ViewSpanY <= bottom) {
             WrapActive = 1;
         } else {
             return;
@@ -143,14 +145,14 @@ void WrapWorld(double* viewLeft, double* viewTop) {
     if (*viewLeft < left) {
         WorldShiftX = (WrapRegionRight - WrapRegionLeft - 27) * 32.0;
         WorldShifted = 1;
-    } else if (right < *viewLeft + ViewWidth) {
+    } else if (right < *viewLeft + ViewSpanX) {
         WorldShiftX = (WrapRegionLeft - WrapRegionRight + 27) * 32.0;
         WorldShifted = 1;
     }
     if (*viewTop < top) {
         WorldShiftY = (WrapRegionBottom - WrapRegionTop - 13) * 32.0;
         WorldShifted = 1;
-    } else if (bottom < *viewTop + ViewHeight) {
+    } else if (bottom < *viewTop + ViewSpanY) {
         WorldShiftY = (WrapRegionTop - WrapRegionBottom + 13) * 32.0;
         WorldShifted = 1;
     }
@@ -218,17 +220,17 @@ void UpdateCamera() {
 
 double GetCameraTargetX() {
     if (CameraLocked == 1) return CameraX;
-    const double c = ViewWidth - PlayerX - CameraLeadX;
+    const double c = ViewSpanX - PlayerX - CameraLeadX;
     if (c > -CameraLimitLeft) return -CameraLimitLeft;
-    if (c < ViewWidth - CameraLimitRight) return ViewWidth - CameraLimitRight;
+    if (c < ViewSpanX - CameraLimitRight) return ViewSpanX - CameraLimitRight;
     return c;
 }
 
 double GetCameraTargetY() {
     if (CameraLocked == 1) return CameraY;
-    const double c = ViewHeight - PlayerY - CameraLeadY;
+    const double c = ViewSpanY - PlayerY - CameraLeadY;
     if (c > -CameraLimitTop) return CameraLimitTop >= 0 ? -CameraLimitTop : c;
-    if (c < ViewHeight - CameraLimitBottom) return ViewHeight - CameraLimitBottom;
+    if (c < ViewSpanY - CameraLimitBottom) return ViewSpanY - CameraLimitBottom;
     return c;
 }
 
@@ -285,4 +287,12 @@ void ResetCameraState() {
     RainOffsetY = 0.0;
     RainActive = 0;
     ShakeActive = ShakeCounter = ShakeDuration = ShakeAmplitude = ShakeOffsetX = ShakeOffsetY = 0;
+}
+
+int ScreenX(double x) {
+    return TruncToInt(x + CameraX + ShakeOffsetX);
+}
+
+int ScreenY(double y) {
+    return TruncToInt(y + CameraY + ShakeOffsetY);
 }

@@ -63,4 +63,9 @@ void ScrollParallax(double oldCameraX, double oldCameraY);
 // Once per unpaused frame, before the game frame.
 void UpdateScreenShake();
 
+// The view coordinate of a world coordinate, with the camera and the shake,
+// truncated toward zero: where every object and the player are drawn.
+int ScreenX(double x);
+int ScreenY(double y);
+
 void ResetCameraState();

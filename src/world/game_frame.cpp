@@ -13,12 +13,14 @@
 #include "world/enemy_update.h"
 #include "world/items.h"
 #include "world/missiles.h"
+#include "world/numeric.h"
 #include "world/object_drawing.h"
 #include "world/object_pools.h"
 #include "world/player.h"
 #include "world/player_drawing.h"
 #include "world/player_shots.h"
 #include "world/scene_background.h"
+#include "world/view_geometry.h"
 
 namespace {
 
@@ -27,18 +29,10 @@ void DrawScenery() {
     for (int layer = 0; layer < 3; ++layer) DrawBackgroundLayer(layer);
 }
 
-// Truncation toward zero that stays defined far outside the int range.
-int TruncToInt(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(v);
-}
-
 // The automap cell under the player, in the 16-bit arithmetic the map screen uses.
 void RecordVisitedCell() {
-    const long long columnSum = static_cast<long long>(StageAutomapColumn) + TruncToInt((PlayerX - AutomapOriginX) / 896);
-    const long long rowSum = static_cast<long long>(StageAutomapRow) + TruncToInt((PlayerY - AutomapOriginY) / 448);
+    const long long columnSum = static_cast<long long>(StageAutomapColumn) + TruncToInt((PlayerX - AutomapOriginX) / ViewWidth);
+    const long long rowSum = static_cast<long long>(StageAutomapRow) + TruncToInt((PlayerY - AutomapOriginY) / PlayfieldHeight);
     const short column = static_cast<short>(columnSum);
     const short row = static_cast<short>(rowSum);
     if (column < 0 || column >= VisitedColumns || row < 0 || row >= VisitedRows) return;
@@ -114,7 +108,7 @@ void RunGameFrame() {
 
 void DrawFrozenScene() {
     if (StageTransitionCounter <= StageExitBlackStart) {
-        SetClipRect(0, 0, 896, HudHiddenFlag != 0 ? 504 : 448);
+        SetClipRect(0, 0, ViewWidth, PlayViewHeight());
         DrawScenery();
         DrawEnemyBandFrozen(0);
         DrawMapLayer(0);

@@ -12,30 +12,21 @@
 #include "world/effects.h"
 #include "world/items.h"
 #include "world/map_layers.h"
+#include "world/numeric.h"
 #include "world/object_pools.h"
 #include "world/scene_background.h"
+#include "world/view_geometry.h"
 
 namespace {
 
-constexpr int ViewWidth = 896;
-// The platform numbers its blend modes the other way round.
-constexpr int PlatformAlpha = 1;
-constexpr int PlatformAdditive = 2;
-
-int TruncToInt(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(v);
-}
-
+// The records number their blend modes the other way round from the platform.
 bool BlendFromMode(int mode, int level) {
     if (mode == BlendAdditive) {
-        SetBlending(PlatformAdditive, level);
+        SetBlending(DrawBlendAdditive, level);
         return true;
     }
     if (mode == BlendAlpha) {
-        SetBlending(PlatformAlpha, level);
+        SetBlending(DrawBlendAlpha, level);
         return true;
     }
     return false;
@@ -47,14 +38,6 @@ double DepthScreenX(double x, double depth) {
 
 double DepthScreenY(double y, double depth) {
     return TruncToInt((y + CameraY) / depth + ShakeOffsetY);
-}
-
-double ScreenX(double x) {
-    return TruncToInt(x + CameraX + ShakeOffsetX);
-}
-
-double ScreenY(double y) {
-    return TruncToInt(y + CameraY + ShakeOffsetY);
 }
 
 bool ViewIsBlack() {
@@ -136,7 +119,7 @@ void DrawBeamQuad(const EnemyBullet* b, int picture) {
 }  // namespace
 
 int PlayViewHeight() {
-    return HudHiddenFlag != 0 ? 504 : 448;
+    return HudHiddenFlag != 0 ? ViewHeight : PlayfieldHeight;
 }
 
 double AngleToRadians(short angle) {
@@ -173,7 +156,7 @@ bool IsPointOffScreen(double x, double y, double margin) {
     if (margin < 0) return false;
     const int sx = TruncToInt(x + CameraX + ShakeOffsetX);
     const int sy = TruncToInt(y + CameraY + ShakeOffsetY);
-    return sx < -margin || sx > ViewWidth + margin || sy > 448 + margin;
+    return sx < -margin || sx > ViewWidth + margin || sy > PlayfieldHeight + margin;
 }
 
 bool IsOffScreenWrapped(double x, double y, double margin) {
@@ -184,7 +167,7 @@ bool IsOffScreenWrapped(double x, double y, double margin) {
     if (sx > h + ViewWidth) sx -= MapWidth * 32;
     int sy = TruncToInt(ShakeOffsetY + y + ParallaxOffsetY[2]);
     if (sy < -h) sy += MapHeight * 32;
-    if (sy > h + 448) sy -= MapHeight * 32;
+    if (sy > h + PlayfieldHeight) sy -= MapHeight * 32;
     return sx < -margin || sx > ViewWidth + margin || sy < -margin || sy > margin + PlayViewHeight();
 }
 
@@ -193,7 +176,7 @@ void DrawEnemy(Enemy* e) {
     if (e->slot == WaterSurfaceSlot || e->state < StateActive || e->active != 1) return;
     const double s = e->scalePercent / 100.0;
     if (s <= 0) return;
-    SetBlending(0, 0);
+    SetBlending(DrawBlendNone, 0);
     if (e->drawPartsBehindFirst == 1) DrawPartPass(e, e->partListB, e->partCountB, PartListBCapacity, 1);
     DrawPartPass(e, e->partListA, e->partCountA, PartListACapacity, 2);
     if (!IsOffScreen(e->x, e->y + e->bodyOffsetY, e->radius, e->depth) && e->frame >= 0) {
@@ -201,11 +184,11 @@ void DrawEnemy(Enemy* e) {
         SetTint(e->brightness, e->brightness, e->brightness);
         const int picture = EnemyFramePicture(e);
         DrawEnemyBody(e, s, picture);
-        if (blended) SetBlending(0, 0);
+        if (blended) SetBlending(DrawBlendNone, 0);
         if (e->flashTimer > 0) {
-            SetBlending(PlatformAdditive, e->flashTimer);
+            SetBlending(DrawBlendAdditive, e->flashTimer);
             DrawEnemyBody(e, s, picture);
-            SetBlending(0, 0);
+            SetBlending(DrawBlendNone, 0);
         }
         SetTint(255, 255, 255);
     }
@@ -231,7 +214,7 @@ void DrawEnemyPart(Enemy* e, EnemyPart* p) {
     const double angle = AngleToRadians(static_cast<short>(TruncToInt(p->angle)));
     const int mirror = p->facing >= 2 ? 1 : 0;
     DrawImageRotated(sx, sy, s, angle, picture, 1, mirror);
-    if (blended) SetBlending(0, 0);
+    if (blended) SetBlending(DrawBlendNone, 0);
     if (p->blendMode == BlendNone) {
         int flash = 0;
         if (e->flashTimer > 0) {
@@ -240,9 +223,9 @@ void DrawEnemyPart(Enemy* e, EnemyPart* p) {
             flash = p->flashTimer;
         }
         if (flash > 0) {
-            SetBlending(PlatformAdditive, flash);
+            SetBlending(DrawBlendAdditive, flash);
             DrawImageRotated(sx, sy, s, angle, picture, 1, mirror);
-            SetBlending(0, 0);
+            SetBlending(DrawBlendNone, 0);
         }
     }
     SetTint(255, 255, 255);
@@ -272,7 +255,7 @@ void DrawEffect(int slot) {
     const bool blended = BlendFromMode(fx.blendMode, fx.blendAmount);
     DrawImageRotated(ScreenX(fx.x), ScreenY(fx.y), fx.scale, AngleToRadians(fx.rotation), EffectSprites[fx.kind][frame],
                      1, mirror);
-    if (blended) SetBlending(0, 0);
+    if (blended) SetBlending(DrawBlendNone, 0);
 }
 
 void DrawItem(int slot) {
@@ -305,15 +288,15 @@ void DrawEnemyBullet(EnemyBullet* b) {
             int glow = 2 * level - 254;
             if (glow > 255) glow = 255;
             if (glow > 0) {
-                if (b->blendMode == BlendAdditive) SetBlending(PlatformAdditive, glow);
+                if (b->blendMode == BlendAdditive) SetBlending(DrawBlendAdditive, glow);
                 DrawBeamQuad(b, BeamSprites[b->beamSprite]);
-                if (b->blendMode == BlendAdditive) SetBlending(PlatformAdditive, level < 255 ? level : 255);
+                if (b->blendMode == BlendAdditive) SetBlending(DrawBlendAdditive, level < 255 ? level : 255);
             }
         }
         if (b->frame >= 0) DrawBulletSprite(b, b->frame, b->beamEndX, b->beamEndY, b->angle, s);
     }
     if (b->muzzleFrame < 4) DrawBulletSprite(b, b->muzzleFrame, b->originX, b->originY, b->spawnAngle, s);
-    SetBlending(0, 0);
+    SetBlending(DrawBlendNone, 0);
 }
 
 void DrawLetterbox() {

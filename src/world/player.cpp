@@ -81,16 +81,12 @@ constexpr int SoundJetRefused = 5;
 constexpr short EffectDashAura = 18;
 constexpr short EffectSecondJump = 21;
 
-int Wrap(int a) {
-    return ((a % AngleUnits) + AngleUnits) % AngleUnits;
-}
-
 double Cos(int a) {
-    return CosineTable[Wrap(a)];
+    return CosineTable[WrapAngleInt(a)];
 }
 
 double Sin(int a) {
-    return SineTable[Wrap(a)];
+    return SineTable[WrapAngleInt(a)];
 }
 
 // The puff 32 px behind the player along the aim.

@@ -9,6 +9,7 @@
 #include "shell/stage_flow.h"
 #include "world/angles.h"
 #include "world/camera.h"
+#include "world/numeric.h"
 #include "world/object_drawing.h"
 #include "world/player.h"
 #include "world/player_aim.h"
@@ -17,29 +18,6 @@
 #include "world/weapons.h"
 
 namespace {
-
-// The platform numbers alpha and additive the other way round from the records.
-constexpr int PlatformAlpha = 1;
-constexpr int PlatformAdditive = 2;
-
-int TruncToInt(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(v);
-}
-
-int Wrap(int a) {
-    return ((a % AngleUnits) + AngleUnits) % AngleUnits;
-}
-
-int ScreenX(double x) {
-    return TruncToInt(x + CameraX + ShakeOffsetX);
-}
-
-int ScreenY(double y) {
-    return TruncToInt(y + CameraY + ShakeOffsetY);
-}
 
 bool PlayerHidden() {
     return StageTransitionCounter > StageExitBlackStart || ScriptedInputMode == 2 ||
@@ -61,7 +39,7 @@ ArmFrame ComputeArmFrame() {
     const int pose = PlayerPose;
     const int poseBob = bob[((pose % 4) + 4) % 4];
     const int runShift = pose == 19 ? (facingRight ? 4 : -4) : 0;
-    const int aim = Wrap(PlayerAimAngle);
+    const int aim = WrapAngleInt(PlayerAimAngle);
     ArmFrame f{};
     f.baseX = ScreenX(PlayerX + runShift);
     f.baseY = ScreenY(PlayerY + PlayerCrouch + poseBob - 2);
@@ -69,7 +47,7 @@ ArmFrame ComputeArmFrame() {
     f.recoilY = TruncToInt(WeaponRecoil * SineTable[aim]);
     f.switchX = TruncToInt(WeaponSwitchProgress * CosineTable[aim]);
     f.switchY = TruncToInt(WeaponSwitchProgress * SineTable[aim]);
-    f.angle = AngleToRadians(static_cast<short>(facingRight ? aim : Wrap(aim + 512)));
+    f.angle = AngleToRadians(static_cast<short>(facingRight ? aim : WrapAngleInt(aim + 512)));
     f.mirror = facingRight ? 1 : 0;
     return f;
 }
@@ -101,11 +79,11 @@ void DrawShotCell(const PlayerShot& s, int cell, int x, int y, short angle, shor
 
 bool ApplyShotBlend(const PlayerShot& s) {
     if (s.blendMode == 1) {
-        SetBlending(PlatformAdditive, s.blendAmount);
+        SetBlending(DrawBlendAdditive, s.blendAmount);
         return true;
     }
     if (s.blendMode == 2) {
-        SetBlending(PlatformAlpha, s.blendAmount);
+        SetBlending(DrawBlendAlpha, s.blendAmount);
         return true;
     }
     return false;
@@ -127,10 +105,10 @@ void DrawPlayer(int overlay) {
     const int poseX = GetPlayerPoseOffsetX();
     const int poseY = GetPlayerPoseOffsetY();
     if (overlay == 0 && PlayerJetFlameFrame >= 0 && PlayerJetFlameFrame < 9) {
-        SetBlending(PlatformAdditive, 255);
+        SetBlending(DrawBlendAdditive, 255);
         DrawImageRotated(f.baseX - f.recoilX, f.baseY - f.recoilY, 1.0, f.angle, PlayerJetSprites[PlayerJetFlameFrame],
                          1, f.mirror);
-        SetBlending(0, 0);
+        SetBlending(DrawBlendNone, 0);
     }
     if (DrillTimer == 0 && IsWeaponNumber(CurrentWeapon)) {
         DrawImageRotated(f.baseX - f.recoilX - f.switchX + poseX, f.baseY - f.recoilY - f.switchY + poseY, 1.0, f.angle,
@@ -144,25 +122,25 @@ void DrawPlayer(int overlay) {
                      f.mirror);
     if (pose < 16 || pose > 22) {
         static const int bob[4] = {-1, 0, 1, 0};
-        const int cell = UpperBodyCell(Wrap(PlayerAimAngle));
+        const int cell = UpperBodyCell(WrapAngleInt(PlayerAimAngle));
         DrawImageRotated(GetPlayerScreenX(), GetPlayerScreenY() + bob[((pose % 4) + 4) % 4], 1.0, 0.0,
                          PlayerBodySprites[cell], 1, f.mirror);
     }
     if (overlay != 0) return;
     if (PlayerInvulnerableTimer > 0 && (FrameCounter / 2) % 2 == 1) {
         const int amount = 8 * PlayerInvulnerableTimer;
-        SetBlending(PlatformAdditive, amount < 255 ? amount : 255);
+        SetBlending(DrawBlendAdditive, amount < 255 ? amount : 255);
         SetTint(255, 0, 0);
         DrawPlayer(1);
-        SetBlending(0, 0);
+        SetBlending(DrawBlendNone, 0);
         SetTint(255, 255, 255);
     }
     if (HasRolling == 1 && PlayerFuel == PlayerMaxFuel) {
-        const int a = Wrap((16 * (FrameCounter % 1024)) % 1024);
-        SetBlending(PlatformAdditive, TruncToInt(std::fabs(CosineTable[a]) * 192));
+        const int a = WrapAngleInt((16 * (FrameCounter % 1024)) % 1024);
+        SetBlending(DrawBlendAdditive, TruncToInt(std::fabs(CosineTable[a]) * 192));
         SetTint(0, 255, 255);
         DrawPlayer(1);
-        SetBlending(0, 0);
+        SetBlending(DrawBlendNone, 0);
         SetTint(255, 255, 255);
     }
 }
@@ -198,7 +176,7 @@ void DrawPlayerShot(int slot) {
     if (s.frame >= 0) DrawShotCell(s, s.frame, sx, sy, s.drawAngle, s.pivotX, s.pivotY, scale);
     if (s.isLine == 1 && s.length >= 32) {
         if (s.beamWidth >= 0) {
-            const int across = Wrap(s.drawAngle + 256);
+            const int across = WrapAngleInt(s.drawAngle + 256);
             const double wx = s.beamWidth * CosineTable[across], wy = s.beamWidth * SineTable[across];
             DrawQuadInView(LaserImage, s.impactX + wx, s.impactY + wy, s.x + wx, s.y + wy, s.x - wx, s.y - wy,
                            s.impactX - wx, s.impactY - wy);
@@ -211,7 +189,7 @@ void DrawPlayerShot(int slot) {
     }
     if (scale > 0 && s.flashFrame >= 0 && s.flashFrame < 4) {
         DrawShotCell(s, s.flashFrame, ScreenX(s.originX), ScreenY(s.originY),
-                     static_cast<short>(Wrap(s.aimOffset + PlayerAimAngle)), s.flashPivotX, s.flashPivotY, scale);
+                     static_cast<short>(WrapAngleInt(s.aimOffset + PlayerAimAngle)), s.flashPivotX, s.flashPivotY, scale);
     }
-    if (blended) SetBlending(0, 0);
+    if (blended) SetBlending(DrawBlendNone, 0);
 }

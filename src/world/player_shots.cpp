@@ -45,14 +45,6 @@ constexpr short EffectHomingTrail = 26;
 
 const int GroupEnd[PlayerShotGroupCount] = {1, 97, PlayerShotSlotCount};
 
-int Wrap(int a) {
-    return ((a % AngleUnits) + AngleUnits) % AngleUnits;
-}
-
-short WrapS(int a) {
-    return static_cast<short>(Wrap(a));
-}
-
 // A request with a shorter cooldown than the usual one.
 void RequestShotSound(int sound, short cooldown) {
     const bool ready = SoundCooldowns[sound] == 0;
@@ -71,8 +63,8 @@ void FreeShot(int slot) {
 }
 
 void SetVelocity(PlayerShot& s) {
-    s.velocityX = s.speed * CosineTable[Wrap(s.moveAngle)];
-    s.velocityY = s.speed * SineTable[Wrap(s.moveAngle)];
+    s.velocityX = s.speed * CosineTable[WrapAngleInt(s.moveAngle)];
+    s.velocityY = s.speed * SineTable[WrapAngleInt(s.moveAngle)];
 }
 
 void SetPairOfCircles(PlayerShot& s, short radius, double along) {
@@ -201,7 +193,7 @@ void SpawnPlayerShot(int slot, short angle, int kind, short level, double x, dou
     const int group = PlayerShotGroupOf(slot);
     if (group < 0) return;
     if (PlayerShotEndMarks[group] < slot + 1) PlayerShotEndMarks[group] = static_cast<short>(slot + 1);
-    const short a = WrapS(angle);
+    const short a = WrapAngleInt(angle);
     ClearPlayerShot(slot);
     PlayerShot& s = PlayerShots[slot];
     s.state = 1;
@@ -350,7 +342,7 @@ void UpdateBlastShot(int power, double startScale, double endScale, int slot) {
 void PlayerShotMachineGun(int slot) {
     PlayerShot& s = PlayerShots[slot];
     if (s.state == 1) {
-        s.moveAngle = s.drawAngle = WrapS(s.moveAngle + NextRandom() % 25 - 12);
+        s.moveAngle = s.drawAngle = WrapAngleInt(s.moveAngle + NextRandom() % 25 - 12);
         s.aimOffset = 0;
         s.flashFrame = 0;
     }
@@ -402,7 +394,7 @@ void PlayerShotDrill(int slot) {
             ++s.frame;
             if (s.frame > 9) s.frame = 4;
         }
-        s.aimOffset = WrapS(s.drawAngle - PlayerAimAngle);
+        s.aimOffset = WrapAngleInt(s.drawAngle - PlayerAimAngle);
         return;
     }
     if (s.state >= 3) {
@@ -456,7 +448,7 @@ void PlayerShotLightning(int slot) {
         s.y = s.originY = s.impactY = startY;
         if (MuzzleClear == 1) {
             s.length += 32;
-            const double c = CosineTable[Wrap(s.drawAngle)], n = SineTable[Wrap(s.drawAngle)];
+            const double c = CosineTable[WrapAngleInt(s.drawAngle)], n = SineTable[WrapAngleInt(s.drawAngle)];
             if (IsOffScreen(startX + c * s.length, startY + n * s.length, 96, 1.0)) s.length -= 32;
             MarchRay(&s.impactX, &s.impactY, 1, &s.length, s.drawAngle, 16);
             if (s.age % 2 == 0) {
@@ -473,7 +465,7 @@ void PlayerShotLightning(int slot) {
             ++s.flashFrame;
             if (s.flashFrame > 3) s.flashFrame = 0;
         }
-        s.aimOffset = WrapS(s.drawAngle - PlayerAimAngle);
+        s.aimOffset = WrapAngleInt(s.drawAngle - PlayerAimAngle);
         return;
     }
     if (s.state >= 3) {
@@ -522,8 +514,8 @@ void PlayerShotLightningSegment(int slot) {
     if (s.length < beam.length - 32 && beam.state == 2) {
         s.scalePercent = beam.scalePercent;
         s.drawAngle = beam.drawAngle;
-        s.x = beam.x + CosineTable[Wrap(beam.drawAngle)] * s.length;
-        s.y = beam.y + SineTable[Wrap(beam.drawAngle)] * s.length;
+        s.x = beam.x + CosineTable[WrapAngleInt(beam.drawAngle)] * s.length;
+        s.y = beam.y + SineTable[WrapAngleInt(beam.drawAngle)] * s.length;
         if (s.age % 4 == 0) {
             ++s.frame;
             if (s.frame > 3) s.frame = 0;
@@ -609,10 +601,10 @@ void PlayerShotDisrupter(int slot) {
         s.realParam += s.velocityX;
         s.real2 += s.velocityY;
         s.real3 = Approach(s.real3, s.real4, s.param);
-        const double across = s.real3 * SineTable[Wrap(s.param2)];
+        const double across = s.real3 * SineTable[WrapAngleInt(s.param2)];
         s.x = RotatedOffsetX(s.realParam, 0, across, s.drawAngle);
         s.y = RotatedOffsetY(s.real2, 0, across, s.drawAngle);
-        s.param2 = WrapS(s.param2 + 48);
+        s.param2 = WrapAngleInt(s.param2 + 48);
         if (s.flashFrame > 0) s.flashFrame = 100;
         const int trail = FreeSlotIn(BlastShotFirst, BlastShotLast);
         if (trail >= 0) {
@@ -676,7 +668,7 @@ void PlayerShotHoming(int slot) {
         if (CurrentWeapon == WeaponHoming) {
             if (s.targetState == 2) {
                 const short toward = AngleBetween(s.x, s.y, s.targetX, s.targetY);
-                s.moveAngle = WrapS(static_cast<int>(TurnToward(toward, s.moveAngle, s.real2)));
+                s.moveAngle = WrapAngleInt(static_cast<int>(TurnToward(toward, s.moveAngle, s.real2)));
             } else {
                 s.real2 = s.realParam;
             }

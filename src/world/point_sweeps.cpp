@@ -6,21 +6,12 @@
 #include "world/camera.h"
 #include "world/map_layers.h"
 #include "world/map_searches.h"
+#include "world/numeric.h"
 #include "world/object_pools.h"
 #include "world/player.h"
+#include "world/view_geometry.h"
 
 namespace {
-
-int TruncToInt(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(v);
-}
-
-int WrapIndex(int a) {
-    return ((a % AngleUnits) + AngleUnits) % AngleUnits;
-}
 
 // Offsets -from, -from + 32, ... up to `to`, the last one clamped; one offset when the range is empty.
 template <typename F>
@@ -207,7 +198,7 @@ short SweepPoint(double* inOutX, short a, short b, short c, unsigned char enemyM
     for (long long step = 1;; ++step) {
         double t = maxStep * static_cast<double>(step);
         if (t > distance) t = distance;
-        const int d = WrapIndex(direction);
+        const int d = WrapAngleInt(direction);
         const short answer = SweepStep(inOutX, a, b, inOutDirection, enemyMode, bounceMode,
                                        startX + CosineTable[d] * t, startY + SineTable[d] * t, c, inOutY);
         if (answer >= 0) return answer;
@@ -230,10 +221,11 @@ void MarchRay(double* inOutX, double* inOutY, unsigned char sweepMode, double* i
         return;
     }
     const double leftLimit = -CameraX - 128;
-    const double rightLimit = 896 - CameraX + 448 + 128;
+    // The right limit lies 576 pixels beyond the view's right edge, not 128.
+    const double rightLimit = ViewWidth - CameraX + 448 + 128;
     const double topLimit = -CameraY - 128;
-    const double bottomLimit = 448 - CameraY + 128;
-    const int a = WrapIndex(angle);
+    const double bottomLimit = PlayfieldHeight - CameraY + 128;
+    const int a = WrapAngleInt(angle);
     const double cx = CosineTable[a], sy = SineTable[a];
     // A step that cannot advance marches the whole length at once.
     const double stride = step > 0 ? step : maximum;

@@ -11,8 +11,10 @@
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/map_layers.h"
+#include "world/numeric.h"
 #include "world/object_drawing.h"
 #include "world/object_pools.h"
+#include "world/view_geometry.h"
 
 short StormLevel = 0;
 short StormCloudScrollX = 0;
@@ -21,16 +23,8 @@ short LightningFrame = 0;
 
 namespace {
 
-constexpr int PlatformAlpha = 1;
 // Storm sheet row of the area-1 storm pictures.
 constexpr int StormSheetKind = 29;
-
-int TruncToInt(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(v);
-}
 
 int Modulo(int value, int divisor) {
     // The map's own size; a map without size draws nothing.
@@ -76,24 +70,24 @@ void DrawSky() {
     if (LoadedSkyPicture < 0) return;
     DrawImage(0, 0, SkyImage, 1);
     if (StormLevel > 0) {
-        SetBlending(PlatformAlpha, StormLevel);
+        SetBlending(DrawBlendAlpha, StormLevel);
         const int x = StormCloudScrollX;
         if (x > -448) DrawImage(x, 0, PartSprites[StormSheetKind][0], 1);
         DrawImage(x + 448, 0, PartSprites[StormSheetKind][0], 1);
-        if (x < 0) DrawImage(x + 896, 0, PartSprites[StormSheetKind][0], 1);
+        if (x < 0) DrawImage(x + ViewWidth, 0, PartSprites[StormSheetKind][0], 1);
         DrawImage(0, 256, PartSprites[StormSheetKind][1], 1);
         DrawImage(448, 256, PartSprites[StormSheetKind][1], 1);
-        SetBlending(0, 100);
+        SetBlending(DrawBlendNone, 100);
     }
     if (StormLevel < 0) {
-        SetBlending(PlatformAlpha, -StormLevel);
+        SetBlending(DrawBlendAlpha, -StormLevel);
         DrawImage(320, 0, PartSprites[StormSheetKind][2], 1);
-        SetBlending(0, 100);
+        SetBlending(DrawBlendNone, 100);
     }
     if (LightningFlashLevel > 0) {
-        SetBlending(PlatformAlpha, LightningFlashLevel);
-        DrawRect(0, 0, 896, 504, PackColor(255, 255, 255), 1);
-        SetBlending(0, 100);
+        SetBlending(DrawBlendAlpha, LightningFlashLevel);
+        DrawRect(0, 0, ViewWidth, ViewHeight, PackColor(255, 255, 255), 1);
+        SetBlending(DrawBlendNone, 100);
     }
 }
 
@@ -110,9 +104,9 @@ void DrawBackgroundLayer(int k) {
     const int bx = TruncToInt(ox + ShakeOffsetX);
     const int by = TruncToInt(oy + ShakeOffsetY);
     const int rowFirst = TruncToInt(-oy / 64);
-    const int rowLast = TruncToInt((448 - oy) / 64);
+    const int rowLast = TruncToInt((PlayfieldHeight - oy) / 64);
     const int colFirst = TruncToInt(-ox / 64);
-    const int colLast = TruncToInt((896 - ox) / 64);
+    const int colLast = TruncToInt((ViewWidth - ox) / 64);
     for (int r = rowFirst; r <= rowLast; ++r) {
         if (r < 0) continue;
         int mapRow = r;
@@ -135,7 +129,7 @@ void DrawBackgroundLayer(int k) {
             }
             if (mapColumn < 0 || mapColumn >= BackgroundMapSide) break;
             const int x = c * 64 + bx;
-            if (x < -64 || x > 896) continue;
+            if (x < -64 || x > ViewWidth) continue;
             const int v = BackgroundMapLayers[k][mapRow][mapColumn];
             // A value past the layer's 256-cell sheet has no tile: nothing is drawn.
             if (v < 0 || v >= ChipSheetCells) continue;
@@ -147,7 +141,7 @@ void DrawBackgroundLayer(int k) {
 
 void DrawMapLayer(int layer) {
     if (layer < 0 || layer > 1) return;
-    SetBlending(0, 100);
+    SetBlending(DrawBlendNone, 100);
     if (MapWidth <= 0 || MapHeight <= 0) return;
     const int c0 = -(TruncToInt(CameraX) / 32);
     const int r0 = -(TruncToInt(CameraY) / 32);
@@ -188,9 +182,9 @@ void DrawMapLayer(int layer) {
                         // The frame count times 32 wraps in 32 bits; only its low ten bits matter.
                         const unsigned phase = (static_cast<unsigned>(FrameCounter) * 32u) % 1024u;
                         const int alpha = TruncToInt(base + std::fabs(CosineTable[phase]) * base);
-                        SetBlending(PlatformAlpha, alpha);
+                        SetBlending(DrawBlendAlpha, alpha);
                         DrawImage(x, y, TerrainChipSheet[front], 1);
-                        SetBlending(0, 0);
+                        SetBlending(DrawBlendNone, 0);
                     } else {
                         DrawImage(x, y, TerrainChipSheet[front], 1);
                     }
@@ -208,15 +202,15 @@ void DrawMapLayer(int layer) {
 
 void DrawRain() {
     if (RainActive != 1) return;
-    SetBlending(PlatformAlpha, StormLevel);
+    SetBlending(DrawBlendAlpha, StormLevel);
     const double ox = ParallaxOffsetX[4];
     const double oy = RainOffsetY;
     const int bx = TruncToInt(ox + ShakeOffsetX);
     const int by = TruncToInt(oy + ShakeOffsetY);
     const int rowFirst = TruncToInt(-oy / 256);
-    const int rowLast = TruncToInt((448 - oy) / 256) + 2;
+    const int rowLast = TruncToInt((PlayfieldHeight - oy) / 256) + 2;
     const int colFirst = TruncToInt(-ox / 256);
-    const int colLast = TruncToInt((896 - ox) / 256) + 2;
+    const int colLast = TruncToInt((ViewWidth - ox) / 256) + 2;
     for (int r = rowFirst; r <= rowLast; ++r) {
         const int ay = r * 256 + by;
         if (ay < -192 || ay > 640) continue;
@@ -226,14 +220,14 @@ void DrawRain() {
             DrawImage(ax - 192, ay - 192, RainImage, 1);
         }
     }
-    SetBlending(0, 100);
+    SetBlending(DrawBlendNone, 100);
 }
 
 void DrawLava() {
     if (WaterSurfaceSlot < 0 || WaterSurfaceSlot >= EnemyPoolSize) return;
     const Enemy& e = EnemyPool[WaterSurfaceSlot];
     const int y = TruncToInt(e.y + CameraY + ShakeOffsetY);
-    if (y < 448) DrawRect(0, y, 896, 448, PackColor(201, 21, 0), 1);
+    if (y < PlayfieldHeight) DrawRect(0, y, ViewWidth, PlayfieldHeight, PackColor(201, 21, 0), 1);
     if (y >= -63 && y <= 511) {
         if (e.kind < 0 || e.kind >= SpriteKindRows) return;
         const int xs = -(TruncToInt(-CameraX) % 64);
