@@ -3,6 +3,25 @@
 // variant where the loader reads one, background maps and area maps).
 #pragma once
 
+// Chips of the demo chip sheets that the maps place by number.
+// A block with another block above it: the same brick without the light top edge.
+constexpr int DemoInnerBlockChip = 49;
+// An icy block (a block whose surface is slippery).
+constexpr int DemoIceBlockChip = 33;
+// Back-layer marks: the two halves of a door leaving left and of one leaving
+// right, a checkpoint pad, and the save point terminal with its sign above.
+constexpr int DemoDoorLeftLowerChip = 144;
+constexpr int DemoDoorLeftUpperChip = 145;
+constexpr int DemoDoorRightLowerChip = 146;
+constexpr int DemoDoorRightUpperChip = 147;
+constexpr int DemoCheckpointChip = 148;
+constexpr int DemoSaveLowerChip = 149;
+constexpr int DemoSaveUpperChip = 150;
+constexpr int DemoMarkChipCount = 7;
+// The parallax sheets hold an outdoor scene in their top 8 tile rows and an
+// indoor one in the 8 rows below; a background map shows one of them.
+constexpr int DemoIndoorTileRow = 8;
+
 // 0 on success, -1 when a file could not be written.
 int WriteDemoMaps(const char* rootFolder);
 

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include <set>
+
+#include "demo_data/demo_art.h"
+#include "demo_maps.h"
+#include "world/map_layers.h"
+
+namespace {
+
+// An 8-bit bottom-up BMP as the demo set writes it: palette indices by pixel.
+struct IndexedPicture {
+    int width = 0;
+    int height = 0;
+    const unsigned char* data = nullptr;
+    std::uint32_t offset = 0;
+    int Index(int x, int y) const {
+        const int rowBytes = (width + 3) & ~3;
+        return data[offset + static_cast<std::size_t>(height - 1 - y) * rowBytes + x];
+    }
+};
+
+std::uint32_t Le32(const std::vector<unsigned char>& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+const DemoFile* FindFile(const DemoFiles& files, const std::string& path) {
+    for (const DemoFile& f : files) {
+        if (f.path == path) return &f;
+    }
+    return nullptr;
+}
+
+IndexedPicture Picture(const DemoFile& file) {
+    IndexedPicture p;
+    p.data = file.bytes.data();
+    p.offset = Le32(file.bytes, 10);
+    p.width = static_cast<int>(Le32(file.bytes, 18));
+    p.height = static_cast<int>(Le32(file.bytes, 22));
+    return p;
+}
+
+constexpr int Transparent = 0;   // palette index of the magenta key colour
+
+// The terrain chips of every area have exactly the collision shape of their
+// code: each pixel clearly inside the solid part is drawn, each one clearly
+// outside is transparent, so what the player sees is what the player stands on.
+TEST(DemoPicturesTest, TerrainChipsHaveTheShapeOfTheirCollision) {
+    DemoFiles files;
+    std::set<std::string> seen;
+    AddMapPictures(&files, &seen);
+    for (int area = 1; area <= 6; ++area) {
+        char path[64];
+        std::snprintf(path, sizeof path, "data/map/area%02d/chikei.bmp", area);
+        const DemoFile* file = FindFile(files, path);
+        ASSERT_NE(file, nullptr) << path;
+        const IndexedPicture chips = Picture(*file);
+        ASSERT_EQ(chips.width, 512);
+        ASSERT_EQ(chips.height, 512);
+        for (int code = 1; code < 32; ++code) {
+            if (code == 16 || code == 17) continue;
+            short floorLeft = 0, floorRight = 0, ceilingLeft = 0, ceilingRight = 0;
+            TileShape(code, &floorLeft, &floorRight, &ceilingLeft, &ceilingRight);
+            int wrong = 0;
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < 32; ++x) {
+                    const double t = (x + 0.5) / 32.0;
+                    const double top = floorLeft + (floorRight - floorLeft) * t;
+                    const double bottom = ceilingLeft + (ceilingRight - ceilingLeft) * t;
+                    const double py = y + 0.5;
+                    const bool inside = py > top + 1.0 && py < bottom - 1.0;
+                    const bool outside = py < top - 1.0 || py > bottom + 1.0;
+                    const bool drawn = chips.Index((code % 16) * 32 + x, (code / 16) * 32 + y) != Transparent;
+                    if ((inside && !drawn) || (outside && drawn)) ++wrong;
+                }
+            }
+            EXPECT_EQ(wrong, 0) << path << " chip " << code;
+        }
+        // The marks and the block variants the maps place are drawn too.
+        for (int chip : {DemoInnerBlockChip, DemoIceBlockChip, DemoDoorLeftLowerChip, DemoDoorRightUpperChip,
+                         DemoCheckpointChip, DemoSaveLowerChip}) {
+            std::snprintf(path, sizeof path, "data/map/area%02d/haikei.bmp", area);
+            const DemoFile* sheet = FindFile(files, chip == DemoInnerBlockChip || chip == DemoIceBlockChip
+                                                        ? std::string(file->path)
+                                                        : std::string(path));
+            ASSERT_NE(sheet, nullptr);
+            const IndexedPicture p = Picture(*sheet);
+            int drawn = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) drawn += p.Index((chip % 16) * 32 + x, (chip / 16) * 32 + y) != Transparent;
+            EXPECT_GT(drawn, 100) << sheet->path << " chip " << chip;
+        }
+    }
+}
+
+// Parallax sheets: the outdoor half is open sky above its skyline and solid
+// below (the ground row the background maps repeat under it), and the far
+// layer's indoor half is a whole wall, so no stage without a sky shows a hole.
+TEST(DemoPicturesTest, ParallaxSheetsHaveSkyAboveGroundBelowAndAWholeIndoorWall) {
+    DemoFiles files;
+    std::set<std::string> seen;
+    AddMapPictures(&files, &seen);
+    for (int area = 1; area <= 6; ++area) {
+        for (int layer = 1; layer <= 3; ++layer) {
+            char path[64];
+            std::snprintf(path, sizeof path, "data/map/area%02d/mapb%d.bmp", area, layer);
+            const DemoFile* file = FindFile(files, path);
+            ASSERT_NE(file, nullptr) << path;
+            const IndexedPicture p = Picture(*file);
+            ASSERT_EQ(p.width, 1024);
+            ASSERT_EQ(p.height, 1024);
+            int openTop = 0, openGround = 0, openWall = 0;
+            for (int x = 0; x < 1024; ++x) {
+                openTop += p.Index(x, 0) == Transparent;
+                for (int y = (DemoIndoorTileRow - 1) * 64; y < DemoIndoorTileRow * 64; ++y) {
+                    openGround += p.Index(x, y) == Transparent;
+                }
+                if (layer == 1) {
+                    for (int y = DemoIndoorTileRow * 64; y < 1024; y += 7) openWall += p.Index(x, y) == Transparent;
+                }
+            }
+            EXPECT_EQ(openTop, 1024) << path << ": the top of the outdoor half is sky";
+            EXPECT_EQ(openGround, 0) << path << ": the ground row of the outdoor half is whole";
+            EXPECT_EQ(openWall, 0) << path << ": the indoor wall is whole";
+        }
+    }
+}
+
+}  // namespace

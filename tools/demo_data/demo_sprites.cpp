@@ -1,0 +1,588 @@
+// Sprite sheets drawn by role: the player in one bright colour, enemies and
+// their parts in warm colours, bullets small and bright, items round with a
+// symbol, effects as bursts, sparks and smoke. Unrotated pictures face left
+// (the game mirrors them to face right); projectiles, which the game turns by
+// their angle, point right. Each cell keeps its number, small, in a corner.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "demo_data/demo_art.h"
+
+using namespace demo_pictures;
+
+namespace {
+
+constexpr double Pi = 3.14159265358979;
+using Points = std::vector<std::pair<double, double>>;
+
+bool Has(const std::string& file, const char* word) {
+    return file.find(word) != std::string::npos;
+}
+
+// ---- Shared shapes -----------------------------------------------------------
+
+// A capsule along the x axis from x1 to x2 at height y, radius r.
+void Capsule(const Cell& c, double x1, double x2, double y, double r, std::uint8_t color) {
+    c.Line(x1, y, x2, y, 2 * r, color);
+}
+
+// A bright projectile pointing right: a tail, a body and a white-hot head.
+void Bolt(const Cell& c, double length, double radius, int ramp) {
+    const double cx = c.w / 2.0, cy = c.h / 2.0;
+    Capsule(c, cx - length / 2, cx + length / 2, cy, radius, Shade(ramp, 8));
+    Capsule(c, cx - length / 4, cx + length / 2, cy, radius * 0.6, Shade(ramp, 11));
+    c.Disc(cx + length / 2 - radius * 0.4, cy, radius * 0.5, White);
+}
+
+// A round glowing orb: halo, body and core.
+void Orb(const Cell& c, double cx, double cy, double r, int ramp) {
+    c.Disc(cx, cy, r, Shade(ramp, 7));
+    c.Disc(cx, cy, r * 0.75, Shade(ramp, 10));
+    c.Disc(cx - r * 0.2, cy - r * 0.2, r * 0.4, White);
+}
+
+// A star-shaped burst of n points.
+void Star(const Cell& c, double cx, double cy, double outer, double inner, int points, double turn,
+          std::uint8_t color) {
+    Points p;
+    for (int i = 0; i < points * 2; ++i) {
+        const double a = turn + i * Pi / points;
+        const double r = i % 2 == 0 ? outer : inner;
+        p.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    c.Polygon(p, color);
+}
+
+// An explosion that grows and cools over the frames of its sheet.
+void Burst(const Cell& c, int frame, int frames, int hot, int cool) {
+    const double t = frames > 1 ? static_cast<double>(frame) / (frames - 1) : 0.3;
+    const double half = std::min(c.w, c.h) / 2.0;
+    const double cx = c.w / 2.0, cy = c.h / 2.0;
+    const double r = half * (0.3 + 0.62 * std::sqrt(t));
+    if (t > 0.6) {   // smoke as it fades
+        for (int i = 0; i < 6; ++i) {
+            const double a = i * Pi / 3 + frame;
+            c.Disc(cx + r * 0.5 * std::cos(a), cy + r * 0.5 * std::sin(a), r * 0.45, Shade(RampGrey, 4 + i % 2));
+        }
+        c.Disc(cx, cy, r * 0.35 * (1.4 - t), Shade(cool, 5));
+        return;
+    }
+    Star(c, cx, cy, r, r * 0.6, 9, frame * 0.4, Shade(cool, 8));
+    c.Disc(cx, cy, r * 0.6, Shade(hot, 10));
+    c.Disc(cx, cy, r * 0.35 * (1.0 - t), White);
+}
+
+// Little bright sparks flying out.
+void Sparks(const Cell& c, int frame, int frames, int ramp) {
+    const double t = frames > 1 ? static_cast<double>(frame) / (frames - 1) : 0.5;
+    const double half = std::min(c.w, c.h) / 2.0;
+    for (int i = 0; i < 6; ++i) {
+        const double a = i * Pi / 3 + 0.3;
+        const double d = half * (0.2 + 0.7 * t);
+        c.Line(c.w / 2.0 + d * 0.6 * std::cos(a), c.h / 2.0 + d * 0.6 * std::sin(a), c.w / 2.0 + d * std::cos(a),
+               c.h / 2.0 + d * std::sin(a), std::max(1.0, half / 8), Shade(ramp, 11 - static_cast<int>(t * 4)));
+    }
+}
+
+void Arrow(const Cell& c, double cx, double cy, double size, double angle, std::uint8_t color) {
+    Points p = {{size, 0}, {0, -size}, {0, -size * 0.4}, {-size, -size * 0.4}, {-size, size * 0.4}, {0, size * 0.4},
+                {0, size}};
+    for (auto& q : p) {
+        q = {cx + q.first * std::cos(angle) - q.second * std::sin(angle),
+             cy + q.first * std::sin(angle) + q.second * std::cos(angle)};
+    }
+    c.Polygon(p, color);
+}
+
+// Text centred in the cell, scaled to fit, edged.
+void Label(const Cell& c, const std::string& text, double cy, std::uint8_t color) {
+    const int scale = std::max(1, std::min(c.w / (6 * static_cast<int>(text.size()) + 4), c.h / 12));
+    DrawTextCentered(*c.canvas, c.x0 + c.w / 2, c.y0 + static_cast<int>(cy), text, scale, color);
+}
+
+// ---- The player ---------------------------------------------------------------
+
+constexpr int PlayerRamp = RampLime;
+
+// Legs: standing (step 0), a walk step, crouched or tucked in the air, with the
+// feet at the bottom of the box (32 below the centre).
+void PlayerLegs(const Cell& c, double hipY, double footY, double stride, bool crouch) {
+    const double cx = c.w / 2.0;
+    const std::uint8_t leg = Shade(PlayerRamp, 7), boot = Shade(RampGrey, 3);
+    if (crouch) {
+        c.Line(cx, hipY, cx - 8, hipY + (footY - hipY) * 0.5, 7, leg);
+        c.Line(cx - 8, hipY + (footY - hipY) * 0.5, cx - 2, footY - 3, 6, leg);
+        c.Line(cx + 2, hipY, cx + 6, footY - 3, 6, Shade(PlayerRamp, 5));
+    } else {
+        c.Line(cx + 1, hipY, cx + 1 - stride, footY - 3, 6, Shade(PlayerRamp, 5));
+        c.Line(cx - 1, hipY, cx - 1 + stride, footY - 3, 6, leg);
+        c.Fill(static_cast<int>(cx - 1 - stride - 5), static_cast<int>(footY - 4), static_cast<int>(cx + 1 - stride + 3),
+               static_cast<int>(footY), boot);
+    }
+    c.Fill(static_cast<int>(cx - 1 + stride - 6), static_cast<int>(footY - 4), static_cast<int>(cx - 1 + stride + 3),
+           static_cast<int>(footY), boot);
+    c.Ellipse(cx, hipY, 7, 4, Shade(PlayerRamp, 6));
+}
+
+// Torso, backpack and helmet; the visor faces left and tilts with the aim.
+void PlayerUpperBody(const Cell& c, double cy, double tilt) {
+    const double cx = c.w / 2.0;
+    c.Fill(static_cast<int>(cx + 5), static_cast<int>(cy - 14), static_cast<int>(cx + 13), static_cast<int>(cy + 6),
+           Shade(RampGrey, 6));                                                  // jet pack behind
+    c.Ellipse(cx, cy - 2, 9, 13, Shade(PlayerRamp, 8));                        // torso
+    c.Ellipse(cx - 2, cy - 6, 5, 6, Shade(PlayerRamp, 10));                     // chest light
+    c.Disc(cx, cy - 20, 8, Shade(PlayerRamp, 9));                                // helmet
+    const double vx = cx - 5 * std::cos(tilt), vy = cy - 20 + 5 * std::sin(tilt);
+    c.Ellipse(vx, vy, 4.5, 3, Shade(RampCyan, 11));                            // visor, facing left
+    c.Disc(vx - 1, vy - 1, 1.2, White);
+}
+
+void DrawPlayerPose(const Cell& c, int pose) {
+    const double cy = c.h / 2.0;   // the player's centre; the feet are 32 below it
+    const double foot = cy + 32;
+    if (pose >= 16 && pose <= 22) {   // whole-body poses: crouch, run, knocked back, dead
+        if (pose <= 17) {
+            PlayerLegs(c, foot - 12, foot, 0, true);
+            PlayerUpperBody(c, foot - 24 + (pose == 17 ? 4 : 0), 0.0);
+        } else if (pose <= 19) {
+            PlayerLegs(c, cy + 6, foot, pose == 18 ? 8 : -8, false);
+            PlayerUpperBody(c, cy - 2, 0.3);
+        } else if (pose == 20) {
+            PlayerLegs(c, cy + 6, foot - 2, 6, false);
+            PlayerUpperBody(c, cy - 4, -0.6);
+            Star(c, c.w / 2.0 + 12, cy - 22, 6, 3, 5, 0, Shade(RampYellow, 11));
+        } else {   // falling over, then lying
+            const double lie = pose == 22 ? foot - 6 : cy + 10;
+            Capsule(c, c.w / 2.0 - 16, c.w / 2.0 + 14, lie, 6, Shade(PlayerRamp, 6));
+            c.Disc(c.w / 2.0 - 20, lie - 2, 7, Shade(PlayerRamp, 8));
+            c.Ellipse(c.w / 2.0 - 23, lie - 3, 3, 2, Shade(RampGrey, 5));
+        }
+        return;
+    }
+    if (pose >= 23) {   // airborne: legs drawn up, more as the jump goes on
+        const int step = pose - 23;
+        PlayerLegs(c, cy + 4, foot - step * 4, 3 - step * 2, step >= 2);
+        return;
+    }
+    // Standing (0-3) and walking (4-15): the lower body only; the upper body is a sheet of its own.
+    double stride = 0;
+    if (pose >= 4) stride = 9 * std::sin((pose - 4) * 2 * Pi / 12);
+    PlayerLegs(c, cy + 4, foot, stride, false);
+}
+
+void DrawPlayerBody(const Cell& c, int cell) {
+    // By aim: 0 down, 1 down and ahead, 2 level, 3 up, 4 up and ahead.
+    static const double Tilt[6] = {-1.2, -0.6, 0.0, 1.2, 0.6, 0.0};
+    PlayerUpperBody(c, c.h / 2.0 - 2, -Tilt[std::clamp(cell, 0, 5)]);
+}
+
+void DrawPlayerArm(const Cell& c) {
+    const double cx = c.w / 2.0, cy = c.h / 2.0;
+    c.Line(cx, cy, cx - 14, cy + 2, 6, Shade(PlayerRamp, 7));
+    c.Disc(cx - 15, cy + 2, 4, Shade(PlayerRamp, 9));
+}
+
+// The weapon in the hand, its muzzle to the left of the grip at the centre.
+void DrawArmWeapon(const Cell& c, int weapon) {
+    const double cx = c.w / 2.0, cy = c.h / 2.0;
+    const std::uint8_t metal = Shade(RampGrey, 6), dark = Shade(RampGrey, 3), accent = Shade(PlayerRamp, 10);
+    switch (weapon) {
+    case 0:   // drill: a cone
+        c.Polygon({{cx - 40, cy}, {cx - 10, cy - 9}, {cx - 10, cy + 9}}, Shade(RampGrey, 8));
+        for (int i = 0; i < 3; ++i) c.Line(cx - 14 - i * 8, cy - 7 + i * 2, cx - 18 - i * 8, cy + 7 - i * 2, 1.5, dark);
+        c.Fill(static_cast<int>(cx - 12), static_cast<int>(cy - 6), static_cast<int>(cx + 4), static_cast<int>(cy + 6), metal);
+        break;
+    case 1:   // sub weapon: a pistol
+        c.Fill(static_cast<int>(cx - 22), static_cast<int>(cy - 4), static_cast<int>(cx + 2), static_cast<int>(cy + 2), metal);
+        c.Fill(static_cast<int>(cx - 2), static_cast<int>(cy), static_cast<int>(cx + 4), static_cast<int>(cy + 8), dark);
+        break;
+    case 2:   // machine gun: a long barrel
+        c.Fill(static_cast<int>(cx - 44), static_cast<int>(cy - 2), static_cast<int>(cx - 10), static_cast<int>(cy + 2), dark);
+        c.Fill(static_cast<int>(cx - 16), static_cast<int>(cy - 6), static_cast<int>(cx + 8), static_cast<int>(cy + 5), metal);
+        c.Fill(static_cast<int>(cx - 8), static_cast<int>(cy + 5), static_cast<int>(cx - 2), static_cast<int>(cy + 12), dark);
+        break;
+    case 3:   // shotgun: a thick double barrel
+        c.Fill(static_cast<int>(cx - 34), static_cast<int>(cy - 6), static_cast<int>(cx + 6), static_cast<int>(cy + 1), metal);
+        c.Fill(static_cast<int>(cx - 34), static_cast<int>(cy + 1), static_cast<int>(cx - 6), static_cast<int>(cy + 6), dark);
+        break;
+    case 4:   // rockets: a tube
+        Capsule(c, cx - 36, cx + 12, cy - 2, 7, Shade(RampOlive, 5));
+        c.Disc(cx - 38, cy - 2, 5, dark);
+        break;
+    case 5:   // homing missiles: a box launcher
+        c.Fill(static_cast<int>(cx - 30), static_cast<int>(cy - 10), static_cast<int>(cx + 6), static_cast<int>(cy + 6), metal);
+        for (int i = 0; i < 3; ++i) c.Disc(cx - 26, cy - 6 + i * 5, 2, accent);
+        break;
+    case 6:   // lightning: a coil
+        c.Fill(static_cast<int>(cx - 30), static_cast<int>(cy - 3), static_cast<int>(cx + 4), static_cast<int>(cy + 3), dark);
+        for (int i = 0; i < 5; ++i) c.Ellipse(cx - 26 + i * 6, cy, 2, 7, Shade(RampCyan, 9));
+        break;
+    default:   // disrupter: two prongs
+        c.Fill(static_cast<int>(cx - 14), static_cast<int>(cy - 6), static_cast<int>(cx + 6), static_cast<int>(cy + 6), metal);
+        c.Fill(static_cast<int>(cx - 38), static_cast<int>(cy - 7), static_cast<int>(cx - 14), static_cast<int>(cy - 4), accent);
+        c.Fill(static_cast<int>(cx - 38), static_cast<int>(cy + 4), static_cast<int>(cx - 14), static_cast<int>(cy + 7), accent);
+        break;
+    }
+}
+
+// The jet flame: a plume behind the player, to the right of the centre.
+void DrawJetFlame(const Cell& c, int frame) {
+    const double cx = c.w / 2.0, cy = c.h / 2.0;
+    const double length = std::min(c.w / 2.0 - 2, 40.0 + 12 * (frame % 3));
+    const double r = std::min(c.h / 2.0 - 2, 9.0 - frame % 2);
+    c.Polygon({{cx + 4, cy - r}, {cx + length, cy}, {cx + 4, cy + r}}, Shade(RampCyan, 8));
+    c.Polygon({{cx + 4, cy - r * 0.5}, {cx + length * 0.6, cy}, {cx + 4, cy + r * 0.5}}, Shade(RampIce, 11));
+}
+
+// ---- Enemies and their parts ---------------------------------------------------
+
+int WarmRamp(const std::string& file, int row) {
+    static const int Warm[] = {RampRed, RampOrange, RampRose, RampLava, RampBrown, RampYellow};
+    return Warm[(HashOf(file) + static_cast<unsigned>(row)) % 6];
+}
+
+// A creature or machine facing left: body, armour band, a single eye on the
+// left, legs below for a walker or a thruster for a flyer; frames bob and step.
+void DrawEnemy(const Cell& c, int frame, int ramp, std::uint32_t seed) {
+    const double w = c.w, h = c.h;
+    const double cx = w / 2.0, cy = h / 2.0 + (frame % 2 == 0 ? 0 : 1);
+    const bool walker = seed % 3 != 0 && h >= w * 0.7;
+    const double bodyRx = w * 0.34, bodyRy = h * (walker ? 0.26 : 0.34);
+    const double bodyY = walker ? cy - h * 0.1 : cy;
+    if (walker) {
+        const double step = (frame % 4 < 2 ? 1 : -1) * w * 0.08;
+        const std::uint8_t leg = Shade(ramp, 3);
+        c.Line(cx - bodyRx * 0.4, bodyY, cx - bodyRx * 0.5 + step, h * 0.92, std::max(2.0, w / 12), leg);
+        c.Line(cx + bodyRx * 0.4, bodyY, cx + bodyRx * 0.5 - step, h * 0.92, std::max(2.0, w / 12), leg);
+    } else {
+        c.Polygon({{cx + bodyRx * 0.6, bodyY - bodyRy * 0.3}, {cx + bodyRx * 1.35, bodyY}, {cx + bodyRx * 0.6, bodyY + bodyRy * 0.3}},
+                  Shade(RampYellow, 10 - frame % 2));
+    }
+    c.Ellipse(cx, bodyY, bodyRx, bodyRy, Shade(ramp, 6));
+    c.Ellipse(cx + bodyRx * 0.15, bodyY + bodyRy * 0.35, bodyRx * 0.8, bodyRy * 0.45, Shade(ramp, 4));   // belly shade
+    c.Fill(static_cast<int>(cx - bodyRx * 0.3), static_cast<int>(bodyY - bodyRy), static_cast<int>(cx + bodyRx * 0.3),
+           static_cast<int>(bodyY - bodyRy * 0.7), Shade(ramp, 8));   // crest
+    // The eye looks left: that is the way it faces.
+    const double ex = cx - bodyRx * 0.55, ey = bodyY - bodyRy * 0.15, er = std::max(2.0, std::min(w, h) * 0.09);
+    c.Disc(ex, ey, er, White);
+    c.Disc(ex - er * 0.35, ey, er * 0.55, frame % 8 == 7 ? Shade(ramp, 6) : Black);
+}
+
+// A limb, turret or plate of an enemy: a capsule with a joint on the right
+// and a darker tip on the left, in the owner's warm colours.
+void DrawPart(const Cell& c, int frame, int ramp) {
+    const double w = c.w, h = c.h;
+    const double r = std::max(2.0, std::min(w, h) * 0.2);
+    const double len = w * 0.36;
+    const double a = (frame % 4) * 0.12 - 0.18;
+    const double x1 = w / 2 - len * std::cos(a), y1 = h / 2 - len * std::sin(a);
+    const double x2 = w / 2 + len * 0.6 * std::cos(a), y2 = h / 2 + len * 0.6 * std::sin(a);
+    c.Line(x1, y1, x2, y2, 2 * r, Shade(ramp, 5));
+    c.Line(x1, y1, (x1 + x2) / 2, (y1 + y2) / 2, r, Shade(ramp, 7));
+    c.Disc(x1, y1, r * 0.7, Shade(ramp, 3));
+    c.Disc(x2, y2, r * 1.1, Shade(RampGrey, 5));
+    c.Disc(x2, y2, r * 0.5, Shade(RampGrey, 8));
+}
+
+void DrawGate(const Cell& c) {
+    c.Fill(0, 0, c.w, c.h, Shade(RampGrey, 4));
+    for (int y = 0; y < c.h; y += 8) c.Fill(2, y, c.w - 2, y + 2, Shade(RampGrey, 6));
+    for (int y = 0; y < c.h; ++y) {   // hazard stripes down both sides
+        for (int x = 0; x < std::min(6, c.w); ++x) {
+            const std::uint8_t stripe = ((x + y) / 4) % 2 ? Shade(RampYellow, 9) : Black;
+            c.Put(x, y, stripe);
+            c.Put(c.w - 1 - x, y, stripe);
+        }
+    }
+    c.Disc(c.w / 2.0, std::min(12.0, c.h / 4.0), std::min(5.0, c.w / 6.0), Shade(RampRed, 10));
+}
+
+void DrawCrackedBlock(const Cell& c, int frame, int ramp) {
+    c.Fill(0, 0, c.w, c.h, Shade(ramp, 5));
+    for (int y = 0; y < c.h; y += 8) {
+        c.Fill(0, y + 7, c.w, y + 8, Shade(ramp, 3));
+        for (int x = (y / 8) % 2 * 8; x < c.w; x += 16) c.Fill(x + 15, y, x + 16, y + 8, Shade(ramp, 3));
+    }
+    c.Fill(0, 0, c.w, 2, Shade(ramp, 8));
+    const double cx = c.w / 2.0, cy = c.h / 2.0, s = std::min(c.w, c.h) / 2.0;
+    for (int k = 0; k < 3 + frame % 3; ++k) {   // cracks from the centre
+        const double a = k * 2.1 + 0.4;
+        c.Line(cx, cy, cx + s * 0.5 * std::cos(a), cy + s * 0.5 * std::sin(a), 1.5, Black);
+        c.Line(cx + s * 0.5 * std::cos(a), cy + s * 0.5 * std::sin(a), cx + s * 0.9 * std::cos(a + 0.4),
+               cy + s * 0.9 * std::sin(a + 0.4), 1.2, Black);
+    }
+}
+
+void DrawLift(const Cell& c) {
+    const int top = c.h / 2 - std::min(8, c.h / 4), bottom = c.h / 2 + std::min(8, c.h / 4);
+    c.Fill(0, top, c.w, bottom, Shade(RampGrey, 6));
+    c.Fill(0, top, c.w, top + 2, Shade(RampGrey, 10));
+    for (int x = 6; x < c.w - 4; x += 12) c.Fill(x, bottom - 4, x + 4, bottom - 2, Shade(RampYellow, 10));
+}
+
+void DrawBeacon(const Cell& c, int frame, int ramp) {
+    const double cx = c.w / 2.0;
+    c.Fill(static_cast<int>(cx - 2), c.h / 3, static_cast<int>(cx + 2), c.h - 4, Shade(RampGrey, 7));
+    c.Ellipse(cx, c.h - 4, c.w * 0.4, 3, Shade(ramp, 8));
+    Orb(c, cx, c.h / 3.0, std::min(c.w, c.h) * 0.14 + frame % 2, ramp);
+}
+
+void DrawTerminal(const Cell& c, int frame) {
+    c.Fill(c.w / 6, c.h / 5, c.w * 5 / 6, c.h - 2, Shade(RampGrey, 6));
+    c.Fill(c.w / 6 + 4, c.h / 5 + 4, c.w * 5 / 6 - 4, c.h / 2, Shade(RampTeal, 3 + frame % 2 * 3));
+    for (int y = c.h / 5 + 8; y < c.h / 2 - 2; y += 5) c.Fill(c.w / 6 + 7, y, c.w * 2 / 3, y + 2, Shade(RampTeal, 10));
+}
+
+void DrawWater(const Cell& c, int frame) {
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const double wave = std::sin((y + frame * 6) * 0.25 + x * 0.15);
+            c.Put(x, y, wave > 0.7 ? Shade(RampIce, 11) : Shade(RampBlue, 6 + (wave > 0 ? 1 : 0)));
+        }
+}
+
+void DrawRubble(const Cell& c, int frame) {
+    for (int i = 0; i < 5; ++i) {
+        const double a = i * 1.3 + frame * 0.5;
+        const double cx = c.w / 2.0 + std::cos(a) * c.w * 0.25, cy = c.h / 2.0 + std::sin(a) * c.h * 0.25;
+        const double s = std::min(c.w, c.h) * 0.12;
+        c.Polygon({{cx - s, cy - s * 0.5}, {cx + s * 0.6, cy - s}, {cx + s, cy + s * 0.6}, {cx - s * 0.4, cy + s}},
+                  Shade(RampGrey, 4 + i % 3));
+    }
+}
+
+// ---- Enemy projectiles ------------------------------------------------------------
+
+void DrawEnemyBullet(const Cell& c, int frame, int row) {
+    static const int Ramps[] = {RampRose, RampYellow, RampOrange, RampRose, RampRed};
+    const int ramp = Ramps[row % 5];
+    const double r = std::max(2.0, std::min({c.w * 0.2, c.h * 0.2, 12.0}) + (frame % 3 == 1 ? 1 : 0));
+    Orb(c, c.w / 2.0, c.h / 2.0, r, ramp);
+    if (c.w >= 40) Sparks(c, frame % 4, 4, ramp);
+}
+
+void DrawMissile(const Cell& c, int frame, int ramp) {
+    const double cx = c.w / 2.0, cy = c.h / 2.0, len = c.w * 0.36, r = std::max(2.0, c.h * 0.14);
+    c.Polygon({{cx - len, cy - r * 1.8}, {cx - len * 0.4, cy}, {cx - len, cy + r * 1.8}}, Shade(ramp, 4));   // fins
+    Capsule(c, cx - len, cx + len * 0.7, cy, r, Shade(RampGrey, 8));
+    c.Disc(cx + len * 0.75, cy, r, Shade(ramp, 7));
+    c.Polygon({{cx - len, cy - r * 0.7}, {cx - len - c.w * (0.08 + 0.04 * (frame % 2)), cy}, {cx - len, cy + r * 0.7}},
+              Shade(RampYellow, 11));
+}
+
+void DrawBeam(const Cell& c, int ramp) {
+    const int r = std::max(2, c.h / 3);
+    c.Fill(0, c.h / 2 - r, c.w, c.h / 2 + r, Shade(ramp, 8));
+    c.Fill(0, c.h / 2 - r / 2, c.w, c.h / 2 + r / 2, Shade(ramp, 11));
+    c.Fill(0, c.h / 2 - 1, c.w, c.h / 2 + 1, White);
+}
+
+// ---- Player shots ---------------------------------------------------------------
+
+void DrawPlayerShot(const Cell& c, const std::string& file, int row, int level, int frame, int frames) {
+    const double size = std::min(c.w, c.h);
+    switch (row) {
+    case 1: {   // the drill, turning: a cone pointing left from the centre
+        const double cx = c.w / 2.0, cy = c.h / 2.0, len = c.w * 0.42;
+        c.Polygon({{cx - len, cy}, {cx, cy - c.h * 0.28}, {cx, cy + c.h * 0.28}}, Shade(RampGrey, 9));
+        for (int i = 0; i < 4; ++i) {
+            const double x = cx - len * (0.2 + 0.2 * i) - (frame % 4) * 3;
+            c.Line(x, cy - c.h * 0.2 * (1 - 0.2 * i), x - 6, cy + c.h * 0.2 * (1 - 0.2 * i), 2, Shade(RampGrey, 4));
+        }
+        c.Fill(static_cast<int>(cx), static_cast<int>(cy - c.h * 0.2), static_cast<int>(cx + 10), static_cast<int>(cy + c.h * 0.2),
+               Shade(PlayerRamp, 7));
+        break;
+    }
+    case 2: Burst(c, frame, frames, RampYellow, RampOrange); break;   // rocket blast
+    case 3:
+    case 13:   // the dash and its aura: rings of the player's colour
+        c.Ellipse(c.w / 2.0, c.h / 2.0, size * (0.25 + 0.04 * (frame % 4)), size * 0.3, Shade(PlayerRamp, 9));
+        c.Ellipse(c.w / 2.0, c.h / 2.0, size * (0.18 + 0.04 * (frame % 4)), size * 0.22, Magenta);
+        Sparks(c, frame % 4, 4, RampCyan);
+        break;
+    case 5:   // lightning muzzle (0-3) and impact (8-11)
+    case 6:
+        Star(c, c.w / 2.0, c.h / 2.0, size * 0.3, size * 0.1, 6, frame * 0.5, Shade(RampCyan, 10));
+        c.Disc(c.w / 2.0, c.h / 2.0, size * 0.1, White);
+        break;
+    case 7:
+        if (Has(file, "parti")) {   // rocket exhaust puffs
+            c.Disc(c.w / 2.0, c.h / 2.0, size * (0.35 - 0.06 * (frame % 4)), Shade(RampGrey, 8 - frame % 4));
+        } else {   // the rocket, pointing right
+            const double cx = c.w / 2.0, cy = c.h / 2.0;
+            Capsule(c, cx - 18, cx + 14, cy, 5, Shade(RampOlive, 7));
+            c.Polygon({{cx - 18, cy - 9}, {cx - 10, cy}, {cx - 18, cy + 9}}, Shade(RampOlive, 4));
+            c.Polygon({{cx - 18, cy - 4}, {cx - 30 - (frame % 2) * 4, cy}, {cx - 18, cy + 4}}, Shade(RampYellow, 11));
+        }
+        break;
+    case 9: c.Disc(c.w / 2.0, c.h / 2.0, size * 0.3, Shade(RampViolet, 9)); break;   // disrupter trail
+    case 11: Bolt(c, size * 0.6, size * 0.12, RampCyan); break;                      // homing missile
+    case 4: Orb(c, c.w / 2.0, c.h / 2.0, 3 + level * 0.5, PlayerRamp); break;        // shotgun pellet
+    case 8: Bolt(c, size * (0.5 + level * 0.05), size * 0.1, RampViolet); break;    // disrupter
+    default: Bolt(c, size * (0.4 + level * 0.05), 2.5 + level * 0.4, PlayerRamp); break;   // machine gun, sub
+    }
+}
+
+// ---- Effects ----------------------------------------------------------------------
+
+void DrawEffect(const Cell& c, const std::string& file, int frame, int frames) {
+    const double size = std::min(c.w, c.h);
+    if (Has(file, "yakkyou")) {   // a spent shell case
+        c.Fill(c.w / 2 - 3, c.h / 2 - 1, c.w / 2 + 3, c.h / 2 + 2, Shade(RampYellow, 8));
+    } else if (Has(file, "houkai")) {
+        DrawRubble(c, frame);
+    } else if (Has(file, "hiteff") || Has(file, "itemeff")) {
+        Sparks(c, frame, frames, Has(file, "itemeff") ? RampYellow : RampIce);
+        c.Disc(c.w / 2.0, c.h / 2.0, size * 0.08 * (frames - frame) / std::max(1, frames), White);
+    } else if (Has(file, "homing_k") || Has(file, "bak1") || Has(file, "bak20")) {   // smoke
+        c.Disc(c.w / 2.0, c.h / 2.0, size * (0.2 + 0.25 * frame / std::max(1, frames)), Shade(RampGrey, 8 - frame % 4));
+    } else if (Has(file, "2ndjump") || Has(file, "tokko")) {   // the player's own effects
+        c.Ellipse(c.w / 2.0, c.h * 0.75, size * (0.15 + 0.3 * frame / std::max(1, frames)), size * 0.08, Shade(PlayerRamp, 10));
+        c.Ellipse(c.w / 2.0, c.h * 0.75, size * (0.1 + 0.3 * frame / std::max(1, frames)), size * 0.04, Magenta);
+    } else if (Has(file, "bak5") || Has(file, "bak6") || Has(file, "bak7") || Has(file, "bak16")) {
+        Sparks(c, frame, frames, RampOrange);
+    } else {
+        Burst(c, frame, frames, RampYellow, RampOrange);
+    }
+}
+
+// ---- Items ---------------------------------------------------------------------
+
+struct ItemLook {
+    const char* symbol;
+    int ramp;
+};
+
+ItemLook ItemLookOf(int kind) {
+    static const ItemLook Looks[20] = {
+        {"F", RampCyan},  {"S", RampSky},    {"+", RampRose},   {"G", RampTeal},   {"D", RampBlue},
+        {"MG", RampBlue}, {"SG", RampBlue},  {"RK", RampBlue},  {"HM", RampBlue},  {"LT", RampBlue},
+        {"DS", RampBlue}, {"P", RampViolet}, {"K", RampYellow}, {"M", RampOlive},  {"+", RampRose},
+        {"R", RampSky},   {"G2", RampTeal},  {"P3", RampViolet}, {"P5", RampViolet}, {"+", RampRose},
+    };
+    return Looks[std::clamp(kind, 0, 19)];
+}
+
+// A round token with its symbol; the frames turn a glint around it.
+void DrawItem(const Cell& c, int kind, int frame) {
+    const ItemLook look = ItemLookOf(kind);
+    const double cx = c.w / 2.0, cy = c.h / 2.0;
+    const double r = std::min(c.w, c.h) * 0.4 * (kind == 14 ? 0.7 : 1.0);
+    c.Disc(cx, cy, r, White);
+    c.Disc(cx, cy, r - 2, Shade(look.ramp, 5));
+    c.Disc(cx - r * 0.15, cy - r * 0.15, r * 0.7, Shade(look.ramp, 7));
+    const double a = frame * Pi / 2 - Pi / 4;
+    c.Disc(cx + r * 0.65 * std::cos(a), cy + r * 0.65 * std::sin(a), std::max(1.5, r * 0.12), White);
+    Label(c, look.symbol, cy, White);
+}
+
+// The weapon icons of the status row.
+void DrawItemIcon(const Cell& c, int cell) {
+    static const char* const Names[16] = {"D", "SW", "MG", "SG", "RK", "HM", "LT", "DS",
+                                          "M", "U", "F", "S", "+", "K", "G", "R"};
+    c.Fill(2, 2, c.w - 2, c.h - 2, Shade(cell < 8 ? RampBlue : RampViolet, 4));
+    c.Fill(2, 2, c.w - 2, 4, Shade(cell < 8 ? RampBlue : RampViolet, 8));
+    Label(c, Names[cell % 16], c.h / 2.0, White);
+}
+
+// ---- Dispatch ---------------------------------------------------------------------
+
+enum class Role { None, Player, Enemy, Part, Missile, Bullet, Beam, Shot, Laser, Effect, Item, ItemIcon };
+
+Role RoleOf(SpriteTable table) {
+    switch (table) {
+    case SpriteTable::PlayerBody:
+    case SpriteTable::PlayerArm:
+    case SpriteTable::PlayerJet:
+    case SpriteTable::PlayerPose:
+    case SpriteTable::ArmWeapon: return Role::Player;
+    case SpriteTable::Enemy: return Role::Enemy;
+    case SpriteTable::Part: return Role::Part;
+    case SpriteTable::Missile: return Role::Missile;
+    case SpriteTable::Bullet: return Role::Bullet;
+    case SpriteTable::Beam: return Role::Beam;
+    case SpriteTable::PlayerShot: return Role::Shot;
+    case SpriteTable::Laser: return Role::Laser;
+    case SpriteTable::Effect: return Role::Effect;
+    case SpriteTable::Item: return Role::Item;
+    case SpriteTable::ItemIcon: return Role::ItemIcon;
+    default: return Role::None;
+    }
+}
+
+// Map fixtures and gimmicks drawn by what they are rather than as creatures.
+bool DrawFixture(const Cell& c, const std::string& file, int frame, int ramp) {
+    if (Has(file, "gate")) DrawGate(c);
+    else if (Has(file, "break")) DrawCrackedBlock(c, frame, RampStone);
+    else if (Has(file, "lift")) DrawLift(c);
+    else if (Has(file, "chk")) DrawBeacon(c, frame, RampCyan);
+    else if (Has(file, "tanmatsu")) DrawTerminal(c, frame);
+    else if (Has(file, "waterfall")) DrawWater(c, frame);
+    else if (Has(file, "zangai")) DrawRubble(c, frame);
+    else if (Has(file, "black")) c.Fill(0, 0, c.w, c.h, Black);
+    else if (Has(file, "/up.")) Arrow(c, c.w / 2.0, c.h / 2.0, std::min(c.w, c.h) * 0.35, -Pi / 2, Shade(RampYellow, 10));
+    else if (Has(file, "/ex.")) Label(c, "!", c.h / 2.0, Shade(RampYellow, 10));
+    else if (Has(file, "simbol") || Has(file, "area_end")) Star(c, c.w / 2.0, c.h / 2.0, std::min(c.w, c.h) * 0.4, std::min(c.w, c.h) * 0.18, 5, -Pi / 2, Shade(RampYellow, 10));
+    else if (Has(file, "jet") || Has(file, "dash_eff")) Burst(c, frame, 6, RampYellow, ramp);
+    else return false;
+    return true;
+}
+
+}  // namespace
+
+void DrawCellNumber(const Cell& cell, int number) {
+    // 3 x 5 digits, bit 14 the top-left pixel.
+    static const unsigned short Digits[10] = {0x7B6F, 0x2C97, 0x73E7, 0x72CF, 0x5BC9,
+                                              0x79CF, 0x79EF, 0x7249, 0x7BEF, 0x7BCF};
+    const std::string text = std::to_string(number);
+    cell.Fill(0, 0, static_cast<int>(text.size()) * 4 + 1, 7, Black);
+    int x = 1;
+    for (char ch : text) {
+        const unsigned short bits = Digits[ch - '0'];
+        for (int r = 0; r < 5; ++r)
+            for (int col = 0; col < 3; ++col)
+                if (bits & (1 << (14 - (r * 3 + col)))) cell.Put(x + col, 1 + r, Shade(RampGrey, 9));
+        x += 4;
+    }
+}
+
+bool DrawRoleSheet(const std::string& file, const SheetPlan& plan, Canvas* canvas) {
+    const Role role = RoleOf(plan.table);
+    if (role == Role::None) return false;
+    const int ramp = WarmRamp(file, plan.row);
+    for (int i = 0; i < plan.count; ++i) {
+        const Cell c{canvas, (i % plan.perRow) * plan.cellWidth, (i / plan.perRow) * plan.cellHeight, plan.cellWidth,
+                     plan.cellHeight};
+        const int index = plan.firstCell + i;   // the table cell this one lands in
+        bool outline = true;
+        switch (role) {
+        case Role::Player:
+            if (plan.table == SpriteTable::PlayerPose) DrawPlayerPose(c, index);
+            else if (plan.table == SpriteTable::PlayerBody) DrawPlayerBody(c, i);
+            else if (plan.table == SpriteTable::PlayerArm) DrawPlayerArm(c);
+            else if (plan.table == SpriteTable::ArmWeapon) DrawArmWeapon(c, i);
+            else DrawJetFlame(c, index), outline = false;
+            break;
+        case Role::Enemy:
+            if (!DrawFixture(c, file, i, ramp)) DrawEnemy(c, i, ramp, HashOf(file));
+            break;
+        case Role::Part:
+            if (!DrawFixture(c, file, i, ramp)) DrawPart(c, i, ramp);
+            break;
+        case Role::Missile: DrawMissile(c, i, ramp); break;
+        case Role::Bullet: DrawEnemyBullet(c, i, plan.row), outline = false; break;
+        case Role::Beam: DrawBeam(c, RampRose), outline = false; break;
+        case Role::Laser: DrawBeam(c, RampCyan), outline = false; break;
+        case Role::Shot: DrawPlayerShot(c, file, plan.row, plan.sheet, i, plan.count), outline = false; break;
+        case Role::Effect: DrawEffect(c, file, i, plan.count), outline = false; break;
+        case Role::Item: DrawItem(c, plan.row, i); break;
+        case Role::ItemIcon: DrawItemIcon(c, i); break;
+        default: break;
+        }
+        if (outline) c.Outline(Black);
+        if (plan.count > 1 && c.w >= 32 && c.h >= 32) DrawCellNumber(c, i);
+    }
+    return true;
+}
