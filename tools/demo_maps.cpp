@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +50,11 @@ const char* const HubLayout[] = {
 const char* const CorridorLayout[] = {
     "################################################",
     "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
     "#........n###u.........................n###u...#",
     "#..............................................#",
     "#..............................................#",
@@ -56,6 +62,7 @@ const char* const CorridorLayout[] = {
     "#.................x..........z...........h.....#",
     "#.............../#\\........../##\\..............#",
     "B1....$........./###\\......../####\\.....y.....2C",
+    "################################################",
     "################################################",
 };
 
@@ -96,7 +103,9 @@ const char* const PlainLayout[] = {
     "#..........................#",
     "#..........................#",
     "#..........................#",
+    "#..........................#",
     "#.......0..................#",
+    "############################",
     "############################",
 };
 
@@ -228,6 +237,9 @@ Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], 
     const int width = static_cast<int>(rows[0].size());
     cells.Init(width, height, 5);
     std::vector<int> opened;   // blocks above used doors, cleared below
+    std::vector<int> terrainOf(static_cast<std::size_t>(width) * height, 0);
+    std::vector<int> markOf(static_cast<std::size_t>(width) * height, -1);   // back-layer marks
+    std::vector<char> icy(static_cast<std::size_t>(width) * height, 0);
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
             const char ch = c < static_cast<int>(rows[r].size()) ? rows[r][c] : '.';
@@ -242,8 +254,16 @@ Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], 
             case 's': terrain = 9; break;
             case 'u': terrain = 18; break;
             case 'n': terrain = 19; break;
-            case 'i': terrain = 1; attribute = 32 + 2; break;
-            case '$': terrain = 144 + 8; break;
+            case 'i':
+                terrain = 1;
+                attribute = 32 + 2;
+                icy[r * width + c] = 1;
+                break;
+            case '$':
+                terrain = 144 + 8;
+                markOf[r * width + c] = DemoSaveLowerChip;
+                if (r > 0 && rows[r - 1][c] == '.') markOf[(r - 1) * width + c] = DemoSaveUpperChip;
+                break;
             case 'x': kind = 1; attribute = 1; break;
             case 'y': kind = 2; attribute = 48 + 8; break;
             case 'z': kind = 16; attribute = 1; break;
@@ -262,14 +282,18 @@ Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], 
                     const int n = ch - '0';
                     terrain = 96 + n;
                     if (doors[n] >= 0) attribute = 80 + doors[n];
+                    markOf[r * width + c] = DemoCheckpointChip;
                 } else if (ch >= 'A' && ch <= 'E') {
                     const int n = ch - 'A';
                     if (doors[n] >= 0) {
-                        terrain = c < width / 2 ? 124 : 122;   // leave left or right
+                        const bool left = c < width / 2;
+                        terrain = left ? 124 : 122;   // leave left or right
                         attribute = 80 + doors[n];
                         if (r > 0 && rows[r - 1][c] == '#') {
                             opened.push_back((r - 1) * width + c);
                         }
+                        markOf[r * width + c] = left ? DemoDoorLeftLowerChip : DemoDoorRightLowerChip;
+                        if (r > 0) markOf[(r - 1) * width + c] = left ? DemoDoorLeftUpperChip : DemoDoorRightUpperChip;
                     } else {
                         terrain = 1;
                     }
@@ -282,32 +306,59 @@ Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], 
             }
             if (r == 0 && c == 0) attribute = 12;
             if (r == height - 1 && c == width - 1) attribute = 13;
-            // The back layer only behind solid cells, so the sky and parallax show through the rest.
-            cells.At(0, c, r) = static_cast<std::uint16_t>(terrain >= 1 && terrain < 32 ? ChipValue(1) : NoChip);
-            cells.At(1, c, r) = static_cast<std::uint16_t>(terrain >= 1 && terrain < 32 ? ChipValue(terrain) : NoChip);
+            terrainOf[r * width + c] = terrain;
             cells.At(2, c, r) = static_cast<std::uint16_t>(ChipValue(kind + 1));
             cells.At(3, c, r) = static_cast<std::uint16_t>(ChipValue(terrain));
             cells.At(4, c, r) = static_cast<std::uint16_t>(attribute);
         }
     }
     for (int cell : opened) {
-        const int c = cell % width;
-        const int r = cell / width;
-        cells.At(0, c, r) = static_cast<std::uint16_t>(NoChip);
-        cells.At(1, c, r) = static_cast<std::uint16_t>(NoChip);
-        cells.At(3, c, r) = static_cast<std::uint16_t>(ChipValue(0));
+        terrainOf[cell] = 0;
+        cells.At(3, cell % width, cell / width) = static_cast<std::uint16_t>(ChipValue(0));
+    }
+    // The chips show the terrain: the front chip of a solid cell is its own
+    // shape, a block under another floor shape loses its light top edge, and
+    // the back layer lies only behind full blocks (so the sky and parallax show
+    // through the rest, also beside a slope) and under the door, checkpoint and save marks.
+    auto solid = [&](int cell) { return terrainOf[cell] >= 1 && terrainOf[cell] < 32 && terrainOf[cell] != 16 &&
+                                        terrainOf[cell] != 17; };
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            const int cell = r * width + c;
+            int back = terrainOf[cell] == 1 ? 1 : NoChip;
+            if (markOf[cell] >= 0) back = markOf[cell];
+            int front = solid(cell) ? terrainOf[cell] : NoChip;
+            if (front == 1 && (r == 0 || (terrainOf[cell - width] >= 1 && terrainOf[cell - width] <= 15))) {
+                front = DemoInnerBlockChip;
+            }
+            if (icy[cell]) front = DemoIceBlockChip;
+            cells.At(0, c, r) = static_cast<std::uint16_t>(back == NoChip ? NoChip : ChipValue(back));
+            cells.At(1, c, r) = static_cast<std::uint16_t>(front == NoChip ? NoChip : ChipValue(front));
+        }
     }
     return cells;
 }
 
-Cells BuildBackground(int variant) {
+// Whether a background variant of an area shows a sky picture; the others
+// are indoors, where the far layer is a whole wall.
+constexpr bool VariantHasSky[6][6] = {
+    {true, true, false, true, true, true},  {true, true, false, true, true, true},
+    {true, false, false, false, false, false}, {true, false, false, true, true, false},
+    {true, true, false, false, false, false}, {true, false, false, false, false, false},
+};
+
+// The parallax layers show their sheet as one picture: outdoors its top 8 tile
+// rows (and below them the ground row again), indoors the 8 rows under them.
+Cells BuildBackground(int area, int variant) {
+    const bool outdoors = VariantHasSky[area - 1][variant - 1];
     Cells cells;
     cells.Init(16, 16, 3);
-    for (int r = 0; r < 16; ++r) {
-        for (int c = 0; c < 16; ++c) {
-            cells.At(0, c, r) = static_cast<std::uint16_t>((r * 16 + c + variant) % 256);
-            cells.At(1, c, r) = static_cast<std::uint16_t>(r >= 12 ? 1 : 0);
-            cells.At(2, c, r) = static_cast<std::uint16_t>(r >= 14 ? 2 : 0);
+    for (int layer = 0; layer < 3; ++layer) {
+        for (int r = 0; r < 16; ++r) {
+            for (int c = 0; c < 16; ++c) {
+                const int tileRow = outdoors ? std::min(r, DemoIndoorTileRow - 1) : DemoIndoorTileRow + r % 8;
+                cells.At(layer, c, r) = static_cast<std::uint16_t>(tileRow * 16 + c);
+            }
         }
     }
     return cells;
@@ -323,7 +374,7 @@ bool WriteBackgrounds(const char* root, int area) {
     for (int variant = 1; variant <= 6; ++variant) {
         char name[32];
         std::snprintf(name, sizeof name, "mapbg%02d.fmf", variant);
-        if (!WriteFmf(AreaFolder(root, "", area) + name, BuildBackground(variant), 8)) {
+        if (!WriteFmf(AreaFolder(root, "", area) + name, BuildBackground(area, variant), 8)) {
             return false;
         }
     }

@@ -84,6 +84,59 @@ TEST_F(DemoMapsTest, EveryDoorLeadsToAStageWithItsArrivalPoint) {
     EXPECT_GE(seen.size(), 12u);
 }
 
+// What a player sees: every stage fills the view with a floor along its
+// bottom, its front chips are the shapes of its terrain, its doors,
+// checkpoints and save points are marked on the back layer, and its scenery
+// is indoors exactly where the stage has no sky.
+TEST_F(DemoMapsTest, StagesShowTheirTerrainMarksAndScenery) {
+    std::vector<short> toVisit = {1};
+    std::set<short> seen = {1};
+    while (!toVisit.empty()) {
+        const short stage = toVisit.back();
+        toVisit.pop_back();
+        ASSERT_TRUE(Load(stage, 0)) << stage;
+        for (const Exit& exit : Exits()) {
+            CurrentStageId = stage;
+            const short next = GetExitDestination(exit.marker);
+            if (seen.insert(next).second) toVisit.push_back(next);
+        }
+        ASSERT_TRUE(Load(stage, 0)) << stage;
+        EXPECT_GE(MapHeight * 32, 504) << "stage " << stage << " is shorter than the view";
+        for (int c = 0; c < MapWidth; ++c) {
+            EXPECT_EQ(TerrainMap[MapHeight - 1][c], 1) << "stage " << stage << " has a hole in its floor at " << c;
+        }
+        for (int r = 0; r < MapHeight; ++r) {
+            for (int c = 0; c < MapWidth; ++c) {
+                const int terrain = TerrainMap[r][c];
+                const int front = MapChipLayers[1][r][c];
+                const int back = MapChipLayers[0][r][c];
+                if (terrain >= 1 && terrain < 32 && terrain != 16 && terrain != 17) {
+                    const bool block = terrain == 1 && (front == DemoInnerBlockChip || front == DemoIceBlockChip);
+                    EXPECT_TRUE(front == terrain || block) << stage << " cell " << c << "," << r << " terrain "
+                                                           << terrain << " chip " << front;
+                } else {
+                    EXPECT_EQ(front, -1) << stage << " cell " << c << "," << r << " shows a chip without terrain";
+                }
+                const int event = EventMap[r][c];
+                if (event == 512 || event == 0) {
+                    const bool left = event == 512;
+                    EXPECT_EQ(back, left ? DemoDoorLeftLowerChip : DemoDoorRightLowerChip) << stage << " door " << c;
+                    EXPECT_EQ(MapChipLayers[0][r - 1][c], left ? DemoDoorLeftUpperChip : DemoDoorRightUpperChip)
+                        << stage << " door " << c;
+                    EXPECT_EQ(TerrainMap[r - 1][c], 0) << stage << " the player fits through door " << c;
+                } else if (event >= 20000) {
+                    EXPECT_EQ(back, DemoSaveLowerChip) << stage << " save point " << c;
+                } else if (event >= 10000) {
+                    EXPECT_EQ(back, DemoCheckpointChip) << stage << " checkpoint " << c;
+                }
+            }
+        }
+        const bool indoors = BackgroundMapLayers[0][0][0] >= DemoIndoorTileRow * 16;
+        EXPECT_EQ(indoors, GetSkyPicture(stage) < 0) << "stage " << stage;
+    }
+    EXPECT_GE(seen.size(), 12u);
+}
+
 TEST_F(DemoMapsTest, StagesHaveTheirFeatures) {
     ASSERT_TRUE(Load(1, 0));
     EXPECT_EQ(CheckpointNumber, 0);
