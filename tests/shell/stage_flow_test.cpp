@@ -473,7 +473,8 @@ TEST_F(StageFlowTest, PresentFrameStretchesTheViewOntoTheScreen) {
                     e.x == 0 && e.y == 60 && e.x2 == 640 && e.y2 == 420) {
                     ++StretchedViewDraws;
                 }
-                if (e.op == DrawOp::Rect && e.target == ViewTarget && e.x == 0 && e.y == 0) {
+                // The fade is a black rectangle over the whole view too, but blended.
+                if (e.op == DrawOp::Rect && e.target == ViewTarget && e.x == 0 && e.y == 0 && e.blendMode == 0) {
                     ++ViewClears;
                 }
             }

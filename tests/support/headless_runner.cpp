@@ -112,20 +112,14 @@ void ResetGameState() {
     PlayTime = 0;
     Difficulty = 1;
     CurrentSaveSlot = -1;
-    MessageWindowOpen = 0;
+    ResetMessageWindow();
+    ResetHud();
+    ResetChoicePrompt();
     QuitDialogOpen = 0;
     KeysReleasedLatch = 0;
     StatusBlinkCounter = 0;
     AutomapScrollX = 0;
-    DialogCursor = 1;
     DisplayMenuCursor = 0;
-    HudHiddenFlag = 0;
-    for (short& timer : HudFlashTimers) {
-        timer = 0;
-    }
-    for (short& level : HudBlinkLevels) {
-        level = 0;
-    }
     SkyImage = 0;
     LoadedSkyPicture = -1;
     LoadedChipArea = -1;
