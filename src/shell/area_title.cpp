@@ -1,5 +1,43 @@
 #include "shell/area_title.h"
 
+#include "shell/bitmap_text.h"
+#include "shell/input.h"
+#include "shell/stage_flow.h"
+#include "shell/presentation.h"
+#include "shell/sound.h"
+
+namespace {
+
+// The card polls no input: the counters are those the last frame of the stage left.
+bool QuitHeld() {
+    return KeyCounterOf(KeyCodeOfAction[KeyActionReset]) != 0 || KeyHoldCounters[KeyEscape] != 0;
+}
+
+// Back to the title: the entered stage must not run on under the id 0.
+void LeaveStage() {
+    CurrentStageId = 0;
+    StageEndFlag = 1;
+}
+
+}  // namespace
+
 void ShowAreaTitle(int area) {
-    // placeholder until the area title card exists
+    StopAllSoundEffects();
+    if (area < 1 || area > 6) {
+        return;
+    }
+    for (int frame = 0; frame < AreaTitleFrames; ++frame) {
+        if (QuitHeld()) {
+            LeaveStage();
+            return;
+        }
+        DrawFontText(0, 252, AreaNames[area - 1][0], 1);
+        DrawFontText(0, 282, AreaNames[area - 1][1], 1);
+        FlushSoundRequests();
+        if (PresentFrame() == 0) {
+            LeaveStage();
+            ContinueFlag = 0;
+            return;
+        }
+    }
 }
