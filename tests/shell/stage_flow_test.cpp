@@ -240,22 +240,31 @@ TEST_F(StageFlowTest, StageExitGoesToNextStageIdWhenSet) {
 }
 
 TEST_F(StageFlowTest, ExitTo530CompletesTheGameAndShowsTheEnding) {
-    Run(260, [](int frame) {
+    Run(400, [](int frame) {
         Record(frame);
         if (Step == 0 && FrameCounter == 1) {
             CurrentStageId = 529;
             StageExitFlag = 1;
             MarkedFrame = frame;
             Step = 1;
+        } else if (Step == 1 && frame == MarkedFrame + 300) {
+            InjectKey(KeyReturn, true);
+            Step = 2;
+        } else if (Step == 2 && frame == MarkedFrame + 302) {
+            InjectKey(KeyReturn, false);
+            Step = 3;
         }
     });
     ASSERT_GE(MarkedFrame, 0);
     EXPECT_EQ(Records[MarkedFrame + 240].stage, 529);
-    // The ending returned 1, so the title cycle started a new game.
-    const FrameRecord& after = Records[MarkedFrame + 241];
-    EXPECT_EQ(after.exitReason, 2);
-    EXPECT_EQ(after.stage, 1);
-    EXPECT_EQ(after.previousStage, 0);
+    // The ending holds its totals until OK; then it returns 1 and the title cycle starts a new game.
+    const FrameRecord& ending = Records[MarkedFrame + 241];
+    EXPECT_EQ(ending.exitReason, 2);
+    EXPECT_EQ(ending.stage, 0);
+    const int newGame = FindFrame(MarkedFrame + 241, [](const FrameRecord& r) { return r.stage == 1; });
+    ASSERT_GT(newGame, MarkedFrame + 300);
+    EXPECT_LT(newGame, MarkedFrame + 330);
+    EXPECT_EQ(Records[newGame].previousStage, 0);
 }
 
 struct RestartCase {
