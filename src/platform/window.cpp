@@ -8,7 +8,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 SDL_Window* PlatformWindow = nullptr;
 SDL_Renderer* PlatformRenderer = nullptr;
@@ -22,6 +24,43 @@ bool CloseSimulated = false;
 int ScreenWidth = 640;
 int ScreenHeight = 480;
 int ScreenRefresh = 60;
+
+// SDL turns SIGINT and SIGTERM into a closed window; a hang-up (the terminal
+// that ran the game was closed) must end the game the same way, with its
+// exit-time writes, instead of killing it.
+volatile std::sig_atomic_t HangupSeen = 0;
+struct sigaction HangupBefore {};
+bool HangupHandled = false;
+
+extern "C" void OnHangup(int) {
+    HangupSeen = 1;
+}
+
+void HandleHangup() {
+    HangupSeen = 0;
+    struct sigaction action {};
+    action.sa_handler = OnHangup;
+    sigemptyset(&action.sa_mask);
+    HangupHandled = sigaction(SIGHUP, &action, &HangupBefore) == 0;
+}
+
+void RestoreHangup() {
+    if (HangupHandled) {
+        sigaction(SIGHUP, &HangupBefore, nullptr);
+        HangupHandled = false;
+    }
+}
+
+// SDL falls back to drivers that show nothing (offscreen, dummy) when there is
+// no display: the game would run unseen. Those are used only when asked for.
+bool UnseenDriverNobodyAskedFor() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) {
+        return false;
+    }
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || SDL_strcasestr(asked, driver) == nullptr;
+}
 
 // Full screen in a display mode of exactly the size, else a desktop-sized
 // full-screen window with the picture scaled into it.
@@ -77,6 +116,7 @@ void CloseAll() {
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();
+    RestoreHangup();
 }
 
 }  // namespace
@@ -106,6 +146,12 @@ int InitPlatform() {
         SDL_Quit();
         return -1;
     }
+    if (UnseenDriverNobodyAskedFor()) {
+        std::fprintf(stderr, "quelvaris: no display to show the game on (SDL_VIDEODRIVER chooses a video driver)\n");
+        SDL_Quit();
+        return -1;
+    }
+    HandleHangup();
     PlatformWindow = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight,
                                       SDL_WINDOW_HIDDEN);
     if (PlatformWindow != nullptr) {
@@ -197,7 +243,7 @@ int PumpWindowMessages() {
             break;
         }
     }
-    if (CloseSimulated) {
+    if (CloseSimulated || HangupSeen != 0) {
         WindowClosed = true;
     }
     return WindowClosed ? -1 : 0;

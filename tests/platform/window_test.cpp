@@ -2,6 +2,8 @@
 #include "platform_fixture.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -40,6 +42,50 @@ TEST(PlatformStartTest, FailsWithoutADisplay) {
     }
     ASSERT_EQ(InitPlatform(), 0) << "a failed start leaves nothing behind";
     EXPECT_EQ(ShutdownPlatform(), 0);
+}
+
+// Restores an environment variable at the end of a test.
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const char* name) : name_(name) {
+        const char* value = std::getenv(name);
+        had_ = value != nullptr;
+        if (had_) value_ = value;
+    }
+    ~ScopedEnv() {
+        if (had_) setenv(name_, value_.c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string value_;
+};
+
+TEST(PlatformStartTest, NoDisplayAndNoDriverAskedForFailsWithOneLine) {
+    ScopedEnv driver("SDL_VIDEODRIVER"), display("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    ::testing::internal::CaptureStderr();
+    const int started = InitPlatform();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (started == 0) ShutdownPlatform();
+    EXPECT_EQ(started, -1) << "a game nobody can see must not start";
+    // One line of ours (the display libraries SDL probes may add their own).
+    const std::size_t first = said.find("quelvaris: ");
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find("quelvaris: ", first + 1), std::string::npos) << said;
+}
+
+TEST(PlatformStartTest, DriverThatShowsNothingStartsWhenAskedFor) {
+    ScopedEnv driver("SDL_VIDEODRIVER");
+    for (const char* name : {"dummy", "offscreen"}) {
+        setenv("SDL_VIDEODRIVER", name, 1);
+        EXPECT_EQ(InitPlatform(), 0) << name;
+        EXPECT_EQ(ShutdownPlatform(), 0) << name;
+    }
 }
 
 TEST_F(PlatformTest, WindowedScreenModesGiveWindowAndBackBufferOfTheSize) {
@@ -150,6 +196,6 @@ TEST_P(SignalCloseTest, SignalClosesTheWindow) {
     EXPECT_EQ(PumpWindowMessages(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalCloseTest, ::testing::Values(SIGINT, SIGTERM));
+INSTANTIATE_TEST_SUITE_P(Signals, SignalCloseTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
 
 }  // namespace
