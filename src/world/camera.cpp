@@ -125,44 +125,6 @@ void ShiftWorld() {
     ShiftItems(0, ItemEndMark);
 }
 
-// Returns whether the world was shifted; the view position at entry moves with it.
-void WrapWorld(double* viewLeft, double* viewTop) {
-    WorldShifted = 0;
-    const double left = WrapRegionLeft * 32.0;
-    const double right = (WrapRegionRight + 1) * 32.0;
-    const double top = WrapRegionTop * 32.0;
-    const double bottom = (WrapRegionBottom + 1) * 32.0;
-    if (WrapActive == 0) {
-        if (WrapRegionLeft >= 0 && left <= *viewLeft && *viewLeft + ViewSpanX <= right && top <= *viewTop &&
-            *viewTop + ViewSpanY <= bottom) {
-            WrapActive = 1;
-        } else {
-            return;
-        }
-    }
-    WorldShiftX = 0.0;
-    WorldShiftY = 0.0;
-    if (*viewLeft < left) {
-        WorldShiftX = (WrapRegionRight - WrapRegionLeft - 27) * 32.0;
-        WorldShifted = 1;
-    } else if (right < *viewLeft + ViewSpanX) {
-        WorldShiftX = (WrapRegionLeft - WrapRegionRight + 27) * 32.0;
-        WorldShifted = 1;
-    }
-    if (*viewTop < top) {
-        WorldShiftY = (WrapRegionBottom - WrapRegionTop - 13) * 32.0;
-        WorldShifted = 1;
-    } else if (bottom < *viewTop + ViewSpanY) {
-        WorldShiftY = (WrapRegionTop - WrapRegionBottom + 13) * 32.0;
-        WorldShifted = 1;
-    }
-    if (WorldShifted == 0) return;
-    ShiftWorld();
-    // The view at entry is in the shifted world too.
-    *viewLeft -= WorldShiftX;
-    *viewTop -= WorldShiftY;
-}
-
 void SpawnFirstFrame() {
     for (int column = 0; column < MapWidth && column < MapTableColumns; ++column) {
         for (int row = 0; row < MapHeight && row < MapTableRows; ++row) {
@@ -199,6 +161,45 @@ void DriftRainAndBackground() {
 }
 
 }  // namespace
+
+void WrapWorld(double* viewLeft, double* viewTop) {
+    WorldShifted = 0;
+    const double left = WrapRegionLeft * 32.0;
+    const double right = (WrapRegionRight + 1) * 32.0;
+    const double top = WrapRegionTop * 32.0;
+    const double bottom = (WrapRegionBottom + 1) * 32.0;
+    if (WrapActive == 0) {
+        if (WrapRegionLeft >= 0 && left <= *viewLeft && *viewLeft + ViewSpanX <= right && top <= *viewTop &&
+            *viewTop + ViewSpanY <= bottom) {
+            WrapActive = 1;
+        } else {
+            return;
+        }
+    }
+    WorldShiftX = 0.0;
+    WorldShiftY = 0.0;
+    if (*viewLeft < left) {
+        WorldShiftX = (WrapRegionRight - WrapRegionLeft - 27) * 32.0;
+        WorldShifted = 1;
+    } else if (right < *viewLeft + ViewSpanX) {
+        WorldShiftX = (WrapRegionLeft - WrapRegionRight + 27) * 32.0;
+        WorldShifted = 1;
+    }
+    if (*viewTop < top) {
+        WorldShiftY = (WrapRegionBottom - WrapRegionTop - 13) * 32.0;
+        WorldShifted = 1;
+    } else if (bottom < *viewTop + ViewSpanY) {
+        WorldShiftY = (WrapRegionTop - WrapRegionBottom + 13) * 32.0;
+        WorldShifted = 1;
+    }
+    if (WorldShifted == 0) return;
+    ShiftWorld();
+    // The view at entry is in the shifted world too: the camera offset went
+    // down by the shift, so the view's world position went up by it, as
+    // every object's did.
+    *viewLeft += WorldShiftX;
+    *viewTop += WorldShiftY;
+}
 
 void UpdateCamera() {
     double viewLeft = -CameraX;

@@ -55,6 +55,10 @@ extern int ShakeOffsetY;
 // The last step of every game frame: fade, exits, limits, world shift, stage
 // script, follow, parallax and map spawning.
 void UpdateCamera();
+// Wrapping maps: shifts the world by one loop when the view (its world
+// position viewLeft, viewTop) leaves the wrap region, setting WorldShifted;
+// the view position moves with the world.
+void WrapWorld(double* viewLeft, double* viewTop);
 // The camera values that put the player at its lead within the limits.
 double GetCameraTargetX();
 double GetCameraTargetY();

@@ -258,6 +258,27 @@ TEST_F(CameraTest, WrappingMapShiftsEveryLiveObjectOnce) {
     EXPECT_EQ(PlayerX, 784);
 }
 
+TEST_F(CameraTest, ViewPositionMovesWithTheShiftedWorld) {
+    WrapRegionLeft = 0;
+    WrapRegionRight = 39;
+    WrapRegionTop = 0;
+    WrapRegionBottom = 27;
+    WrapActive = 1;
+    struct Case {
+        double cameraX, cameraY;
+    };
+    // Left of the region, right of it, above it and below it.
+    for (const Case c : {Case{10, -100}, Case{-400, -100}, Case{-100, 10}, Case{-100, -500}}) {
+        CameraX = c.cameraX;
+        CameraY = c.cameraY;
+        double viewLeft = -CameraX, viewTop = -CameraY;
+        WrapWorld(&viewLeft, &viewTop);
+        ASSERT_EQ(WorldShifted, 1) << c.cameraX << ", " << c.cameraY;
+        EXPECT_EQ(viewLeft, -CameraX) << "the view stays where the camera shows it";
+        EXPECT_EQ(viewTop, -CameraY);
+    }
+}
+
 TEST_F(CameraTest, RegionOfOneViewWidthShiftsByNothingButStillCounts) {
     WrapRegionLeft = 0;
     WrapRegionRight = 27;
