@@ -30,10 +30,19 @@ int FindChild(const std::vector<Node>& nodes, int parent, const std::string& nam
     return -1;
 }
 
+bool IsShiftJisLead(unsigned char c);
+
 std::vector<std::string> SplitPath(const std::string& path, bool* endsWithSeparator) {
     std::vector<std::string> parts;
     std::string current;
-    for (char c : path) {
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
+        // A Shift-JIS character stays whole: its second byte may be 0x5C.
+        if (IsShiftJisLead(static_cast<unsigned char>(c)) && i + 1 < path.size()) {
+            current += c;
+            current += path[++i];
+            continue;
+        }
         if (c == '/' || c == '\\') {
             if (!current.empty()) {
                 parts.push_back(current);

@@ -53,8 +53,10 @@ bool BuildFullPath(const char* path, char* real, char* upper) {
             ++p;
         }
         const char* start = p;
+        // A double-byte character stays whole: its second byte may be 0x5C ("\\"),
+        // as the archive's own lookup knows.
         while (*p != '\0' && !IsSeparator(*p)) {
-            ++p;
+            p += IsArchiveDoubleByteLead(static_cast<unsigned char>(*p), ArchiveCharsetDefault) != 0 && p[1] != '\0' ? 2 : 1;
         }
         const std::size_t n = static_cast<std::size_t>(p - start);
         if (n == 0 || (n == 1 && start[0] == '.')) {
@@ -83,8 +85,13 @@ bool BuildFullPath(const char* path, char* real, char* upper) {
         real[1] = '\0';
         length = 1;
     }
+    // Second bytes of double-byte characters keep their case, as in the archive's names.
     for (std::size_t i = 0; i <= length; ++i) {
         upper[i] = UpperAscii(real[i]);
+        if (IsArchiveDoubleByteLead(static_cast<unsigned char>(real[i]), ArchiveCharsetDefault) != 0 && i + 1 < length) {
+            upper[i + 1] = real[i + 1];
+            ++i;
+        }
     }
     return true;
 }

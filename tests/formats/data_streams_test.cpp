@@ -302,3 +302,28 @@ TEST(DataStreams, FullPathsAreUpperCaseAndResolved) {
     // Paths too long for the tables fail without touching anything.
     EXPECT_EQ(OpenDataStream(std::string(600, 'a').c_str(), 0, 0), 0u);
 }
+
+namespace {
+
+// Shift-JIS names whose second bytes are "\" (0x5C) or lower-case letters: the
+// streams must keep each character whole, as the archive's lookup does.
+TEST(DataStreams, DoubleByteNamesOpenFromTheArchive) {
+    struct Case {
+        const char* what;
+        const char* path;   // under data/
+    };
+    const Case cases[] = {
+        {"second byte 0x5C in a folder and a file name", "\x95\x5c/\x83\x5c.txt"},
+        {"second byte a lower-case letter", "\x83\x62\x83\x61.txt"},
+    };
+    for (const Case& c : cases) {
+        for (bool pack : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (pack ? ", packed" : ", stored"));
+            TemporaryWorkFolder folder;
+            WriteArchive("data.DXA", {{c.path, TextBytes("inside"), pack}});
+            EXPECT_EQ(ReadStream((std::string("data/") + c.path).c_str()), TextBytes("inside"));
+        }
+    }
+}
+
+}  // namespace
