@@ -16,6 +16,7 @@ constexpr std::uint64_t NoParent = ~0ull;
 constexpr int MaxFolderDepth = 128;
 // A copy code of 4 bytes yields at most 8195 bytes: no packed stream expands more.
 constexpr std::uint64_t MaxExpansionPerCodeByte = 2049;
+constexpr std::uint64_t MaxPackedDataSize = 0xFFFFFFFFull;
 constexpr std::size_t PackedHeaderSize = 9;
 
 std::uint16_t Get16(const unsigned char* p) {
@@ -186,7 +187,8 @@ bool FileDataFits(const ArchiveRecord* a, const ArchiveFileEntry& e) {
         return false;
     }
     if (IsPacked(a, e)) {
-        if (stored < PackedHeaderSize || stored > SIZE_MAX || e.dataSize > SIZE_MAX / 2) {
+        // The packed header keeps the unpacked size in 32 bits, and it must equal the entry's.
+        if (stored < PackedHeaderSize || stored > SIZE_MAX || e.dataSize > MaxPackedDataSize) {
             return false;
         }
         if (e.dataSize / MaxExpansionPerCodeByte > stored - PackedHeaderSize) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -531,8 +532,23 @@ int ClosePlainFind(PlainFindHandle find) {
     return 0;
 }
 
+namespace {
+std::atomic<std::size_t> LargestRequest{0};
+}  // namespace
+
 void* AllocateMemory(std::size_t size) {
+    std::size_t seen = LargestRequest.load(std::memory_order_relaxed);
+    while (size > seen && !LargestRequest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+    }
     return std::malloc(size == 0 ? 1 : size);
+}
+
+std::size_t LargestMemoryRequest() {
+    return LargestRequest.load(std::memory_order_relaxed);
+}
+
+void ResetLargestMemoryRequest() {
+    LargestRequest.store(0, std::memory_order_relaxed);
 }
 
 void FreeMemory(void* memory) {

@@ -85,6 +85,9 @@ int ClosePlainFind(PlainFindHandle find);                             // 0
 
 void* AllocateMemory(std::size_t size);   // nullptr when out of memory
 void FreeMemory(void* memory);            // nullptr is accepted
+// Test seam: the largest size AllocateMemory was asked for since the last reset.
+std::size_t LargestMemoryRequest();
+void ResetLargestMemoryRequest();
 
 struct PlatformLock {
     void* impl;

@@ -182,3 +182,50 @@ TEST(DamagedArchive, EveryDamageFailsCleanlyInEveryOpenMode) {
         }
     }
 }
+
+// A packed entry of a wide archive claiming more than the packed header's
+// 32-bit size field can hold is refused before any buffer is asked for, even
+// when its packed data is large enough for the claim to pass the expansion bound.
+TEST(DamagedArchive, PackedEntryClaimingOver4GiBIsRefusedBeforeAllocating) {
+    TemporaryWorkFolder folder;
+    ArchiveWriterOptions options;
+    options.version = 6;
+    options.encipher = false;
+    std::vector<unsigned char> image;
+    ArchiveLayout layout;
+    // Noise does not pack: the packed entry is about as large as the data.
+    std::vector<unsigned char> noise(2200u << 10);
+    std::uint32_t state = 12345;
+    for (unsigned char& b : noise) {
+        state = state * 1664525u + 1013904223u;
+        b = static_cast<unsigned char>(state >> 24);
+    }
+    ASSERT_TRUE(BuildArchiveImage({{"a.txt", PatternBytes(300, 1), false}, {"big.bin", noise, true}}, options, &image,
+                                  &layout));
+    int big = -1;
+    for (std::size_t i = 0; i < layout.entries.size(); ++i) {
+        if (layout.entries[i].path == "big.bin") big = static_cast<int>(i);
+    }
+    ASSERT_GE(big, 0);
+    ASSERT_GT(layout.entries[static_cast<std::size_t>(big)].storedSize, ((1ull << 32) + 4096) / 2049)
+        << "the claim must pass the expansion bound";
+    const Fields fields{&image, &layout};
+    fields.file(big, 6, (1ull << 32) + 4096);   // just past the 32-bit field
+    EncipherArchiveImage(&image, layout, false);
+    for (bool fromFile : {true, false}) {
+        SCOPED_TRACE(fromFile ? "from a file" : "from memory");
+        std::vector<unsigned char> work = image;
+        ArchiveRecord archive{};
+        if (fromFile) WriteDiskFile("huge.DXA", image);
+        const int opened = fromFile ? OpenArchiveFromFile(&archive, "huge.DXA")
+                                    : OpenArchiveFromMemory(&archive, work.data(), work.size(), false, false, nullptr);
+        ResetLargestMemoryRequest();
+        if (opened == 0) {
+            ArchiveEntryStream stream{};
+            EXPECT_EQ(OpenArchiveEntry(&stream, &archive, "big.bin", false), -1);
+            EXPECT_EQ(ReadEntry(&archive, "a.txt"), PatternBytes(300, 1));
+            CloseArchive(&archive);
+        }
+        EXPECT_LT(LargestMemoryRequest(), std::size_t{64} << 20);
+    }
+}
