@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formats/data_streams.h"
 #include "platform/platform.h"
 #include "shell/area_sprites.h"
 #include "shell/area_title.h"
@@ -366,6 +367,13 @@ int WinMain() {
     if (InitPlatform() == -1) {
         return -1;
     }
+    if (!GameDataPresent()) {
+        char folder[DataPathCapacity];
+        GetDataDirectory(folder);
+        std::fprintf(stderr, "quelvaris: no game data (a data folder or data.dxa) in %s\n", folder);
+        ShutdownPlatform();
+        return 1;
+    }
     SetWindowTitle("QUELVARIS");
 
     for (bool firstPass = true;; firstPass = false) {
@@ -414,5 +422,5 @@ int WinMain() {
         ContinueFlag = 1;
     }
     ShutdownPlatform();
-    return 0;
+    return GameDataUnreadable != 0 ? 1 : 0;
 }

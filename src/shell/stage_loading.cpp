@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formats/data_streams.h"
 #include "formats/fmf_map.h"
 #include "platform/platform.h"
 #include "shell/area_sprites.h"
@@ -504,6 +505,29 @@ unsigned char LoadAreaMap(short area) {
     return 1;
 }
 
+unsigned char GameDataUnreadable = 0;
+
+void ReportUnreadableData(const char* path) {
+    char folder[DataPathCapacity];
+    GetDataDirectory(folder);
+    std::fprintf(stderr, "quelvaris: cannot read %s (working directory %s)\n", path, folder);
+    GameDataUnreadable = 1;
+}
+
+bool GameDataPresent() {
+    if (IsPlainFolder("data")) {
+        return true;
+    }
+    // Or an archive standing for the folder.
+    FileInformation info{};
+    const DataFindHandle find = FindFirstDataFile("data/*", &info);
+    if (find == -1) {
+        return false;
+    }
+    FindCloseDataFile(find);
+    return true;
+}
+
 int LoadStage() {
     const short stageId = CurrentStageId;
     const short area = static_cast<short>(stageId / 100 + 1);
@@ -513,6 +537,7 @@ int LoadStage() {
     std::snprintf(path, sizeof path, "data_noenc/map/area%02d/mapbg%02d.fmf", area, GetBackgroundVariant(stageId));
     FmfFile map;
     if (LoadFmf(&map, path) == 0) {
+        ReportUnreadableData(path);
         return 0;
     }
     DecodeBackgroundMap(&map);
@@ -520,6 +545,7 @@ int LoadStage() {
 
     FormatStageMapPath(stageId, path, sizeof path);
     if (LoadFmf(&map, path) == 0) {
+        ReportUnreadableData(path);
         return 0;
     }
     DrawRect(0, 0, ViewWidth, ViewHeight, PackColor(0, 0, 0), 1);
@@ -564,6 +590,7 @@ int LoadStage() {
 }
 
 void ResetStageLoadingState() {
+    GameDataUnreadable = 0;
     FillStageTables();
     ResetBackgroundMap();
     for (int k = 0; k < 3; ++k) {

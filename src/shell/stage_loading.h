@@ -44,7 +44,17 @@ extern int AreaMapLayers[3][AreaMapRows][AreaMapColumns];
 extern short AreaMapWidth;
 extern short AreaMapHeight;
 
-// 1, or 0 when the background or the main map could not be read.
+// 1 once a file the game cannot run without could not be read (the program
+// then ends with a failure status).
+extern unsigned char GameDataUnreadable;
+// Says on stderr which file could not be read, and from which working
+// directory, and sets GameDataUnreadable.
+void ReportUnreadableData(const char* path);
+// True when the working directory has the game's data: a data folder, or an
+// archive that stands for it.
+bool GameDataPresent();
+
+// 1, or 0 when the background or the main map could not be read (said on stderr).
 int LoadStage();
 // Fills every stage table and decodes the main map into them, with the
 // checkpoints, the arrival checkpoint and the camera frame. Uses

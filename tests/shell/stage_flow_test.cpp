@@ -509,16 +509,48 @@ TEST_F(StageFlowTest, ClosingTheWindowEndsTheProgramWithTheOptionsWritten) {
     EXPECT_EQ(dir.ReadFile("Option/confPad7.dat"), "7\r\n");
 }
 
-TEST_F(StageFlowTest, AMissingStageMapEndsTheProgramWithTheOptionsWritten) {
+TEST_F(StageFlowTest, AMissingStageMapEndsTheProgramWithTheOptionsWrittenAndAFailure) {
+    struct Case {
+        const char* what;
+        const char* removed;
+        const char* named;   // the file the message names
+    };
+    const Case cases[] = {
+        {"no maps at all", "data_noenc", "data_noenc/map/area01/mapbg"},
+        {"no stage map", "data_noenc/map/easy/area01/map01.fmf", "data_noenc/map/easy/area01/map01.fmf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBlankStageMaps(MappedStages, static_cast<int>(std::size(MappedStages)));
+        dir.MakeFolder("Option");
+        std::filesystem::remove_all(dir.Path() + "/" + c.removed);
+        HeadlessRun run;
+        run.frames = 50;
+        ::testing::internal::CaptureStderr();
+        const HeadlessResult result = RunHeadless(run);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.framesRun, 0);
+        EXPECT_EQ(ContinueFlag, 0);
+        EXPECT_EQ(dir.ReadFile("Option/volumese.dat"), "0\r\n");
+        EXPECT_NE(said.find(c.named), std::string::npos) << said;
+        EXPECT_NE(said.find(dir.Path()), std::string::npos) << "the working directory is named: " << said;
+    }
+}
+
+TEST(ProgramStartTest, NoDataSaysSoInOneLineAndFails) {
+    ScopedWorkDir dir;
     dir.MakeFolder("Option");
-    std::filesystem::remove_all(dir.Path() + "/data_noenc");
-    HeadlessRun run;
-    run.frames = 50;
-    const HeadlessResult result = RunHeadless(run);
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.framesRun, 0);
-    EXPECT_EQ(ContinueFlag, 0);
-    EXPECT_EQ(dir.ReadFile("Option/volumese.dat"), "0\r\n");
+    dir.MakeFolder("data_noenc");
+    dir.WriteFile("data.dxa", "not an archive");
+    ResetGameState();
+    ::testing::internal::CaptureStderr();
+    const int result = WinMain();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(said.rfind("quelvaris: ", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(dir.Path()), std::string::npos) << said;
 }
 
 TEST_F(StageFlowTest, ConfigResetRestartsThePassWithTheResetSettings) {

@@ -38,6 +38,8 @@ void WriteBlankFmf(const char* path, int width, int height, int layers) {
 }  // namespace
 
 void WriteBlankStageMaps(const short* stageIds, int count) {
+    // The game refuses to start without a data folder.
+    std::filesystem::create_directories("data");
     const short difficulty = Difficulty;
     Difficulty = 1;
     for (int i = 0; i < count; ++i) {
