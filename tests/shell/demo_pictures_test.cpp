@@ -130,4 +130,60 @@ TEST(DemoPicturesTest, ParallaxSheetsHaveSkyAboveGroundBelowAndAWholeIndoorWall)
     }
 }
 
+bool IsPlayerGreen(int index) {
+    const demo_pictures::Rgb c = demo_pictures::PaletteColor(index);
+    return c.g > 140 && c.g > c.r + 50 && c.g > c.b + 50;
+}
+
+// Sprites by role: the player's sheets are mostly its bright green and no
+// enemy, part, missile or enemy bullet wears it; enemy bullets are small in
+// their cells; items are round (corners empty, middle drawn).
+TEST(DemoPicturesTest, SpritesAreToldApartByRole) {
+    struct Case {
+        const char* file;
+        bool player;      // mostly the player's green, else none of it
+        double maxFill;   // most of a cell that may be drawn
+        bool round;
+    };
+    const Case cases[] = {
+        {"data/jiki/man/jiki_00.bmp", true, 1.0, false},      {"data/jiki/man/jikibody.bmp", true, 1.0, false},
+        {"data/enemy/standard1/teki00_00.bmp", false, 1.0, false}, {"data/enemy/area01/teki18.bmp", false, 1.0, false},
+        {"data/enemy/standard1/teki01_01.bmp", false, 1.0, false}, {"data/enemy/standard1/fly00.bmp", false, 1.0, false},
+        {"data/bullet/standard1/b00.bmp", false, 0.3, false},  {"data/bullet/standard1/b06.bmp", false, 0.3, false},
+        {"data/item/weapon02.bmp", false, 1.0, true},          {"data/item/key.bmp", false, 1.0, true},
+    };
+    for (const Case& k : cases) {
+        SheetPlan plan;
+        ASSERT_TRUE(DemoSheetPlanOf(k.file, &plan)) << k.file;
+        demo_pictures::Canvas canvas(plan.width, plan.height, demo_pictures::Magenta);
+        ASSERT_TRUE(DrawRoleSheet(k.file, plan, &canvas)) << k.file;
+        for (int cell = 0; cell < plan.count; ++cell) {
+            const int x0 = (cell % plan.perRow) * plan.cellWidth, y0 = (cell / plan.perRow) * plan.cellHeight;
+            int drawn = 0, green = 0;
+            for (int y = 0; y < plan.cellHeight; ++y) {
+                for (int x = 0; x < plan.cellWidth; ++x) {
+                    const int index = canvas.At(x0 + x, y0 + y);
+                    if (index == Transparent) continue;
+                    if (x < 16 && y < 8) continue;   // the cell number
+                    ++drawn;
+                    green += IsPlayerGreen(index);
+                }
+            }
+            ASSERT_GT(drawn, 0) << k.file << " cell " << cell;
+            if (k.player) {
+                EXPECT_GT(green * 2, drawn) << k.file << " cell " << cell << " is not the player's colour";
+            } else {
+                EXPECT_EQ(green, 0) << k.file << " cell " << cell << " wears the player's colour";
+            }
+            EXPECT_LE(drawn, k.maxFill * plan.cellWidth * plan.cellHeight) << k.file << " cell " << cell;
+            if (k.round) {
+                const int w = plan.cellWidth, h = plan.cellHeight;
+                EXPECT_EQ(canvas.At(x0 + w - 2, y0 + h - 2), Transparent) << k.file << " cell " << cell;
+                EXPECT_EQ(canvas.At(x0 + 1, y0 + h - 2), Transparent) << k.file << " cell " << cell;
+                EXPECT_NE(canvas.At(x0 + w / 2, y0 + h / 2 + h / 4), Transparent) << k.file << " cell " << cell;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -24,6 +24,9 @@ struct SheetPlan {
     int firstCell = 0;   // the table cell that receives the sheet's first cell
 };
 
+// The plan a sheet file is drawn by; false for a file that is no sheet of the game.
+bool DemoSheetPlanOf(const std::string& file, SheetPlan* plan);
+
 // Adds the file unless a file of that path is already in the set.
 void AddDemoFile(DemoFiles* files, std::set<std::string>* seen, const std::string& path,
                     demo_pictures::Bytes bytes);

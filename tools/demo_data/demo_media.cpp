@@ -310,6 +310,16 @@ bool DemoSheetSize(const char* file, int* width, int* height) {
     return true;
 }
 
+bool DemoSheetPlanOf(const std::string& file, SheetPlan* plan) {
+    const auto& plans = SheetPlans();
+    const auto found = plans.find(file);
+    if (found == plans.end()) {
+        return false;
+    }
+    *plan = found->second;
+    return true;
+}
+
 void AddDemoMedia(DemoFiles* files) {
     std::set<std::string> seen;
     for (const DemoFile& file : *files) {

@@ -98,7 +98,7 @@ void Arrow(const Cell& c, double cx, double cy, double size, double angle, std::
 
 // Text centred in the cell, scaled to fit, edged.
 void Label(const Cell& c, const std::string& text, double cy, std::uint8_t color) {
-    const int scale = std::max(1, std::min(c.w / (6 * static_cast<int>(text.size()) + 4), c.h / 12));
+    const int scale = std::max(1, std::min(c.w / (6 * static_cast<int>(text.size()) + 8), c.h / 18));
     DrawTextCentered(*c.canvas, c.x0 + c.w / 2, c.y0 + static_cast<int>(cy), text, scale, color);
 }
 
@@ -110,20 +110,20 @@ constexpr int PlayerRamp = RampLime;
 // feet at the bottom of the box (32 below the centre).
 void PlayerLegs(const Cell& c, double hipY, double footY, double stride, bool crouch) {
     const double cx = c.w / 2.0;
-    const std::uint8_t leg = Shade(PlayerRamp, 7), boot = Shade(RampGrey, 3);
+    const std::uint8_t leg = Shade(PlayerRamp, 9), farLeg = Shade(PlayerRamp, 8), boot = Shade(RampGrey, 3);
     if (crouch) {
         c.Line(cx, hipY, cx - 8, hipY + (footY - hipY) * 0.5, 7, leg);
         c.Line(cx - 8, hipY + (footY - hipY) * 0.5, cx - 2, footY - 3, 6, leg);
-        c.Line(cx + 2, hipY, cx + 6, footY - 3, 6, Shade(PlayerRamp, 5));
+        c.Line(cx + 2, hipY, cx + 6, footY - 3, 6, farLeg);
     } else {
-        c.Line(cx + 1, hipY, cx + 1 - stride, footY - 3, 6, Shade(PlayerRamp, 5));
+        c.Line(cx + 1, hipY, cx + 1 - stride, footY - 3, 6, farLeg);
         c.Line(cx - 1, hipY, cx - 1 + stride, footY - 3, 6, leg);
         c.Fill(static_cast<int>(cx - 1 - stride - 5), static_cast<int>(footY - 4), static_cast<int>(cx + 1 - stride + 3),
                static_cast<int>(footY), boot);
     }
     c.Fill(static_cast<int>(cx - 1 + stride - 6), static_cast<int>(footY - 4), static_cast<int>(cx - 1 + stride + 3),
            static_cast<int>(footY), boot);
-    c.Ellipse(cx, hipY, 7, 4, Shade(PlayerRamp, 6));
+    c.Ellipse(cx, hipY, 7, 4, Shade(PlayerRamp, 8));
 }
 
 // Torso, backpack and helmet; the visor faces left and tilts with the aim.
@@ -155,7 +155,7 @@ void DrawPlayerPose(const Cell& c, int pose) {
             Star(c, c.w / 2.0 + 12, cy - 22, 6, 3, 5, 0, Shade(RampYellow, 11));
         } else {   // falling over, then lying
             const double lie = pose == 22 ? foot - 6 : cy + 10;
-            Capsule(c, c.w / 2.0 - 16, c.w / 2.0 + 14, lie, 6, Shade(PlayerRamp, 6));
+            Capsule(c, c.w / 2.0 - 16, c.w / 2.0 + 14, lie, 6, Shade(PlayerRamp, 8));
             c.Disc(c.w / 2.0 - 20, lie - 2, 7, Shade(PlayerRamp, 8));
             c.Ellipse(c.w / 2.0 - 23, lie - 3, 3, 2, Shade(RampGrey, 5));
         }
@@ -436,7 +436,7 @@ void DrawEffect(const Cell& c, const std::string& file, int frame, int frames) {
     } else if (Has(file, "hiteff") || Has(file, "itemeff")) {
         Sparks(c, frame, frames, Has(file, "itemeff") ? RampYellow : RampIce);
         c.Disc(c.w / 2.0, c.h / 2.0, size * 0.08 * (frames - frame) / std::max(1, frames), White);
-    } else if (Has(file, "homing_k") || Has(file, "bak1") || Has(file, "bak20")) {   // smoke
+    } else if (Has(file, "homing_k")) {   // the smoke trail of a homing missile
         c.Disc(c.w / 2.0, c.h / 2.0, size * (0.2 + 0.25 * frame / std::max(1, frames)), Shade(RampGrey, 8 - frame % 4));
     } else if (Has(file, "2ndjump") || Has(file, "tokko")) {   // the player's own effects
         c.Ellipse(c.w / 2.0, c.h * 0.75, size * (0.15 + 0.3 * frame / std::max(1, frames)), size * 0.08, Shade(PlayerRamp, 10));
@@ -454,6 +454,21 @@ struct ItemLook {
     const char* symbol;
     int ramp;
 };
+
+// Several item kinds share a picture file: the file tells what it shows.
+int ItemKindOfFile(const std::string& file, int row) {
+    static const struct {
+        const char* word;
+        int kind;
+    } Files[] = {{"item00", 0}, {"key", 12}, {"glasses2", 16}, {"glasses", 3}, {"weapon00", 4},
+                 {"weapon02", 5}, {"weapon03", 6}, {"weapon04", 7}, {"weapon05", 8}, {"weapon06", 9},
+                 {"weapon07", 10}, {"powup3", 18}, {"powup2", 17}, {"powup", 11}, {"items_life2", 19},
+                 {"items_life", 14}, {"rolling", 15}};
+    for (const auto& f : Files) {
+        if (Has(file, f.word)) return f.kind;
+    }
+    return row;
+}
 
 ItemLook ItemLookOf(int kind) {
     static const ItemLook Looks[20] = {
@@ -577,12 +592,15 @@ bool DrawRoleSheet(const std::string& file, const SheetPlan& plan, Canvas* canva
         case Role::Laser: DrawBeam(c, RampCyan), outline = false; break;
         case Role::Shot: DrawPlayerShot(c, file, plan.row, plan.sheet, i, plan.count), outline = false; break;
         case Role::Effect: DrawEffect(c, file, i, plan.count), outline = false; break;
-        case Role::Item: DrawItem(c, plan.row, i); break;
+        case Role::Item: DrawItem(c, ItemKindOfFile(file, plan.row), i); break;
         case Role::ItemIcon: DrawItemIcon(c, i); break;
         default: break;
         }
         if (outline) c.Outline(Black);
-        if (plan.count > 1 && c.w >= 32 && c.h >= 32) DrawCellNumber(c, i);
+        // Numbers help to judge animation frames; the aim cells of the body and the
+        // weapons in the hand are no frames, and a number there would ride on the player.
+        const bool frames = plan.table != SpriteTable::PlayerBody && plan.table != SpriteTable::ArmWeapon;
+        if (frames && plan.count > 1 && c.w >= 32 && c.h >= 32) DrawCellNumber(c, i);
     }
     return true;
 }
