@@ -3,6 +3,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <cstring>
 
 std::vector<std::uint8_t> EncodeOggVorbis(int channels, int rate, float quality, int serial, int frames,
                                           const std::function<float(int channel, int index)>& sample) {
@@ -71,4 +72,25 @@ std::vector<std::uint8_t> EncodeOggVorbis(int channels, int rate, float quality,
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
     return out;
+}
+
+std::vector<std::uint8_t> WithLongBlocksOf8192(std::vector<std::uint8_t> ogg) {
+    if (ogg.size() < 27 || std::memcmp(ogg.data(), "OggS", 4) != 0) {
+        return ogg;
+    }
+    const std::size_t headerLength = 27 + static_cast<std::size_t>(ogg[26]);
+    long bodyLength = 0;
+    for (std::size_t i = 27; i < headerLength && i < ogg.size(); ++i) {
+        bodyLength += ogg[i];
+    }
+    if (ogg.size() < headerLength + static_cast<std::size_t>(bodyLength) || bodyLength < 30 ||
+        std::memcmp(ogg.data() + headerLength, "\x01vorbis", 7) != 0) {
+        return ogg;
+    }
+    // Byte 28 of the identification header holds the two block sizes as powers of two.
+    std::uint8_t* body = ogg.data() + headerLength;
+    body[28] = static_cast<std::uint8_t>((13 << 4) | (body[28] & 0x0F));
+    ogg_page page{ogg.data(), static_cast<long>(headerLength), body, bodyLength};
+    ogg_page_checksum_set(&page);
+    return ogg;
 }

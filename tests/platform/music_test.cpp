@@ -12,7 +12,6 @@
 
 #include "ogg_encoder.h"
 
-#include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
 namespace {
@@ -152,24 +151,6 @@ TEST_F(MusicTest, BrokenOggFilesFailWithoutLeaking) {
         ReleaseHandle(cut);
     }
     EXPECT_EQ(CountMusicStreams(), 0);
-}
-
-// The piece with its long blocks declared as 8192 samples, the largest a Vorbis
-// stream may have: each decoded packet then yields up to 4096 frames.
-std::vector<std::uint8_t> WithLongBlocksOf8192(std::vector<std::uint8_t> ogg) {
-    // The first page holds only the identification header; its byte 28 has the
-    // two block sizes as powers of two.
-    const std::size_t headerLength = 27 + static_cast<std::size_t>(ogg[26]);
-    long bodyLength = 0;
-    for (std::size_t i = 27; i < headerLength; ++i) {
-        bodyLength += ogg[i];
-    }
-    std::uint8_t* body = ogg.data() + headerLength;
-    EXPECT_EQ(std::memcmp(body, "\x01vorbis", 7), 0);
-    body[28] = static_cast<std::uint8_t>((13 << 4) | (body[28] & 0x0F));
-    ogg_page page{ogg.data(), static_cast<long>(headerLength), body, bodyLength};
-    ogg_page_checksum_set(&page);
-    return ogg;
 }
 
 // The frames the decoder gives for a file, read straight from it.

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <ogg/ogg.h>
 
 #include "ogg_encoder.h"
 
@@ -234,20 +233,6 @@ Bytes EncodeTone(int channels, int rate, int frames) {
     return EncodeOggVorbis(channels, rate, -0.1f, 3, frames, [rate](int channel, int n) {
         return 0.3f * static_cast<float>(std::sin(n * 2.0 * 3.14159265 * (220.0 + 110.0 * channel) / rate));
     });
-}
-
-// The long blocks declared as 8192 samples, the largest a stream may have.
-Bytes WithLongBlocksOf8192(Bytes ogg) {
-    const std::size_t headerLength = 27 + static_cast<std::size_t>(ogg[26]);
-    long bodyLength = 0;
-    for (std::size_t i = 27; i < headerLength; ++i) {
-        bodyLength += ogg[i];
-    }
-    std::uint8_t* body = ogg.data() + headerLength;
-    body[28] = static_cast<std::uint8_t>((13 << 4) | (body[28] & 0x0F));
-    ogg_page page{ogg.data(), static_cast<long>(headerLength), body, bodyLength};
-    ogg_page_checksum_set(&page);
-    return ogg;
 }
 
 }  // namespace
