@@ -7,3 +7,11 @@ int RunSaveScreen(unsigned char* saved) {
     }
     return 1;
 }
+
+int RunLoadScreen(unsigned char* cancelled) {
+    // placeholder until the load screen exists: nothing is loaded
+    if (cancelled != nullptr) {
+        *cancelled = 1;
+    }
+    return 1;
+}
