@@ -186,22 +186,7 @@ void RunFrozenFrame() {
     StatusBlinkCounter = static_cast<short>((StatusBlinkCounter + 1) % 12);
     DrawFrozenScene();
     if (Paused == 1 && MessageWindowOpen == 0) {
-        switch (MenuState) {
-        case 0:
-            UpdatePauseMenu();
-            break;
-        case 1:
-            UpdateStatusScreen();
-            break;
-        case 2:
-            UpdateUpgradeScreen();
-            break;
-        case 3:
-            UpdateAutomap();
-            break;
-        default:
-            break;
-        }
+        UpdateMenuScreen();
     } else if (MessageWindowOpen == 1) {
         UpdateMessageWindow();
     }

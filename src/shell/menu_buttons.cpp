@@ -56,6 +56,13 @@ bool IsMenuDirectionPressed(int padAction) {
     return DirectionCounter(padAction) == 1;
 }
 
+int MenuHorizontalStep() {
+    if (IsMenuDirectionPressed(PadActionLeft)) {
+        return -1;
+    }
+    return IsMenuDirectionPressed(PadActionRight) ? 1 : 0;
+}
+
 bool IsMenuDirectionHeld(int padAction) {
     return DirectionCounter(padAction) > 0;
 }

@@ -19,6 +19,8 @@ bool IsMenuCancel();
 bool IsMenuDirectionRepeat(int padAction);
 // A direction action's pad counter at 1.
 bool IsMenuDirectionPressed(int padAction);
+// -1 when left was just pressed, else 1 when right was, else 0.
+int MenuHorizontalStep();
 // A direction action's pad counter above 0.
 bool IsMenuDirectionHeld(int padAction);
 

@@ -1,4 +1,5 @@
-// The pause, status, upgrade and automap screens over the frozen scene.
+// The pause, status, upgrade and automap screens over the frozen scene, the
+// HUD's minimap and the YES/NO confirm dialog.
 #pragma once
 
 extern unsigned char QuitDialogOpen;
@@ -18,8 +19,24 @@ extern char InventoryTexts[InventoryTextCount][MenuTextLines][MenuTextLineSize];
 // missing file leaves its entries empty. Called with the common sprite sheets.
 void LoadMenuTexts();
 
-// One frozen frame of the screen that MenuState names.
+// One frozen frame of the screen that MenuState names (0 pause, 1 status,
+// 2 upgrade, 3 automap): reads the buttons, changes the state, draws.
+void UpdateMenuScreen();
 void UpdatePauseMenu();
 void UpdateStatusScreen();
 void UpdateUpgradeScreen();
 void UpdateAutomap();
+
+// The InventoryTexts entry the status screen explains at its cursor.
+int StatusHelpTextEntry();
+
+void DrawPauseMenu();
+void DrawStatusScreen();
+void DrawUpgradeScreen();
+void DrawAreaMap();
+// The 5 x 3 cells around the player at the right of the HUD strip.
+void DrawMinimap();
+// The YES/NO dialog: "overwrite?" for kind 1, "really?" otherwise.
+void DrawConfirmDialog(int kind);
+
+void ResetPauseMenusState();

@@ -29,12 +29,10 @@ void DrawScenery() {
     for (int layer = 0; layer < 3; ++layer) DrawBackgroundLayer(layer);
 }
 
-// The automap cell under the player, in the 16-bit arithmetic the map screen uses.
 void RecordVisitedCell() {
-    const long long columnSum = static_cast<long long>(StageAutomapColumn) + TruncToInt((PlayerX - AutomapOriginX) / ViewWidth);
-    const long long rowSum = static_cast<long long>(StageAutomapRow) + TruncToInt((PlayerY - AutomapOriginY) / PlayfieldHeight);
-    const short column = static_cast<short>(columnSum);
-    const short row = static_cast<short>(rowSum);
+    short column = 0;
+    short row = 0;
+    GetPlayerAutomapCell(&column, &row);
     if (column < 0 || column >= VisitedColumns || row < 0 || row >= VisitedRows) return;
     if (CurrentArea < 1 || CurrentArea > AreaCount) return;
     VisitedCells[CurrentArea - 1][column][row] = 1;
@@ -60,6 +58,14 @@ void DrawShotGroupFrozen(int group) {
 }
 
 }  // namespace
+
+// The automap cell under the player, in the 16-bit arithmetic the map screen uses.
+void GetPlayerAutomapCell(short* column, short* row) {
+    const long long columnSum = static_cast<long long>(StageAutomapColumn) + TruncToInt((PlayerX - AutomapOriginX) / ViewWidth);
+    const long long rowSum = static_cast<long long>(StageAutomapRow) + TruncToInt((PlayerY - AutomapOriginY) / PlayfieldHeight);
+    *column = static_cast<short>(columnSum);
+    *row = static_cast<short>(rowSum);
+}
 
 void RunGameFrame() {
     BossGaugeHp = 0;

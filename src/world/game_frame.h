@@ -5,3 +5,5 @@
 void RunGameFrame();
 // The draw half of the same order, changing nothing (pause, menus, message window).
 void DrawFrozenScene();
+// The automap cell under the player (column and row of the area map).
+void GetPlayerAutomapCell(short* column, short* row);
