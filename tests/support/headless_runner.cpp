@@ -21,6 +21,7 @@
 #include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "shell/stage_sprites.h"
+#include "shell/title_screen.h"
 #include "support/state_checksum.h"
 #include "world/camera.h"
 #include "world/difficulty.h"
@@ -115,11 +116,9 @@ void ResetGameState() {
     ResetMessageWindow();
     ResetHud();
     ResetChoicePrompt();
-    QuitDialogOpen = 0;
-    KeysReleasedLatch = 0;
-    StatusBlinkCounter = 0;
-    AutomapScrollX = 0;
-    DisplayMenuCursor = 0;
+    ResetPauseMenusState();
+    ResetOptionMenusState();
+    ResetTitleScreenState();
     SkyImage = 0;
     LoadedSkyPicture = -1;
     LoadedChipArea = -1;
