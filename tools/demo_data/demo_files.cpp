@@ -1,6 +1,7 @@
 #include "demo_data/demo_files.h"
 #include "demo_maps.h"
 #include "demo_data/demo_media.h"
+#include "demo_data/demo_screens_menus.h"
 
 #include <iconv.h>
 
@@ -162,6 +163,7 @@ const std::vector<DemoFileKind> DemoFileKinds = {
     AddBalanceTable,
     AddAreaNames,
     AddMenuHelpTexts,
+    AddTitlePictures,
     AddDemoMedia,
 };
 
