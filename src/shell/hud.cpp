@@ -8,6 +8,7 @@
 #include "shell/bitmap_text.h"
 #include "shell/input.h"
 #include "shell/message_window.h"
+#include "shell/pause_menus.h"
 #include "shell/presentation.h"
 #include "shell/progress.h"
 #include "shell/sprite_tables.h"
@@ -162,6 +163,7 @@ void DrawHudStrip() {
     }
     DrawHitPoints();
     DrawFuel();
+    DrawMinimap();
     DrawWeaponRow();
 }
 

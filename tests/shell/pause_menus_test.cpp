@@ -8,6 +8,7 @@
 #include "platform/test_seams.h"
 #include "shell/area_sprites.h"
 #include "shell/choice_prompt.h"
+#include "shell/hud.h"
 #include "shell/input.h"
 #include "shell/stage_flow.h"
 #include "shell/pause_menus.h"
@@ -454,6 +455,28 @@ TEST_F(AutomapDrawTest, MinimapShowsVisitedAndOwnedCellsAroundTheBlinkingPlayer)
     DrawMinimap();
     StopDrawTrace();
     EXPECT_EQ(DrawTraceCount(), 0);
+}
+
+TEST_F(AutomapDrawTest, TheHudStripShowsTheMinimap) {
+    AreaMapLayers[0][5][10] = 7;
+    VisitedCells[0][10][5] = 1;
+    FrameCounter = 20;
+    const auto minimapDrawn = [] {
+        StartDrawTrace();
+        DrawHudAndMessage();
+        StopDrawTrace();
+        for (int i = 0; i < DrawTraceCount(); ++i) {
+            const DrawTraceEntry& e = DrawTraceEntries()[i];
+            if (e.handle == 1007 && e.x == 796 && e.y == 468) {
+                return true;
+            }
+        }
+        return false;
+    };
+    HudHiddenFlag = 0;
+    EXPECT_TRUE(minimapDrawn());
+    HudHiddenFlag = 2;
+    EXPECT_FALSE(minimapDrawn()) << "no strip, no minimap";
 }
 
 TEST_F(AutomapDrawTest, PlayerIconBlinksWithThePhase) {
