@@ -150,18 +150,28 @@ void Cell::Gradient(int x1, int y1, int x2, int y2, int ramp, double shadeTop, d
 }
 
 void Cell::Outline(std::uint8_t c) const {
-    std::vector<std::uint8_t> mark(static_cast<std::size_t>(w) * h, 0);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (At(x, y) != Magenta) continue;
-            const bool touches = (x > 0 && At(x - 1, y) != Magenta) || (x + 1 < w && At(x + 1, y) != Magenta) ||
-                                 (y > 0 && At(x, y - 1) != Magenta) || (y + 1 < h && At(x, y + 1) != Magenta);
-            if (touches) mark[static_cast<std::size_t>(y) * w + x] = 1;
-        }
+    // The cell's part of the canvas, read once; the sheets are large, so this
+    // works on rows of plain bytes rather than pixel by pixel.
+    const int left = std::max(0, x0), top = std::max(0, y0);
+    const int right = std::min(canvas->width, x0 + w), bottom = std::min(canvas->height, y0 + h);
+    if (right <= left || bottom <= top) return;
+    const int cw = right - left, ch = bottom - top;
+    std::vector<std::uint8_t> copy(static_cast<std::size_t>(cw) * ch);
+    for (int y = 0; y < ch; ++y) {
+        std::memcpy(&copy[static_cast<std::size_t>(y) * cw],
+                    &canvas->pixels[static_cast<std::size_t>(top + y) * canvas->width + left], static_cast<std::size_t>(cw));
     }
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (mark[static_cast<std::size_t>(y) * w + x]) Put(x, y, c);
+    for (int y = 0; y < ch; ++y) {
+        const std::uint8_t* row = &copy[static_cast<std::size_t>(y) * cw];
+        const std::uint8_t* above = y > 0 ? row - cw : nullptr;
+        const std::uint8_t* below = y + 1 < ch ? row + cw : nullptr;
+        std::uint8_t* out = &canvas->pixels[static_cast<std::size_t>(top + y) * canvas->width + left];
+        for (int x = 0; x < cw; ++x) {
+            if (row[x] != Magenta) continue;
+            if ((x > 0 && row[x - 1] != Magenta) || (x + 1 < cw && row[x + 1] != Magenta) ||
+                (above != nullptr && above[x] != Magenta) || (below != nullptr && below[x] != Magenta)) {
+                out[x] = c;
+            }
         }
     }
 }
