@@ -62,13 +62,6 @@ int ParseDecimal(const char* text, int* value) {
                            [&p](int) { --p; }, value);
 }
 
-int ReadDecimal(std::FILE* file, int* value) {
-    if (file == nullptr || value == nullptr) {
-        return 0;
-    }
-    return ReadDecimalFrom([file]() { return std::fgetc(file); },
-                           [file](int c) { std::ungetc(c, file); }, value);
-}
 
 namespace {
 

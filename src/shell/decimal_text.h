@@ -15,9 +15,6 @@ int FormatText(char* buffer, int size, const char* format, ...) __attribute__((f
 // value (saturated to the int range) when digits were found, else 0.
 int ParseDecimal(const char* text, int* value);
 
-// The same from a standard stream, at its current position.
-int ReadDecimal(std::FILE* file, int* value);
-
 // Reads decimal integers one after another from a plain file through a small
 // buffer, as ReadDecimal does from a stream.
 struct DecimalFileReader {

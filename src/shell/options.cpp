@@ -2,7 +2,9 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
+#include "platform/files.h"
 #include "shell/decimal_text.h"
 #include "shell/input.h"
 #include "shell/stage_flow.h"
@@ -31,8 +33,39 @@ const char* const PadFilePaths[8] = {
 };
 constexpr int FirstPadActionOfFiles = PadActionShoot;
 
+// Option files that exist but could not be read, with the value the game fell
+// back to: such a file keeps its content until the player changes that value.
+struct UnreadOption {
+    char path[64];
+    int fallback;
+};
+constexpr int MaxUnreadOptions = 32;
+UnreadOption UnreadOptions[MaxUnreadOptions];
+int UnreadOptionCount = 0;
+
+int FindUnreadOption(const char* path) {
+    for (int i = 0; i < UnreadOptionCount; ++i) {
+        if (std::strcmp(UnreadOptions[i].path, path) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Said once per file, however often the options are read again.
+void NoteUnreadOption(const char* path, int fallback) {
+    if (FindUnreadOption(path) >= 0 || UnreadOptionCount >= MaxUnreadOptions ||
+        std::strlen(path) >= sizeof UnreadOptions[0].path) {
+        return;
+    }
+    UnreadOption& unread = UnreadOptions[UnreadOptionCount++];
+    std::strcpy(unread.path, path);
+    unread.fallback = fallback;
+    std::fprintf(stderr, "quelvaris: cannot read %s; it is kept as it is\n", path);
+}
+
 bool ReadShortOption(const char* path, short* value) {
-    int number = 0;
+    int number = *value;
     if (!ReadOptionFile(path, &number) || number < SHRT_MIN || number > SHRT_MAX) {
         return false;
     }
@@ -43,16 +76,34 @@ bool ReadShortOption(const char* path, short* value) {
 }  // namespace
 
 bool ReadOptionFile(const char* path, int* value) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
+    DecimalFileReader reader;
+    if (!OpenDecimalFile(&reader, path)) {
+        // Missing is fine (the default holds); there but unreadable is kept.
+        char resolved[1024];
+        if (ResolvePlainPath(path, resolved, sizeof resolved) == 0) {
+            NoteUnreadOption(path, *value);
+        }
         return false;
     }
-    const bool read = ReadDecimal(file, value) == 1;
-    std::fclose(file);
+    int number = 0;
+    const bool read = ReadNextDecimal(&reader, &number) == 1;
+    // Nothing came and the end was not reached: the read itself failed.
+    const bool failed = !read && reader.count == 0 && IsPlainFileAtEnd(reader.file) == 0;
+    CloseDecimalFile(&reader);
+    if (failed) {
+        NoteUnreadOption(path, *value);
+    }
+    if (read) {
+        *value = number;
+    }
     return read;
 }
 
 bool WriteOptionFile(const char* path, int value) {
+    const int unread = FindUnreadOption(path);
+    if (unread >= 0 && UnreadOptions[unread].fallback == value) {
+        return true;   // nothing the player chose: the file keeps what it holds
+    }
     return WriteDecimalLine(path, &value, 1) == 0;
 }
 
@@ -90,23 +141,23 @@ void ReadOptions() {
 
     ReadShortOption("Option/volumese.dat", &SoundVolume);
     ReadShortOption("Option/volumemusic.dat", &MusicVolume);
-    short screen = 0;
+    short screen = static_cast<short>(ScreenMode * 10 + (WindowedFlag != 0 ? 1 : 0));
     if (ReadShortOption("Option/screen.dat", &screen)) {
         ScreenMode = static_cast<short>(screen / 10);
         WindowedFlag = screen % 10 != 0 ? 1 : 0;
     }
-    short language = 0;
+    short language = JapaneseText;
     if (ReadShortOption("Option/jap.dat", &language)) {
         JapaneseText = language != 0 ? 1 : 0;
     }
     for (int file = 0; file < KeyActionCount; ++file) {
-        int code = 0;
+        int code = static_cast<int>(KeyCodeOfAction[KeyActionOfFile[file]]);
         if (ReadOptionFile(KeyFilePaths[file], &code)) {
             KeyCodeOfAction[KeyActionOfFile[file]] = static_cast<std::uint32_t>(code);
         }
     }
     for (int file = 0; file < 8; ++file) {
-        int slot = 0;
+        int slot = static_cast<int>(PadSlotOfAction[FirstPadActionOfFiles + file]);
         if (ReadOptionFile(PadFilePaths[file], &slot)) {
             PadSlotOfAction[FirstPadActionOfFiles + file] = static_cast<std::uint32_t>(slot);
         }
@@ -132,6 +183,7 @@ void WriteOptions() {
 }
 
 void ResetOptionsState() {
+    UnreadOptionCount = 0;
     SoundVolume = 0;
     MusicVolume = 0;
     ScreenMode = 0;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "shell/input.h"
@@ -263,6 +268,74 @@ TEST_F(OptionFilesTest, ResetsRestoreTheirGroups) {
     EXPECT_EQ(JapaneseText, 1);
     EXPECT_EQ(RestartFlag, 1);
     EXPECT_EQ(ConfigResetPending, 1);
+}
+
+// A file in Option/ that the game's user cannot read (another user's, say) is
+// neither taken nor overwritten at exit, and is named on stderr once. Run as
+// root, the check takes another user's rights in a child process, for root
+// reads every file.
+TEST(OptionFilesUnreadableTest, AnUnreadableFileKeepsItsContent) {
+    ScopedWorkDir dir;
+    dir.MakeFolder("Option");
+    dir.WriteFile("Option/volumese.dat", "77\r\n");
+    dir.WriteFile("Option/volumemusic.dat", "40\r\n");
+    const std::string unreadable = dir.Path() + "/Option/volumese.dat";
+    ASSERT_EQ(chmod(unreadable.c_str(), 0), 0);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+    ASSERT_EQ(chmod((dir.Path() + "/Option").c_str(), 0777), 0);
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(10);
+            ResetOptionsState();
+            // What the two passes say goes to a file of the working folder.
+            const int saved = dup(2);
+            const int file = open("said.txt", O_CREAT | O_TRUNC | O_WRONLY, 0644);
+            if (saved < 0 || file < 0 || dup2(file, 2) < 0) std::_Exit(14);
+            ReadOptions();
+            ReadOptions();   // a second pass, as after a display restart
+            std::fflush(stderr);
+            dup2(saved, 2);
+            std::FILE* in = std::fopen("said.txt", "rb");
+            if (in == nullptr) std::_Exit(15);
+            std::string said;
+            for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) said += static_cast<char>(c);
+            std::fclose(in);
+            if (SoundVolume != 0 || MusicVolume != 40) std::_Exit(11);
+            const std::string line = "quelvaris: cannot read Option/volumese.dat";
+            const std::size_t first = said.find(line);
+            if (first == std::string::npos || said.find(line, first + 1) != std::string::npos) std::_Exit(12);
+            WriteOptions();
+            MusicVolume = 60;
+            std::_Exit(WriteOptionFile("Option/volumemusic.dat", MusicVolume) ? 0 : 13);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(chmod(unreadable.c_str(), 0644), 0);
+    EXPECT_EQ(dir.ReadFile("Option/volumese.dat"), "77\r\n") << "the unreadable file keeps its content";
+    EXPECT_EQ(dir.ReadFile("Option/volumemusic.dat"), "60\r\n") << "the readable ones are written as usual";
+    EXPECT_EQ(dir.ReadFile("Option/jap.dat"), "0\r\n");
+}
+
+// A value the player chose is written even over a file that could not be read.
+TEST(OptionFilesUnreadableTest, AChangedValueIsWrittenOverAnUnreadableFile) {
+    ScopedWorkDir dir;
+    dir.MakeFolder("Option");
+    dir.WriteFile("Option/volumese.dat", "77\r\n");
+    const std::string unreadable = dir.Path() + "/Option/volumese.dat";
+    ASSERT_EQ(chmod(unreadable.c_str(), 0), 0);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+    ASSERT_EQ(chmod((dir.Path() + "/Option").c_str(), 0777), 0);
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(10);
+            ResetOptionsState();
+            ReadOptions();
+            SoundVolume = 30;
+            WriteOptions();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(chmod(unreadable.c_str(), 0644), 0);
+    EXPECT_EQ(dir.ReadFile("Option/volumese.dat"), "30\r\n");
 }
 
 }  // namespace
