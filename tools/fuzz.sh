@@ -9,7 +9,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 # Every fuzz target, one word each (the program is tools/fuzz_<target>).
-all_targets=(archive decode fmf save_slot result_files picture sound music)
+all_targets=(archive decode streams fmf save_slot result_files picture sound music)
 if [ "$#" -gt 1 ]; then
   targets=("${@:2}")
 else

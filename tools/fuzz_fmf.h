@@ -1,5 +1,7 @@
 // The FMF fuzz entry: a map file's bytes through the reader and the stage,
-// background, area map and cell decoders. Shared by the libFuzzer target and the replay test.
+// background, area map and cell decoders, then as a stage's maps through the
+// stage loader and the tile queries on the decoded layers. Shared by the
+// libFuzzer target and the replay test.
 #pragma once
 
 #include <cstddef>

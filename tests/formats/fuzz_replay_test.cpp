@@ -14,3 +14,8 @@ TEST(FuzzReplay, PackedDataInputs) {
     EXPECT_GT(ReplayFuzzFolder("decode", FuzzDecodeArchiveData), 0);
     ReplayFuzzFolder("decode-crashes", FuzzDecodeArchiveData);
 }
+
+TEST(FuzzReplay, DataStreamInputs) {
+    EXPECT_GT(ReplayFuzzFolder("streams", FuzzDataStreams), 0);
+    ReplayFuzzFolder("streams-crashes", FuzzDataStreams);
+}

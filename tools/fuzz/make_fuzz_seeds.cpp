@@ -1,5 +1,5 @@
 // make_fuzz_seeds FOLDER: writes the seed corpora of the fuzz targets into
-// FOLDER/archive and FOLDER/decode (kept as test fixtures).
+// FOLDER/archive, FOLDER/decode and FOLDER/streams (kept as test fixtures).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +55,27 @@ int main(int argc, char** argv) {
     std::vector<unsigned char> image;
     BuildArchiveImage(SampleFiles(true), second, &image);
     Write(root / "archive" / "v5-second-key.dxa", image);
+
+    // Data streams: paths, a zero byte, then data.DXA.
+    fs::create_directories(root / "streams");
+    const std::string paths =
+        "data/balance.txt\ndata\\txt\\AREA01.TXT\ndata/jiki/Player.BMP\ndata/jiki/deep/x.bin\ndata/*\n"
+        "data/jiki/*\ndata/disk/plain.txt\ndata/\x95\x5c/\x83\x5c.txt";
+    for (int version : {3, 6}) {
+        for (bool pack : {false, true}) {
+            ArchiveWriterOptions options;
+            options.version = version;
+            std::vector<ArchiveWriterFile> files = SampleFiles(pack);
+            files.push_back({"\x95\x5c/\x83\x5c.txt", Bytes("double-byte"), pack});
+            std::vector<unsigned char> archive;
+            BuildArchiveImage(files, options, &archive);
+            std::vector<unsigned char> input(paths.begin(), paths.end());
+            input.push_back(0);
+            input.insert(input.end(), archive.begin(), archive.end());
+            Write(root / "streams" / ("v" + std::to_string(version) + (pack ? "-packed" : "-stored") + ".in"), input);
+        }
+    }
+    Write(root / "streams" / "disk-only.in", Bytes("data/disk/plain.txt\ndata/disk/*\ndata/../../etc/passwd"));
 
     const std::vector<std::string> texts = {
         "", "a", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
