@@ -61,6 +61,7 @@ void LoadFuzzStage(const std::uint8_t* data, std::size_t size, unsigned sum) {
 // and just beyond it.
 void QueryDecodedLayers() {
     unsigned sum = 0;
+    double heights = 0;
     for (int r = -1; r <= MapHeight && r < MapTableRows + 1 && r < 300; ++r) {
         for (int c = -1; c <= MapWidth && c < MapTableColumns + 1 && c < 600; ++c) {
             const auto column = static_cast<short>(c), row = static_cast<short>(r);
@@ -74,13 +75,11 @@ void QueryDecodedLayers() {
             short type = 0;
             sum += static_cast<unsigned>(GetSpecialTileAt(x, y, 1, &type));
             sum += static_cast<unsigned>(ProbeSpecialSurface(24, 1, x, y, 32, 6, &type));
-            sum += static_cast<unsigned>(
-                FindFloorBelow(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, x, y));
-            sum += static_cast<unsigned>(
-                FindCeilingAbove(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, x, y));
+            heights += FindFloorBelow(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, x, y);
+            heights += FindCeilingAbove(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, x, y);
         }
     }
-    PreviousStageId = static_cast<short>(sum % 700);
+    PreviousStageId = static_cast<short>((sum + (heights > 0 ? 1u : 0u)) % 700);
 }
 
 }  // namespace

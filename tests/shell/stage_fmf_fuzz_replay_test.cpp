@@ -23,10 +23,13 @@ TEST(FmfFuzzReplay, CorpusInputsAreReadOrRefused) {
         {"truncated.fmf", 0}, {"huge_size.fmf", 0}, {"header_only.fmf", 0},
     };
     int replayed = 0;
+    int loadedAsStage = 0;
     for (const auto& entry : std::filesystem::directory_iterator(QUELVARIS_FIXTURES_DIR "/fuzz/fmf")) {
         std::ifstream in(entry.path(), std::ios::binary);
         const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        StageAssetsLoaded = 0;
         const int result = RunFmfFuzzInput(bytes.data(), bytes.size());
+        if (result == 1) loadedAsStage += StageAssetsLoaded;
         const auto known = expected.find(entry.path().filename().string());
         if (known != expected.end()) {
             EXPECT_EQ(result, known->second) << entry.path();
@@ -36,11 +39,13 @@ TEST(FmfFuzzReplay, CorpusInputsAreReadOrRefused) {
         }
     }
     EXPECT_EQ(replayed, static_cast<int>(expected.size()));
+    EXPECT_GT(loadedAsStage, 0) << "no readable map went through the stage loader";
     const std::vector<unsigned char> empty;
     EXPECT_EQ(RunFmfFuzzInput(empty.data(), 0), 0);
     ResetStageLoadingState();
     ResetMapLayers();
     ResetProgressState();
+    StageAssetsLoaded = 0;
     CurrentStageId = 0;
     PreviousStageId = 0;
     KeepCheckpointFlag = 0;
