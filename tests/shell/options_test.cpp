@@ -274,19 +274,31 @@ TEST_F(OptionFilesTest, ResetsRestoreTheirGroups) {
 // neither taken nor overwritten at exit, and is named on stderr once. Run as
 // root, the check takes another user's rights in a child process, for root
 // reads every file.
-TEST(OptionFilesUnreadableTest, AnUnreadableFileKeepsItsContent) {
+class OptionFilesUnreadableTest : public ::testing::Test {
+protected:
+    // Option/volumese.dat holds 77 and nobody but root can read it; the folders
+    // are open to the user the child process becomes.
+    void SetUp() override {
+        dir.MakeFolder("Option");
+        dir.WriteFile("Option/volumese.dat", "77\r\n");
+        ASSERT_EQ(chmod(Unreadable().c_str(), 0), 0);
+        ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+        ASSERT_EQ(chmod((dir.Path() + "/Option").c_str(), 0777), 0);
+    }
+    std::string Unreadable() const { return dir.Path() + "/Option/volumese.dat"; }
+    // In the child process: the rights of a user who is not root.
+    static void BecomeAnotherUser() {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(10);
+        ResetOptionsState();
+    }
     ScopedWorkDir dir;
-    dir.MakeFolder("Option");
-    dir.WriteFile("Option/volumese.dat", "77\r\n");
+};
+
+TEST_F(OptionFilesUnreadableTest, AnUnreadableFileKeepsItsContent) {
     dir.WriteFile("Option/volumemusic.dat", "40\r\n");
-    const std::string unreadable = dir.Path() + "/Option/volumese.dat";
-    ASSERT_EQ(chmod(unreadable.c_str(), 0), 0);
-    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
-    ASSERT_EQ(chmod((dir.Path() + "/Option").c_str(), 0777), 0);
     EXPECT_EXIT(
         {
-            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(10);
-            ResetOptionsState();
+            BecomeAnotherUser();
             // What the two passes say goes to a file of the working folder.
             const int saved = dup(2);
             const int file = open("said.txt", O_CREAT | O_TRUNC | O_WRONLY, 0644);
@@ -309,32 +321,24 @@ TEST(OptionFilesUnreadableTest, AnUnreadableFileKeepsItsContent) {
             std::_Exit(WriteOptionFile("Option/volumemusic.dat", MusicVolume) ? 0 : 13);
         },
         ::testing::ExitedWithCode(0), "");
-    ASSERT_EQ(chmod(unreadable.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(Unreadable().c_str(), 0644), 0);
     EXPECT_EQ(dir.ReadFile("Option/volumese.dat"), "77\r\n") << "the unreadable file keeps its content";
     EXPECT_EQ(dir.ReadFile("Option/volumemusic.dat"), "60\r\n") << "the readable ones are written as usual";
     EXPECT_EQ(dir.ReadFile("Option/jap.dat"), "0\r\n");
 }
 
 // A value the player chose is written even over a file that could not be read.
-TEST(OptionFilesUnreadableTest, AChangedValueIsWrittenOverAnUnreadableFile) {
-    ScopedWorkDir dir;
-    dir.MakeFolder("Option");
-    dir.WriteFile("Option/volumese.dat", "77\r\n");
-    const std::string unreadable = dir.Path() + "/Option/volumese.dat";
-    ASSERT_EQ(chmod(unreadable.c_str(), 0), 0);
-    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
-    ASSERT_EQ(chmod((dir.Path() + "/Option").c_str(), 0777), 0);
+TEST_F(OptionFilesUnreadableTest, AChangedValueIsWrittenOverAnUnreadableFile) {
     EXPECT_EXIT(
         {
-            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(10);
-            ResetOptionsState();
+            BecomeAnotherUser();
             ReadOptions();
             SoundVolume = 30;
             WriteOptions();
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
-    ASSERT_EQ(chmod(unreadable.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(Unreadable().c_str(), 0644), 0);
     EXPECT_EQ(dir.ReadFile("Option/volumese.dat"), "30\r\n");
 }
 
