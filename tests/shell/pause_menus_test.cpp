@@ -145,6 +145,7 @@ TEST_F(PauseMenusTest, StatusWeaponChoicePassesOverWeaponsWithoutEnergy) {
         {{{0, 0}, {1, 0}, {2, 100}, {4, 0}, {5, 50}}, 5, Right, 0},
         {{{0, 0}, {1, 0}, {2, 100}, {4, 0}, {5, 50}}, 0, Left, 5},
         {{{1, 0}, {7, -10}}, 1, Right, 1},   // recharging from below zero is out too
+        {{{3, 0}}, 3, Right, 3},              // a saved game without the sub weapon: the choice stays
     };
     for (const Case& c : cases) {
         SetUp();
@@ -272,6 +273,7 @@ TEST_F(PauseMenusTest, UpgradePricesAndLimits) {
         {"life 300 -> 360 for 1", 7, 1, 300, true, 0, 360},
         {"life 480 short of points", 7, 3, 480, false, 3, 480},
         {"life full", 7, 99, 600, false, 99, 600},
+        {"a weapon not owned is never sold", 1, 99, -1, false, 99, -1},
     };
     for (const Case& c : cases) {
         SetUp();
