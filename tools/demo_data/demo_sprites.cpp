@@ -238,36 +238,85 @@ void DrawJetFlame(const Cell& c, int frame) {
 
 // ---- Enemies and their parts ---------------------------------------------------
 
+// The warm colour of an enemy kind: the same for the kind's body and its
+// parts (their files share a folder), different from kind to kind.
 int WarmRamp(const std::string& file, int row) {
     static const int Warm[] = {RampRed, RampOrange, RampRose, RampLava, RampBrown, RampYellow};
-    return Warm[(HashOf(file) + static_cast<unsigned>(row)) % 6];
+    const std::string folder = file.substr(0, file.rfind('/') + 1);
+    return Warm[(HashOf(folder) + static_cast<unsigned>(row) * 5u) % 6];
 }
 
-// A creature or machine facing left: body, armour band, a single eye on the
-// left, legs below for a walker or a thruster for a flyer; frames bob and step.
-void DrawEnemy(const Cell& c, int frame, int ramp, std::uint32_t seed) {
+// The single eye that shows which way an enemy faces: left.
+void Eye(const Cell& c, double x, double y, double r, int frame, int ramp) {
+    c.Disc(x, y, r, White);
+    c.Disc(x - r * 0.35, y, r * 0.55, frame % 8 == 7 ? Shade(ramp, 6) : Black);
+}
+
+// An enemy facing left, one of five bodies chosen by its kind: a walker on two
+// legs, a flyer with a thruster behind, a tank with a gun forward, a crawler
+// on many legs, a spiked mine; frames bob, step and blink.
+void DrawEnemy(const Cell& c, int frame, int ramp, int body) {
     const double w = c.w, h = c.h;
     const double cx = w / 2.0, cy = h / 2.0 + (frame % 2 == 0 ? 0 : 1);
-    const bool walker = seed % 3 != 0 && h >= w * 0.7;
-    const double bodyRx = w * 0.34, bodyRy = h * (walker ? 0.26 : 0.34);
-    const double bodyY = walker ? cy - h * 0.1 : cy;
-    if (walker) {
-        const double step = (frame % 4 < 2 ? 1 : -1) * w * 0.08;
-        const std::uint8_t leg = Shade(ramp, 3);
-        c.Line(cx - bodyRx * 0.4, bodyY, cx - bodyRx * 0.5 + step, h * 0.92, std::max(2.0, w / 12), leg);
-        c.Line(cx + bodyRx * 0.4, bodyY, cx + bodyRx * 0.5 - step, h * 0.92, std::max(2.0, w / 12), leg);
-    } else {
-        c.Polygon({{cx + bodyRx * 0.6, bodyY - bodyRy * 0.3}, {cx + bodyRx * 1.35, bodyY}, {cx + bodyRx * 0.6, bodyY + bodyRy * 0.3}},
-                  Shade(RampYellow, 10 - frame % 2));
+    const double er = std::max(2.0, std::min(w, h) * 0.09);
+    const double step = (frame % 4 < 2 ? 1 : -1) * w * 0.08;
+    const std::uint8_t dark = Shade(ramp, 3), main = Shade(ramp, 6), light = Shade(ramp, 8);
+    switch (body) {
+    case 0: {   // walker
+        const double rx = w * 0.34, ry = h * 0.26, by = cy - h * 0.1;
+        c.Line(cx - rx * 0.4, by, cx - rx * 0.5 + step, h * 0.92, std::max(2.0, w / 12), dark);
+        c.Line(cx + rx * 0.4, by, cx + rx * 0.5 - step, h * 0.92, std::max(2.0, w / 12), dark);
+        c.Ellipse(cx, by, rx, ry, main);
+        c.Ellipse(cx + rx * 0.15, by + ry * 0.35, rx * 0.8, ry * 0.45, Shade(ramp, 4));
+        c.Fill(static_cast<int>(cx - rx * 0.3), static_cast<int>(by - ry), static_cast<int>(cx + rx * 0.3),
+               static_cast<int>(by - ry * 0.7), light);
+        Eye(c, cx - rx * 0.55, by - ry * 0.15, er, frame, ramp);
+        break;
     }
-    c.Ellipse(cx, bodyY, bodyRx, bodyRy, Shade(ramp, 6));
-    c.Ellipse(cx + bodyRx * 0.15, bodyY + bodyRy * 0.35, bodyRx * 0.8, bodyRy * 0.45, Shade(ramp, 4));   // belly shade
-    c.Fill(static_cast<int>(cx - bodyRx * 0.3), static_cast<int>(bodyY - bodyRy), static_cast<int>(cx + bodyRx * 0.3),
-           static_cast<int>(bodyY - bodyRy * 0.7), Shade(ramp, 8));   // crest
-    // The eye looks left: that is the way it faces.
-    const double ex = cx - bodyRx * 0.55, ey = bodyY - bodyRy * 0.15, er = std::max(2.0, std::min(w, h) * 0.09);
-    c.Disc(ex, ey, er, White);
-    c.Disc(ex - er * 0.35, ey, er * 0.55, frame % 8 == 7 ? Shade(ramp, 6) : Black);
+    case 1: {   // flyer
+        const double rx = w * 0.32, ry = h * 0.24;
+        c.Polygon({{cx + rx * 0.6, cy - ry * 0.3}, {cx + rx * 1.4, cy}, {cx + rx * 0.6, cy + ry * 0.3}},
+                  Shade(RampYellow, 10 - frame % 2));
+        c.Polygon({{cx - rx * 0.2, cy}, {cx + rx * 0.6, cy - ry * (1.9 - 0.3 * (frame % 2))}, {cx + rx * 0.9, cy}},
+                  light);   // wing
+        c.Ellipse(cx, cy, rx, ry, main);
+        c.Polygon({{cx - rx * 1.25, cy + ry * 0.1}, {cx - rx * 0.7, cy - ry * 0.4}, {cx - rx * 0.7, cy + ry * 0.5}}, dark);
+        Eye(c, cx - rx * 0.45, cy - ry * 0.2, er, frame, ramp);
+        break;
+    }
+    case 2: {   // tank
+        const double top = h * 0.35, bottom = h * 0.8;
+        c.Fill(static_cast<int>(w * 0.14), static_cast<int>(bottom - h * 0.14), static_cast<int>(w * 0.86),
+               static_cast<int>(bottom + h * 0.08), Shade(RampGrey, 3));
+        for (int k = 0; k < 4; ++k) c.Disc(w * (0.22 + 0.19 * k), bottom - h * 0.03, h * 0.06, Shade(RampGrey, 6 + (frame + k) % 2));
+        c.Fill(static_cast<int>(w * 0.18), static_cast<int>(top), static_cast<int>(w * 0.82),
+               static_cast<int>(bottom - h * 0.14), main);
+        c.Fill(static_cast<int>(w * 0.18), static_cast<int>(top), static_cast<int>(w * 0.82), static_cast<int>(top + 3), light);
+        c.Fill(static_cast<int>(w * 0.04), static_cast<int>(top + h * 0.08), static_cast<int>(w * 0.3),
+               static_cast<int>(top + h * 0.15), dark);   // the gun, forward
+        Eye(c, w * 0.36, top + h * 0.18, er, frame, ramp);
+        break;
+    }
+    case 3: {   // crawler
+        const double rx = w * 0.4, ry = h * 0.18, by = h * 0.62;
+        for (int k = 0; k < 4; ++k) {
+            const double lx = cx - rx * 0.7 + k * rx * 0.45;
+            c.Line(lx, by, lx + ((k + frame) % 2 ? w * 0.05 : -w * 0.05), h * 0.92, std::max(1.5, w / 20), dark);
+        }
+        c.Ellipse(cx, by, rx, ry, main);
+        for (int k = 0; k < 3; ++k) c.Ellipse(cx - rx * 0.3 + k * rx * 0.4, by - ry * 0.5, rx * 0.18, ry * 0.4, light);
+        Eye(c, cx - rx * 0.75, by - ry * 0.1, er, frame, ramp);
+        break;
+    }
+    default: {   // spiked mine
+        const double r = std::min(w, h) * 0.3;
+        Star(c, cx, cy, r * 1.45, r * 0.9, 8, frame * 0.2, dark);
+        c.Disc(cx, cy, r, main);
+        c.Disc(cx + r * 0.2, cy + r * 0.25, r * 0.55, Shade(ramp, 4));
+        Eye(c, cx - r * 0.35, cy - r * 0.15, er, frame, ramp);
+        break;
+    }
+    }
 }
 
 // A limb, turret or plate of an enemy: a capsule with a joint on the right
@@ -581,7 +630,7 @@ bool DrawRoleSheet(const std::string& file, const SheetPlan& plan, Canvas* canva
             else DrawJetFlame(c, index), outline = false;
             break;
         case Role::Enemy:
-            if (!DrawFixture(c, file, i, ramp)) DrawEnemy(c, i, ramp, HashOf(file));
+            if (!DrawFixture(c, file, i, ramp)) DrawEnemy(c, i, ramp, static_cast<int>((HashOf(file) >> 3) % 5));
             break;
         case Role::Part:
             if (!DrawFixture(c, file, i, ramp)) DrawPart(c, i, ramp);
