@@ -17,6 +17,8 @@ std::vector<unsigned char> Bytes(const std::string& text) {
     return std::vector<unsigned char>(text.begin(), text.end());
 }
 
+}  // namespace
+
 // Persistent texts of the game end their lines with CR LF.
 std::string Lines(const std::vector<std::string>& lines) {
     std::string text;
@@ -53,6 +55,8 @@ std::string ToShiftJis(const std::string& utf8) {
     out.resize(out.size() - toLeft);
     return out;
 }
+
+namespace {
 
 // A help text file: blocks of a title line (not shown) and four shown lines.
 std::string HelpBlocks(const std::vector<std::vector<std::string>>& entries) {
@@ -164,6 +168,7 @@ const std::vector<DemoFileKind> DemoFileKinds = {
     AddAreaNames,
     AddMenuHelpTexts,
     AddTitlePictures,
+    AddMessageTexts,
     AddDemoMedia,
 };
 

@@ -11,10 +11,17 @@ struct DemoFile {
 };
 using DemoFiles = std::vector<DemoFile>;
 
+// Lines ended by CR LF, as the game's texts are.
+std::string Lines(const std::vector<std::string>& lines);
+// UTF-8 to Shift-JIS (code page 932); the text unchanged when it cannot be converted.
+std::string ToShiftJis(const std::string& utf8);
+
 void AddBalanceTable(DemoFiles* files);
 void AddAreaNames(DemoFiles* files);
 // The inventory and pause-menu help texts, in English and Japanese.
 void AddMenuHelpTexts(DemoFiles* files);
+// The stage messages of the demo stages and the item texts, in English and Japanese.
+void AddMessageTexts(DemoFiles* files);
 
 // The file kinds of the demo set, in the order they are generated.
 using DemoFileKind = void (*)(DemoFiles* files);
