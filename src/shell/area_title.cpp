@@ -8,11 +8,6 @@
 
 namespace {
 
-// The card polls no input: the counters are those the last frame of the stage left.
-bool QuitHeld() {
-    return KeyCounterOf(KeyCodeOfAction[KeyActionReset]) != 0 || KeyHoldCounters[KeyEscape] != 0;
-}
-
 // Back to the title: the entered stage must not run on under the id 0.
 void LeaveStage() {
     CurrentStageId = 0;
@@ -27,7 +22,8 @@ void ShowAreaTitle(int area) {
         return;
     }
     for (int frame = 0; frame < AreaTitleFrames; ++frame) {
-        if (QuitHeld()) {
+        // The card polls no input: the counters are those the last frame of the stage left.
+        if (IsQuitKeyOrEscHeld()) {
             LeaveStage();
             return;
         }

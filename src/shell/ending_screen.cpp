@@ -32,10 +32,6 @@ void FormatPlayTime(char* buffer, int size, const char* label, long long frames)
                static_cast<int>((frames / 3600) % 60), static_cast<int>((frames / 60) % 60));
 }
 
-bool QuitHeld() {
-    return KeyCounterOf(KeyCodeOfAction[KeyActionReset]) != 0 || KeyHoldCounters[KeyEscape] != 0;
-}
-
 void DrawTotals(int bestTime, short itemsPercent, short mapPercent) {
     char line[64];
     FormatPlayTime(line, sizeof line, "TOTAL TIME", PlayTime);
@@ -105,7 +101,7 @@ int ShowEnding() {
             CurrentStageId = 0;
             return 0;
         }
-        if (QuitHeld()) {
+        if (IsQuitKeyOrEscHeld()) {
             CurrentStageId = 0;
             return 1;
         }

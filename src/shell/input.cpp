@@ -54,6 +54,10 @@ int KeyCounterOf(std::uint32_t code) {
     return code < KeyCodeCount ? KeyHoldCounters[code] : 0;
 }
 
+bool IsQuitKeyOrEscHeld() {
+    return KeyCounterOf(KeyCodeOfAction[KeyActionReset]) != 0 || KeyHoldCounters[KeyEscape] != 0;
+}
+
 int PadCounterOf(std::uint32_t slot) {
     return slot < PadSlotCount ? ButtonHoldCounters[slot] : -1;
 }

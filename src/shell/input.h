@@ -74,6 +74,8 @@ int GetPadCounter(int slot);
 
 // The counter of a key code, 0 for a code that names no key (above 255).
 int KeyCounterOf(std::uint32_t code);
+// The quit (RESET) key or ESC held, at any hold length: ends the modal screens.
+bool IsQuitKeyOrEscHeld();
 // The counter of a pad slot, -1 for a slot that names no button (16 or more).
 int PadCounterOf(std::uint32_t slot);
 
