@@ -409,3 +409,7 @@ int WinMain() {
     ShutdownPlatform();
     return GameDataUnreadable != 0 ? 1 : 0;
 }
+
+void ResetMainLoopState() {
+    TitleMenuReplacement = nullptr;
+}

@@ -11,3 +11,6 @@ void InitGame();
 // difficulty whatever the title screens do. Null in the game.
 using TitleMenuFunction = int (*)();
 extern TitleMenuFunction TitleMenuReplacement;
+
+// Back to the values at program start (no title replacement).
+void ResetMainLoopState();

@@ -214,3 +214,7 @@ double RotatedOffsetY(double y, double a, double b, double angle) {
     }
     return y + aTerm + bTerm;
 }
+
+void ResetAnglesState() {
+    BuildSinCosTables();
+}

@@ -39,3 +39,6 @@ int ApproachInt(int current, int step, int target);
 // A local offset (a along the angle, b across it) placed around an origin.
 double RotatedOffsetX(double x, double a, double b, double angle);
 double RotatedOffsetY(double y, double a, double b, double angle);
+
+// The tables are derived data: a reset builds them, as every graphics-mode pass does.
+void ResetAnglesState();

@@ -1,5 +1,7 @@
 #include "world/difficulty.h"
 
+#include <cstring>
+
 short Difficulty = 1;
 int BalanceTable[4][6];
 unsigned char ForceInsaneBalance = 0;
@@ -39,4 +41,10 @@ double BalanceSpeed(double speed, short column) {
 double BalanceBulletSpeed(double speed, short column) {
     const double result = FactorAt(3 + column) * speed * 0.0015;
     return result > 16.0 ? 16.0 : result;
+}
+
+void ResetDifficultyState() {
+    Difficulty = 1;
+    std::memset(BalanceTable, 0, sizeof BalanceTable);
+    ForceInsaneBalance = 0;
 }

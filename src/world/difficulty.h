@@ -18,3 +18,6 @@ int BalanceFrames(int frames, short column);
 double BalanceSpeed(double speed, short column);
 // A bullet speed scaled by column 3 + column, at most 16 px per frame.
 double BalanceBulletSpeed(double speed, short column);
+
+// Back to the values at program start: NORMAL, an empty balance table, no forcing.
+void ResetDifficultyState();

@@ -2,9 +2,6 @@
 
 #include <cstring>
 
-#include "shell/hud.h"
-#include "shell/input.h"
-#include "shell/stage_flow.h"
 #include "world/camera.h"
 #include "world/difficulty.h"
 #include "world/effects.h"
@@ -212,20 +209,11 @@ void ResetStageObjects() {
     CameraLookDownMode = 0;
     CameraLeadX = 0;
     CameraLeadY = 0;
-    HudHiddenFlag = 2;
-    AutomapBlinkPhase = 0;
     WindAngle = 0;
     WindSpeed = 0.0;
     WindVelocityX = 0.0;
     WindVelocityY = 0.0;
-    // Stage flow.
-    ScriptedInputMode = 0;
-    for (short& b : ScriptedButtons) b = 0;
     ExitWalkDirection = -1;
-    StageExitFlag = 0;
-    StageExitReason = 0;
-    StageTransitionCounter = 0;
-    FrameCounter = 0;
     ShootReleasedFlag = 1;
     FuelWarningLevel = 0;
     PlayerHeat = 0;

@@ -136,3 +136,11 @@ void UpdateCameraLead() {
     }
     CameraLeadY = ApproachInt(CameraLeadY, 4, target);
 }
+
+void ResetPlayerAimState() {
+    PlayerArmFacing = 3;
+    PlayerArmOffsetX = 0;
+    PlayerArmOffsetY = -2;
+    PlayerMuzzleX = 0.0;
+    PlayerMuzzleY = 0.0;
+}

@@ -16,3 +16,6 @@ void UpdateCameraLead();
 // Pose offsets: the horizontal shift toward the facing side and the vertical bump.
 int GetPlayerPoseOffsetX();
 int GetPlayerPoseOffsetY();
+
+// Back to the values at program start.
+void ResetPlayerAimState();

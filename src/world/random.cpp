@@ -1,8 +1,6 @@
 #include "world/random.h"
 
-namespace {
 unsigned int RandomState = 1;
-}
 
 void SeedRandom(unsigned int seed) {
     RandomState = seed;
@@ -11,4 +9,8 @@ void SeedRandom(unsigned int seed) {
 int NextRandom() {
     RandomState = RandomState * 214013u + 2531011u;
     return static_cast<int>((RandomState >> 16) & 0x7FFF);
+}
+
+void ResetRandomState() {
+    RandomState = 1;
 }

@@ -1,6 +1,9 @@
 #include "world/stage_start.h"
 
+#include "shell/hud.h"
+#include "shell/input.h"
 #include "shell/progress.h"
+#include "shell/stage_flow.h"
 #include "world/camera.h"
 #include "world/map_layers.h"
 #include "world/object_pools.h"
@@ -20,6 +23,19 @@ void ApplySpan(const CameraSpan& span, double* running, double* limit) {
     }
 }
 
+// The shell's part of a stage start: the HUD shown, scripted input off, no
+// stage exit under way, and the frame counter and automap blink from 0.
+void ResetStageShellState() {
+    HudHiddenFlag = 2;
+    AutomapBlinkPhase = 0;
+    ScriptedInputMode = 0;
+    for (short& b : ScriptedButtons) b = 0;
+    StageExitFlag = 0;
+    StageExitReason = 0;
+    StageTransitionCounter = 0;
+    FrameCounter = 0;
+}
+
 }  // namespace
 
 void StartStageAtCheckpoint() {
@@ -36,6 +52,7 @@ void StartStageAtCheckpoint() {
     }
     InitPlayer(direction);
     ResetStageObjects();
+    ResetStageShellState();
     PlayerX = CheckpointX[n] + offsetX;
     PlayerY = CheckpointY[n] + 16 - PlayerBoxBottom;
     double bottom = CameraLimitTargetBottom;

@@ -7,6 +7,7 @@
 #include "platform/test_seams.h"
 #include "shell/choice_prompt.h"
 #include "shell/hud.h"
+#include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/main_loop.h"
 #include "shell/message_window.h"
@@ -94,36 +95,6 @@ int StartRunGame() {
 }
 
 }  // namespace
-
-void ResetGameState() {
-    ResetStageFlowState();
-    ResetPresentationState();
-    ResetInputMappingState();
-    ResetOptionsState();
-    ResetSoundState();
-    ResetPlayerState();
-    ResetCameraState();
-    ResetObjectPoolsState();
-    ResetSceneBackgroundState();
-    ResetWeaponState();
-    ResetProgressState();
-    ResetStageLoadingState();
-    ResetResultFiles();
-    ResetSaveSlots();
-    PlayTime = 0;
-    Difficulty = 1;
-    CurrentSaveSlot = -1;
-    ResetMessageWindow();
-    ResetHud();
-    ResetChoicePrompt();
-    ResetPauseMenusState();
-    ResetOptionMenusState();
-    ResetTitleScreenState();
-    SkyImage = 0;
-    LoadedSkyPicture = -1;
-    LoadedChipArea = -1;
-    StageSpritesLoaded = 0;
-}
 
 HeadlessResult RunHeadless(const HeadlessRun& run) {
     HeadlessResult result;

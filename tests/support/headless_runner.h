@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "shell/game_state.h"
+
 struct ScriptedKeyEvent {
     // The frame whose input poll first sees the change. The platform clears
     // injected input when it starts, so events of frame 0 are seen from frame 1.
@@ -39,8 +41,6 @@ struct HeadlessResult {
     double worstFrameMs = 0.0;                 // longest wall-clock time between two frames
 };
 
-// Every shell and world module back to its program-start state.
-void ResetGameState();
 
 // ResetGameState, then WinMain under the run's conditions. Leaves input
 // injection off and the real clock on afterwards.

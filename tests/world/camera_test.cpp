@@ -110,6 +110,8 @@ TEST_F(CameraTest, StandingInAnExitStartsTheTransition) {
     EXPECT_EQ(StageTransitionCounter, 150) << "only raised, never lowered";
     // An exit to the right counts only while right is held.
     ResetStageObjects();
+    StageExitFlag = 0;
+    StageTransitionCounter = 0;
     EventMap[6][5] = 0;
     UpdateCamera();
     EXPECT_EQ(StageExitFlag, 0);

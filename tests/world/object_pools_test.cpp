@@ -308,10 +308,11 @@ TEST_F(ObjectPoolsTest, StageResetFreesEveryPoolAndPutsMarksAtTheirBandStarts) {
     EXPECT_EQ(ShakeActive, 0);
     EXPECT_EQ(ShakeAmplitude, 0);
     EXPECT_EQ(ShakeOffsetX, 0);
-    EXPECT_EQ(StageExitFlag, 0);
-    EXPECT_EQ(StageTransitionCounter, 0);
-    EXPECT_EQ(FrameCounter, 0);
-    EXPECT_EQ(HudHiddenFlag, 2);
+    // The stage flow, the HUD and scripted input are the stage start's to reset.
+    EXPECT_EQ(StageExitFlag, 1);
+    EXPECT_EQ(StageTransitionCounter, 150);
+    EXPECT_EQ(FrameCounter, 999);
+    EXPECT_EQ(HudHiddenFlag, 0);
     EXPECT_EQ(FadeAlpha, 0);
     EXPECT_EQ(WrapActive, 0);
     EXPECT_EQ(ExitWalkDirection, -1);

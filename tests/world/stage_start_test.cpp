@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "shell/hud.h"
+#include "shell/input.h"
 #include "shell/progress.h"
 #include "shell/stage_flow.h"
 #include "world/camera.h"
@@ -39,7 +41,13 @@ TEST_F(StageStartTest, ResetsEveryPoolAndPlacesThePlayerAtTheCheckpoint) {
     MissilePool[2].state = StateActive;
     StageWork[0] = 9;
     StageExitFlag = 1;
+    StageExitReason = 1;
+    StageTransitionCounter = 150;
     FrameCounter = 77;
+    AutomapBlinkPhase = 96;
+    HudHiddenFlag = 0;
+    ScriptedInputMode = 2;
+    ScriptedButtons[3] = 1;
     StartStageAtCheckpoint();
     EXPECT_EQ(EnemyPool[10].state, StateFree);
     EXPECT_EQ(EnemyPool[600].state, StateFree);
@@ -48,7 +56,13 @@ TEST_F(StageStartTest, ResetsEveryPoolAndPlacesThePlayerAtTheCheckpoint) {
     EXPECT_EQ(MissilePool[2].state, StateFree);
     EXPECT_EQ(StageWork[0], -1);
     EXPECT_EQ(StageExitFlag, 0);
+    EXPECT_EQ(StageExitReason, 0);
+    EXPECT_EQ(StageTransitionCounter, 0);
     EXPECT_EQ(FrameCounter, 0);
+    EXPECT_EQ(AutomapBlinkPhase, 0);
+    EXPECT_EQ(HudHiddenFlag, 2) << "the HUD shows at every stage start";
+    EXPECT_EQ(ScriptedInputMode, 0);
+    EXPECT_EQ(ScriptedButtons[3], 0);
     EXPECT_EQ(PlayerX, 656);
     EXPECT_EQ(PlayerY, 416 - PlayerBoxBottom) << "feet on the bottom edge of the checkpoint's cell";
     EXPECT_EQ(PlayerFacing, 3);

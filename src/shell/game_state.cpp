@@ -1,0 +1,72 @@
+#include "shell/game_state.h"
+
+#include "shell/area_sprites.h"
+#include "shell/choice_prompt.h"
+#include "shell/hud.h"
+#include "shell/input.h"
+#include "shell/main_loop.h"
+#include "shell/message_window.h"
+#include "shell/option_menus.h"
+#include "shell/options.h"
+#include "shell/pause_menus.h"
+#include "shell/presentation.h"
+#include "shell/progress.h"
+#include "shell/result_files.h"
+#include "shell/save_slots.h"
+#include "shell/sound.h"
+#include "shell/sprite_tables.h"
+#include "shell/stage_flow.h"
+#include "shell/stage_loading.h"
+#include "shell/stage_sprites.h"
+#include "shell/title_screen.h"
+#include "world/angles.h"
+#include "world/camera.h"
+#include "world/difficulty.h"
+#include "world/effects.h"
+#include "world/items.h"
+#include "world/map_layers.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+#include "world/player_aim.h"
+#include "world/player_shots.h"
+#include "world/random.h"
+#include "world/scene_background.h"
+#include "world/weapons.h"
+
+// Every module that holds state has its reset here; a layering test checks
+// that a module with globals is not left out.
+void ResetGameState() {
+    ResetMainLoopState();
+    ResetStageFlowState();
+    ResetPresentationState();
+    ResetInputMappingState();
+    ResetOptionsState();
+    ResetSoundState();
+    ResetHud();
+    ResetMessageWindow();
+    ResetChoicePrompt();
+    ResetOptionMenusState();
+    ResetTitleScreenState();
+    ResetPauseMenusState();
+    ResetSaveSlots();
+    ResetResultFiles();
+    ResetProgressState();
+    ResetSpriteTables();
+    ResetAreaSpritesState();
+    ResetStageSpritesState();
+    ResetStageLoadingState();
+    ResetMapLayers();
+    ResetBackgroundMap();
+    ResetAnglesState();
+    ResetDifficultyState();
+    ResetRandomState();
+    ResetPlayerState();
+    ResetPlayerAimState();
+    ResetCameraState();
+    ResetObjectPoolsState();
+    ResetEffectPool();
+    ResetItemPool();
+    ResetPlayerShots();
+    ResetSceneBackgroundState();
+    ResetWeaponState();
+}
