@@ -1,9 +1,11 @@
 // Render targets, draw state and every draw call, the draw trace and pixel
-// readback. Draw calls work on fixed state only: nothing is allocated per call.
+// readback. Each draw call becomes one or two fixed-size commands for the CPU
+// compositor (compositor.h): nothing is allocated per call.
 #include "platform/platform.h"
 #include "platform/sdl_platform.h"
 #include "platform/test_seams.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,8 +13,6 @@
 DrawState CurrentDraw;
 
 namespace {
-
-constexpr double DegreesPerRadian = 57.29577951308232;
 
 DrawTraceEntry TraceEntries[DrawTraceCapacity];
 bool TraceOn = false;
@@ -23,85 +23,247 @@ int ClampByte(int value) {
     return value < 0 ? 0 : (value > 255 ? 255 : value);
 }
 
-SDL_Texture* TextureOfTarget(int target) {
+PixelImage* ImageOfTarget(int target) {
     if (target == BackBufferTarget) {
-        return nullptr;
+        return &BackBufferImage;
     }
     const HandleRecord* record = FindHandle(target, HandleKind::Target);
-    return record == nullptr ? nullptr : TextureRecords[record->textureSlot].texture;
+    return record == nullptr ? nullptr : &TextureRecords[record->textureSlot].image;
 }
 
-// Puts the current blend, tint and filter on the picture's texture. Without the
+void ResetClip() {
+    const PixelImage* image = CurrentDrawImage();
+    CurrentDraw.clipX1 = 0;
+    CurrentDraw.clipY1 = 0;
+    CurrentDraw.clipX2 = image != nullptr ? image->width : 0;
+    CurrentDraw.clipY2 = image != nullptr ? image->height : 0;
+}
+
+// A command on the current target whose box is (x1, y1)-(x2, y2) cut to the clip and the target.
+DrawCommand CommandInBox(CommandKind kind, long long x1, long long y1, long long x2, long long y2) {
+    DrawCommand c{};
+    c.kind = kind;
+    c.level = 255;
+    c.tintR = c.tintG = c.tintB = 255;
+    c.dest = CurrentDrawImage();
+    if (c.dest == nullptr) {
+        return c;   // an empty box: dropped
+    }
+    const long long clipX1 = std::max(0, CurrentDraw.clipX1);
+    const long long clipY1 = std::max(0, CurrentDraw.clipY1);
+    const long long clipX2 = std::min(c.dest->width, CurrentDraw.clipX2);
+    const long long clipY2 = std::min(c.dest->height, CurrentDraw.clipY2);
+    c.boxX1 = static_cast<int>(std::clamp(x1, clipX1, std::max(clipX1, clipX2)));
+    c.boxY1 = static_cast<int>(std::clamp(y1, clipY1, std::max(clipY1, clipY2)));
+    c.boxX2 = static_cast<int>(std::clamp(x2, clipX1, std::max(clipX1, clipX2)));
+    c.boxY2 = static_cast<int>(std::clamp(y2, clipY1, std::max(clipY1, clipY2)));
+    return c;
+}
+
+long long FloorToInt(double value) {
+    if (!(value > -1e9)) return -1000000000LL;   // NaN too
+    if (value > 1e9) return 1000000000LL;
+    return static_cast<long long>(std::floor(value));
+}
+
+long long CeilToInt(double value) {
+    if (!(value > -1e9)) return -1000000000LL;
+    if (value > 1e9) return 1000000000LL;
+    return static_cast<long long>(std::ceil(value));
+}
+
+// The current blend, level, tint and filter for a picture draw. Without the
 // transparent flag and without blending the picture is copied opaque; so is a
-// texture without an alpha channel (the view), whose transparent draw would look
-// the same but keeps the software renderer off its slow blended stretch.
-SDL_Texture* PrepareTexture(const HandleRecord& record, int transparent) {
-    TextureRecord& texture = TextureRecords[record.textureSlot];
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    Uint8 alpha = 255;
+// picture without an alpha channel (the view), or a cell with no transparent pixel.
+void SetSource(DrawCommand& c, const HandleRecord& record, int transparent) {
+    const PixelImage& image = TextureRecords[record.textureSlot].image;
+    c.source = &image;
+    c.cellX = record.cell.x;
+    c.cellY = record.cell.y;
+    c.cellW = record.cell.w;
+    c.cellH = record.cell.h;
     if (CurrentDraw.blendMode == 1) {
-        alpha = static_cast<Uint8>(CurrentDraw.blendLevel);
+        c.blend = BlendKind::Over;
+        c.level = static_cast<std::uint8_t>(CurrentDraw.blendLevel);
     } else if (CurrentDraw.blendMode == 2) {
-        blend = SDL_BLENDMODE_ADD;
-        alpha = static_cast<Uint8>(CurrentDraw.blendLevel);
-    } else if (transparent == 0 || !texture.hasAlpha) {
-        blend = SDL_BLENDMODE_NONE;
+        c.blend = BlendKind::Add;
+        c.level = static_cast<std::uint8_t>(CurrentDraw.blendLevel);
+    } else if (transparent == 0 || !image.hasAlpha || record.opaqueCell) {
+        c.blend = BlendKind::Copy;
+    } else {
+        c.blend = BlendKind::Over;
     }
-    SDL_SetTextureBlendMode(texture.texture, blend);
-    SDL_SetTextureAlphaMod(texture.texture, alpha);
-    SDL_SetTextureColorMod(texture.texture, static_cast<Uint8>(CurrentDraw.tintR),
-                           static_cast<Uint8>(CurrentDraw.tintG), static_cast<Uint8>(CurrentDraw.tintB));
-    const SDL_ScaleMode scale = CurrentDraw.scaleFilter == 1 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
-    if (texture.scaleMode != scale) {
-        // Queued draws read the texture's mode when they run, so let them run first.
-        SDL_RenderFlush(PlatformRenderer);
-        SDL_SetTextureScaleMode(texture.texture, scale);
-        texture.scaleMode = scale;
-    }
-    return texture.texture;
+    c.tintR = static_cast<std::uint8_t>(CurrentDraw.tintR);
+    c.tintG = static_cast<std::uint8_t>(CurrentDraw.tintG);
+    c.tintB = static_cast<std::uint8_t>(CurrentDraw.tintB);
+    c.tinted = c.tintR != 255 || c.tintG != 255 || c.tintB != 255;
+    c.bilinear = CurrentDraw.scaleFilter == 1;
 }
 
-void PrepareDrawColor(PackedColor color) {
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    Uint8 alpha = 255;
-    if (CurrentDraw.blendMode == 1) {
-        blend = SDL_BLENDMODE_BLEND;
-        alpha = static_cast<Uint8>(CurrentDraw.blendLevel);
-    } else if (CurrentDraw.blendMode == 2) {
-        blend = SDL_BLENDMODE_ADD;
-        alpha = static_cast<Uint8>(CurrentDraw.blendLevel);
-    }
-    SDL_SetRenderDrawBlendMode(PlatformRenderer, blend);
-    SDL_SetRenderDrawColor(PlatformRenderer, static_cast<Uint8>((color >> 16) & 0xFF),
-                           static_cast<Uint8>((color >> 8) & 0xFF), static_cast<Uint8>(color & 0xFF), alpha);
+// The cell unscaled with its top-left on the pixel (x, y).
+int QueueBlit(const HandleRecord& record, int transparent, long long x, long long y) {
+    DrawCommand c = CommandInBox(CommandKind::Blit, x, y, x + record.cell.w, y + record.cell.h);
+    SetSource(c, record, transparent);
+    c.x = static_cast<int>(x);
+    c.y = static_cast<int>(y);
+    QueueDrawCommand(c);
+    return 0;
 }
 
-// Reads pixels of the renderer's current target, clipped to its size; the
-// part of the rectangle outside the target reads as 0.
-int ReadCurrentPixels(int x, int y, int width, int height, std::uint32_t* out, int pitchPixels) {
-    int targetW = 0;
-    int targetH = 0;
-    SDL_Texture* texture = SDL_GetRenderTarget(PlatformRenderer);
-    if (texture != nullptr) {
-        SDL_QueryTexture(texture, nullptr, nullptr, &targetW, &targetH);
-    } else if (SDL_GetRendererOutputSize(PlatformRenderer, &targetW, &targetH) != 0) {
-        return -1;
-    }
-    for (int row = 0; row < height; ++row) {
-        std::memset(out + static_cast<std::size_t>(row) * pitchPixels, 0, static_cast<std::size_t>(width) * 4);
-    }
-    SDL_Rect wanted{x, y, width, height};
-    SDL_Rect whole{0, 0, targetW, targetH};
-    SDL_Rect inside;
-    if (!SDL_IntersectRect(&wanted, &whole, &inside)) {
+// The cell drawn into the rectangle (rx, ry, w, h), flipped as asked, then
+// turned by angle (clockwise) about the rectangle's point (ox, oy).
+int QueueTurned(const HandleRecord& record, int transparent, double rx, double ry, double w, double h, double ox,
+                double oy, double angle, bool flipX, bool flipY) {
+    if (!(w > 0) || !(h > 0) || !std::isfinite(rx) || !std::isfinite(ry) || !std::isfinite(angle)) {
         return 0;
     }
-    std::uint32_t* first = out + static_cast<std::size_t>(inside.y - y) * pitchPixels + (inside.x - x);
-    return SDL_RenderReadPixels(PlatformRenderer, &inside, SDL_PIXELFORMAT_ARGB8888, first, pitchPixels * 4) == 0 ? 0
-                                                                                                                : -1;
+    const double cosine = angle == 0.0 ? 1.0 : std::cos(angle);
+    const double sine = angle == 0.0 ? 0.0 : std::sin(angle);
+    const double px = rx + ox;
+    const double py = ry + oy;
+    // The box around the four turned corners.
+    double lowX = 1e300, lowY = 1e300, highX = -1e300, highY = -1e300;
+    for (int corner = 0; corner < 4; ++corner) {
+        const double a = (corner & 1 ? w : 0) - ox;
+        const double b = (corner & 2 ? h : 0) - oy;
+        const double x = a * cosine - b * sine + px;
+        const double y = a * sine + b * cosine + py;
+        lowX = std::min(lowX, x);
+        lowY = std::min(lowY, y);
+        highX = std::max(highX, x);
+        highY = std::max(highY, y);
+    }
+    // Pixels whose centres lie inside (the box is one wider; the mapping decides).
+    DrawCommand c =
+        CommandInBox(CommandKind::Mapped, FloorToInt(lowX), FloorToInt(lowY), CeilToInt(highX), CeilToInt(highY));
+    SetSource(c, record, transparent);
+    const double su = record.cell.w / w;
+    const double sv = record.cell.h / h;
+    c.map[0] = su * cosine;
+    c.map[1] = su * sine;
+    c.map[2] = su * (-px * cosine - py * sine + ox);
+    c.map[3] = -sv * sine;
+    c.map[4] = sv * cosine;
+    c.map[5] = sv * (px * sine - py * cosine + oy);
+    if (flipX) {
+        c.map[0] = -c.map[0];
+        c.map[1] = -c.map[1];
+        c.map[2] = record.cell.w - c.map[2];
+    }
+    if (flipY) {
+        c.map[3] = -c.map[3];
+        c.map[4] = -c.map[4];
+        c.map[5] = record.cell.h - c.map[5];
+    }
+    c.axisAligned = sine == 0.0;
+    if (c.axisAligned && !flipX && !flipY && w == record.cell.w && h == record.cell.h) {
+        // Unscaled and unturned: each pixel centre falls on one texel, a plain blit.
+        return QueueBlit(record, transparent, CeilToInt(rx - 0.5), CeilToInt(ry - 0.5));
+    }
+    QueueDrawCommand(c);
+    return 0;
+}
+
+// One triangle of a quad: screen corners (x[i], y[i]) carry the cell points (u[i], v[i]).
+void QueueTriangle(const HandleRecord& record, int transparent, const double* x, const double* y, const double* u,
+                   const double* v) {
+    const double det = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    if (det == 0.0 || !std::isfinite(det)) {
+        return;
+    }
+    DrawCommand c = CommandInBox(CommandKind::Triangle, FloorToInt(std::min({x[0], x[1], x[2]})),
+                                 FloorToInt(std::min({y[0], y[1], y[2]})), CeilToInt(std::max({x[0], x[1], x[2]})),
+                                 CeilToInt(std::max({y[0], y[1], y[2]})));
+    SetSource(c, record, transparent);
+    const double* values[2] = {u, v};
+    for (int k = 0; k < 2; ++k) {
+        const double* t = values[k];
+        const double a = ((t[1] - t[0]) * (y[2] - y[0]) - (t[2] - t[0]) * (y[1] - y[0])) / det;
+        const double b = ((t[2] - t[0]) * (x[1] - x[0]) - (t[1] - t[0]) * (x[2] - x[0])) / det;
+        c.map[3 * k] = a;
+        c.map[3 * k + 1] = b;
+        c.map[3 * k + 2] = t[0] - a * x[0] - b * y[0];
+    }
+    const double sign = det > 0 ? 1.0 : -1.0;
+    for (int e = 0; e < 3; ++e) {
+        const int i = e;
+        const int j = (e + 1) % 3;
+        // Positive on the side of the third corner.
+        const double a = -(y[j] - y[i]) * sign;
+        const double b = (x[j] - x[i]) * sign;
+        c.edges[e][0] = a;
+        c.edges[e][1] = b;
+        c.edges[e][2] = -(a * x[i] + b * y[i]);
+        // A pixel centre on an edge shared by two triangles belongs to one of them.
+        c.edgeIncludesZero[e] = a > 0 || (a == 0 && b > 0);
+    }
+    QueueDrawCommand(c);
+}
+
+// The colour of a rectangle or ring under the current blending.
+void SetShapeColour(DrawCommand& c, PackedColor color) {
+    const std::uint32_t opaque = 0xFF000000u | (color & 0x00FFFFFFu);
+    if (CurrentDraw.blendMode == 1 || CurrentDraw.blendMode == 2) {
+        c.blend = CurrentDraw.blendMode == 1 ? BlendKind::Over : BlendKind::Add;
+        const std::uint32_t level = static_cast<std::uint32_t>(CurrentDraw.blendLevel);
+        c.color = PremultiplyPixel((opaque & 0x00FFFFFFu) | (level << 24));
+        if (level == 0) {
+            c.color = 0;
+        }
+    } else {
+        c.blend = BlendKind::Copy;
+        c.color = opaque;
+    }
+}
+
+void QueueFill(long long x1, long long y1, long long x2, long long y2, PackedColor color) {
+    DrawCommand c = CommandInBox(CommandKind::Fill, x1, y1, x2, y2);
+    SetShapeColour(c, color);
+    QueueDrawCommand(c);
+}
+
+// Reads pixels of an image into out (pitchPixels apart); the part of the
+// rectangle outside the image reads as 0.
+void ReadImagePixels(const PixelImage& image, int x, int y, int width, int height, std::uint32_t* out,
+                     int pitchPixels) {
+    FlushDrawCommands();
+    for (int row = 0; row < height; ++row) {
+        std::uint32_t* line = out + static_cast<std::size_t>(row) * pitchPixels;
+        const long long sy = static_cast<long long>(y) + row;
+        for (int column = 0; column < width; ++column) {
+            const long long sx = static_cast<long long>(x) + column;
+            line[column] = sx >= 0 && sy >= 0 && sx < image.width && sy < image.height && image.pixels != nullptr
+                               ? image.pixels[sy * image.pitch + sx]
+                               : 0u;
+        }
+    }
 }
 
 }  // namespace
+
+PixelImage* CurrentDrawImage() {
+    return ImageOfTarget(CurrentDraw.target);
+}
+
+void DrawColouredImage(const PixelImage* image, int x, int y, PackedColor color) {
+    if (image == nullptr || image->pixels == nullptr) {
+        return;
+    }
+    DrawCommand c = CommandInBox(CommandKind::Blit, x, y, static_cast<long long>(x) + image->width,
+                                 static_cast<long long>(y) + image->height);
+    c.source = image;
+    c.cellW = image->width;
+    c.cellH = image->height;
+    c.x = x;
+    c.y = y;
+    c.blend = CurrentDraw.blendMode == 2 ? BlendKind::Add : BlendKind::Over;
+    c.level = CurrentDraw.blendMode != 0 ? static_cast<std::uint8_t>(CurrentDraw.blendLevel) : 255;
+    c.tintR = static_cast<std::uint8_t>((color >> 16) & 0xFF);
+    c.tintG = static_cast<std::uint8_t>((color >> 8) & 0xFF);
+    c.tintB = static_cast<std::uint8_t>(color & 0xFF);
+    c.tinted = (color & 0x00FFFFFFu) != 0x00FFFFFFu;
+    QueueDrawCommand(c);
+}
 
 void ResetDrawState() {
     CurrentDraw = DrawState{};
@@ -110,20 +272,16 @@ void ResetDrawState() {
     CurrentDraw.tintR = 255;
     CurrentDraw.tintG = 255;
     CurrentDraw.tintB = 255;
+    ResetClip();
     TraceOn = false;
     TraceKept = 0;
     TraceDroppedCount = 0;
-    if (PlatformRenderer != nullptr) {
-        SDL_SetRenderTarget(PlatformRenderer, nullptr);
-        SDL_RenderSetClipRect(PlatformRenderer, nullptr);
-    }
 }
 
 void ForgetTargetIfCurrent(int handle) {
     if (CurrentDraw.target == handle) {
-        SDL_SetRenderTarget(PlatformRenderer, nullptr);
-        SDL_RenderSetClipRect(PlatformRenderer, nullptr);
         CurrentDraw.target = BackBufferTarget;
+        ResetClip();
     }
 }
 
@@ -181,17 +339,17 @@ const DrawTraceEntry* DrawTraceEntries() {
 // ---- Targets -------------------------------------------------------------------
 
 int CreateRenderTarget(int width, int height, int withAlpha) {
-    if (!PlatformStarted || width <= 0 || height <= 0) {
+    if (!PlatformStarted || width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         return -1;
     }
-    const Uint32 format = withAlpha != 0 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
-    SDL_Texture* texture = SDL_CreateTexture(PlatformRenderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (texture == nullptr) {
+    // A new target starts opaque black.
+    const PixelImage image{AllocatePixels(width, height), width, height, width, withAlpha != 0};
+    if (image.pixels == nullptr) {
         return -1;
     }
-    const int slot = AddTextureRecord(texture, width, height);
+    const int slot = AddTextureRecord(image);
     if (slot < 0) {
-        SDL_DestroyTexture(texture);
+        FreePixels(image.pixels);
         return -1;
     }
     const int handle = AllocateHandle(HandleKind::Target);
@@ -202,16 +360,7 @@ int CreateRenderTarget(int width, int height, int withAlpha) {
     HandleRecord* record = FindHandle(handle, HandleKind::Target);
     record->textureSlot = slot;
     record->cell = SDL_Rect{0, 0, width, height};
-    // A new texture's contents are undefined; start black.
-    SDL_Texture* previous = SDL_GetRenderTarget(PlatformRenderer);
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(PlatformRenderer, &clip);
-    const bool clipped = SDL_RenderIsClipEnabled(PlatformRenderer) == SDL_TRUE;
-    SDL_SetRenderTarget(PlatformRenderer, texture);
-    SDL_SetRenderDrawColor(PlatformRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(PlatformRenderer);
-    SDL_SetRenderTarget(PlatformRenderer, previous);
-    SDL_RenderSetClipRect(PlatformRenderer, clipped ? &clip : nullptr);
+    record->opaqueCell = withAlpha == 0;
     return handle;
 }
 
@@ -219,13 +368,11 @@ int SetRenderTarget(int target) {
     if (!PlatformStarted) {
         return -1;
     }
-    SDL_Texture* texture = TextureOfTarget(target);
-    if (target != BackBufferTarget && texture == nullptr) {
+    if (ImageOfTarget(target) == nullptr) {
         return -1;
     }
-    SDL_SetRenderTarget(PlatformRenderer, texture);
-    SDL_RenderSetClipRect(PlatformRenderer, nullptr);
     CurrentDraw.target = target;
+    ResetClip();
     TraceDraw(DrawOp::SetTarget, target, 0, 0, 0, 0, 1, 0, 0, 0, 0);
     return 0;
 }
@@ -239,8 +386,17 @@ int ClearTarget() {
         return -1;
     }
     TraceDraw(DrawOp::Clear, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0);
-    SDL_SetRenderDrawColor(PlatformRenderer, 0, 0, 0, 255);
-    return SDL_RenderClear(PlatformRenderer) == 0 ? 0 : -1;
+    // The whole target, whatever the clip.
+    DrawCommand c{};
+    c.kind = CommandKind::Clear;
+    c.dest = CurrentDrawImage();
+    if (c.dest == nullptr) {
+        return -1;
+    }
+    c.boxX2 = c.dest->width;
+    c.boxY2 = c.dest->height;
+    QueueDrawCommand(c);
+    return 0;
 }
 
 int SetClipRect(int x1, int y1, int x2, int y2) {
@@ -248,8 +404,11 @@ int SetClipRect(int x1, int y1, int x2, int y2) {
         return -1;
     }
     TraceDraw(DrawOp::SetClip, 0, x1, y1, x2, y2, 1, 0, 0, 0, 0);
-    SDL_Rect rect{x1, y1, x2 > x1 ? x2 - x1 : 0, y2 > y1 ? y2 - y1 : 0};
-    return SDL_RenderSetClipRect(PlatformRenderer, &rect) == 0 ? 0 : -1;
+    CurrentDraw.clipX1 = x1;
+    CurrentDraw.clipY1 = y1;
+    CurrentDraw.clipX2 = x2 > x1 ? x2 : x1;
+    CurrentDraw.clipY2 = y2 > y1 ? y2 : y1;
+    return 0;
 }
 
 int SetScaleFilter(int mode) {
@@ -259,7 +418,8 @@ int SetScaleFilter(int mode) {
 
 int SaveTargetImage(int x1, int y1, int x2, int y2, const char* path, int jpegQuality, int jpegSampling,
                     int pngLevel) {
-    if (!PlatformStarted || path == nullptr || x2 <= x1 || y2 <= y1) {
+    const PixelImage* image = CurrentDrawImage();
+    if (!PlatformStarted || path == nullptr || x2 <= x1 || y2 <= y1 || image == nullptr) {
         return -1;
     }
     // Written beside the file first, so a failed save never spoils an older file.
@@ -271,14 +431,13 @@ int SaveTargetImage(int x1, int y1, int x2, int y2, const char* path, int jpegQu
     if (pixels == nullptr) {
         return -1;
     }
-    int result = ReadCurrentPixels(x1, y1, x2 - x1, y2 - y1, static_cast<std::uint32_t*>(pixels->pixels),
-                                   pixels->pitch / 4);
-    SDL_Surface* rgb = result == 0 ? SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_BGR24, 0) : nullptr;
+    ReadImagePixels(*image, x1, y1, x2 - x1, y2 - y1, static_cast<std::uint32_t*>(pixels->pixels), pixels->pitch / 4);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_BGR24, 0);
     SDL_FreeSurface(pixels);
     if (rgb == nullptr) {
         return -1;
     }
-    result = SDL_SaveBMP(rgb, temporary) == 0 ? 0 : -1;
+    int result = SDL_SaveBMP(rgb, temporary) == 0 ? 0 : -1;
     SDL_FreeSurface(rgb);
     if (result == 0 && std::rename(temporary, path) != 0) {
         result = -1;
@@ -293,41 +452,18 @@ int ReadTargetPixels(int target, int x, int y, int width, int height, std::uint3
     if (!PlatformStarted || out == nullptr || width <= 0 || height <= 0) {
         return -1;
     }
-    SDL_Texture* texture = TextureOfTarget(target);
-    if (target != BackBufferTarget && texture == nullptr) {
+    const PixelImage* image = ImageOfTarget(target);
+    if (image == nullptr) {
         return -1;
     }
-    SDL_Texture* previous = SDL_GetRenderTarget(PlatformRenderer);
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(PlatformRenderer, &clip);
-    const bool clipped = SDL_RenderIsClipEnabled(PlatformRenderer) == SDL_TRUE;
-    SDL_SetRenderTarget(PlatformRenderer, texture);
-    const int result = ReadCurrentPixels(x, y, width, height, out, width);
-    SDL_SetRenderTarget(PlatformRenderer, previous);
-    SDL_RenderSetClipRect(PlatformRenderer, clipped ? &clip : nullptr);
-    return result;
+    ReadImagePixels(*image, x, y, width, height, out, width);
+    return 0;
 }
 
 int GetBackBufferSize(int* width, int* height) {
-    int w = 0;
-    int h = 0;
-    if (PlatformRenderer != nullptr) {
-        SDL_Texture* previous = SDL_GetRenderTarget(PlatformRenderer);
-        if (previous == nullptr) {
-            SDL_RenderGetLogicalSize(PlatformRenderer, &w, &h);
-        } else {
-            SDL_Rect clip;
-            SDL_RenderGetClipRect(PlatformRenderer, &clip);
-            const bool clipped = SDL_RenderIsClipEnabled(PlatformRenderer) == SDL_TRUE;
-            SDL_SetRenderTarget(PlatformRenderer, nullptr);
-            SDL_RenderGetLogicalSize(PlatformRenderer, &w, &h);
-            SDL_SetRenderTarget(PlatformRenderer, previous);
-            SDL_RenderSetClipRect(PlatformRenderer, clipped ? &clip : nullptr);
-        }
-    }
-    if (width != nullptr) *width = w;
-    if (height != nullptr) *height = h;
-    return PlatformRenderer != nullptr ? 0 : -1;
+    if (width != nullptr) *width = PlatformStarted ? BackBufferImage.width : 0;
+    if (height != nullptr) *height = PlatformStarted ? BackBufferImage.height : 0;
+    return PlatformStarted ? 0 : -1;
 }
 
 // ---- Draw state ------------------------------------------------------------------
@@ -366,9 +502,7 @@ int DrawImage(int x, int y, int handle, int transparent) {
     if (!PlatformStarted || record == nullptr) {
         return -1;
     }
-    SDL_Texture* texture = PrepareTexture(*record, transparent);
-    const SDL_Rect target{x, y, record->cell.w, record->cell.h};
-    return SDL_RenderCopy(PlatformRenderer, texture, &record->cell, &target) == 0 ? 0 : -1;
+    return QueueBlit(*record, transparent, x, y);
 }
 
 int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
@@ -380,9 +514,8 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transpare
     if (x2 <= x1 || y2 <= y1) {
         return 0;   // an empty rectangle draws nothing
     }
-    SDL_Texture* texture = PrepareTexture(*record, transparent);
-    const SDL_Rect target{x1, y1, x2 - x1, y2 - y1};
-    return SDL_RenderCopy(PlatformRenderer, texture, &record->cell, &target) == 0 ? 0 : -1;
+    return QueueTurned(*record, transparent, x1, y1, static_cast<double>(x2) - x1, static_cast<double>(y2) - y1, 0, 0,
+                       0, false, false);
 }
 
 int DrawImageRotated(double x, double y, double scale, double angle, int handle, int transparent, int mirror) {
@@ -395,19 +528,9 @@ int DrawImageRotated(double x, double y, double scale, double angle, int handle,
         scale = -scale;
         angle += 3.141592653589793;
     }
-    SDL_Texture* texture = PrepareTexture(*record, transparent);
-    const float w = static_cast<float>(record->cell.w * scale);
-    const float h = static_cast<float>(record->cell.h * scale);
-    const SDL_FRect target{static_cast<float>(x) - w / 2, static_cast<float>(y) - h / 2, w, h};
-    if (angle == 0.0 && mirror == 0) {
-        // Most sprites are drawn unturned: the plain copy spares the software
-        // renderer its rotation path, which builds a scratch surface per call.
-        return SDL_RenderCopyF(PlatformRenderer, texture, &record->cell, &target) == 0 ? 0 : -1;
-    }
-    return SDL_RenderCopyExF(PlatformRenderer, texture, &record->cell, &target, angle * DegreesPerRadian, nullptr,
-                             mirror != 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0
-               ? 0
-               : -1;
+    const double w = record->cell.w * scale;
+    const double h = record->cell.h * scale;
+    return QueueTurned(*record, transparent, x - w / 2, y - h / 2, w, h, w / 2, h / 2, angle, mirror != 0, false);
 }
 
 int DrawImageRotatedPivot(double x, double y, double pivotX, double pivotY, double scaleX, double scaleY,
@@ -432,15 +555,8 @@ int DrawImageRotatedPivot(double x, double y, double pivotX, double pivotY, doub
     const double h = record->cell.h;
     const double anchorX = (flipX ? w - pivotX : pivotX) * scaleX;
     const double anchorY = (flipY ? h - pivotY : pivotY) * scaleY;
-    SDL_Texture* texture = PrepareTexture(*record, transparent);
-    const SDL_FRect target{static_cast<float>(x - anchorX), static_cast<float>(y - anchorY),
-                           static_cast<float>(w * scaleX), static_cast<float>(h * scaleY)};
-    const SDL_FPoint centre{static_cast<float>(anchorX), static_cast<float>(anchorY)};
-    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    return SDL_RenderCopyExF(PlatformRenderer, texture, &record->cell, &target, angle * DegreesPerRadian, &centre,
-                             static_cast<SDL_RendererFlip>(flip)) == 0
-               ? 0
-               : -1;
+    return QueueTurned(*record, transparent, x - anchorX, y - anchorY, w * scaleX, h * scaleY, anchorX, anchorY, angle,
+                       flipX, flipY);
 }
 
 int DrawImageQuad(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
@@ -450,26 +566,16 @@ int DrawImageQuad(double x1, double y1, double x2, double y2, double x3, double 
     if (!PlatformStarted || record == nullptr) {
         return -1;
     }
-    SDL_Texture* texture = PrepareTexture(*record, transparent);
-    // Geometry takes its colour from the vertices, so the tint and level go there.
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    const TextureRecord& owner = TextureRecords[record->textureSlot];
-    const float u1 = static_cast<float>(record->cell.x) / static_cast<float>(owner.width);
-    const float v1 = static_cast<float>(record->cell.y) / static_cast<float>(owner.height);
-    const float u2 = static_cast<float>(record->cell.x + record->cell.w) / static_cast<float>(owner.width);
-    const float v2 = static_cast<float>(record->cell.y + record->cell.h) / static_cast<float>(owner.height);
-    const Uint8 alpha = CurrentDraw.blendMode != 0 ? static_cast<Uint8>(CurrentDraw.blendLevel) : 255;
-    const SDL_Color color{static_cast<Uint8>(CurrentDraw.tintR), static_cast<Uint8>(CurrentDraw.tintG),
-                          static_cast<Uint8>(CurrentDraw.tintB), alpha};
-    const SDL_Vertex corners[4] = {
-        {{static_cast<float>(x1), static_cast<float>(y1)}, color, {u1, v1}},
-        {{static_cast<float>(x2), static_cast<float>(y2)}, color, {u2, v1}},
-        {{static_cast<float>(x3), static_cast<float>(y3)}, color, {u2, v2}},
-        {{static_cast<float>(x4), static_cast<float>(y4)}, color, {u1, v2}},
-    };
-    static const int Triangles[6] = {0, 1, 2, 0, 2, 3};
-    return SDL_RenderGeometry(PlatformRenderer, texture, corners, 4, Triangles, 6) == 0 ? 0 : -1;
+    // Two triangles, corners 1-2-3 and 1-3-4, each mapped on its own.
+    const double w = record->cell.w;
+    const double h = record->cell.h;
+    const double firstX[3] = {x1, x2, x3}, firstY[3] = {y1, y2, y3};
+    const double firstU[3] = {0, w, w}, firstV[3] = {0, 0, h};
+    const double secondX[3] = {x1, x3, x4}, secondY[3] = {y1, y3, y4};
+    const double secondU[3] = {0, w, 0}, secondV[3] = {0, h, h};
+    QueueTriangle(*record, transparent, firstX, firstY, firstU, firstV);
+    QueueTriangle(*record, transparent, secondX, secondY, secondU, secondV);
+    return 0;
 }
 
 // ---- Shapes ----------------------------------------------------------------------
@@ -482,11 +588,22 @@ int DrawRect(int x1, int y1, int x2, int y2, PackedColor color, int filled) {
     if (x2 <= x1 || y2 <= y1) {
         return 0;
     }
-    PrepareDrawColor(color);
-    const SDL_Rect rect{x1, y1, x2 - x1, y2 - y1};
-    const int result = filled != 0 ? SDL_RenderFillRect(PlatformRenderer, &rect)
-                                   : SDL_RenderDrawRect(PlatformRenderer, &rect);
-    return result == 0 ? 0 : -1;
+    if (filled != 0) {
+        QueueFill(x1, y1, x2, y2, color);
+        return 0;
+    }
+    // The outline's four sides, each pixel once.
+    QueueFill(x1, y1, x2, y1 + 1, color);
+    if (y2 - y1 > 1) {
+        QueueFill(x1, y2 - 1, x2, y2, color);
+    }
+    if (y2 - y1 > 2) {
+        QueueFill(x1, y1 + 1, x1 + 1, y2 - 1, color);
+        if (x2 - x1 > 1) {
+            QueueFill(x2 - 1, y1 + 1, x2, y2 - 1, color);
+        }
+    }
+    return 0;
 }
 
 int DrawCircleOutline(int x, int y, int radius, PackedColor color) {
@@ -494,40 +611,16 @@ int DrawCircleOutline(int x, int y, int radius, PackedColor color) {
     if (!PlatformStarted) {
         return -1;
     }
-    if (radius < 0) {
+    if (radius < 0 || radius > 1000000) {
         return 0;
     }
-    PrepareDrawColor(color);
-    // Midpoint circle, eight octants at a time, flushed from a fixed buffer.
-    constexpr int BufferPoints = 1024;
-    static SDL_Point points[BufferPoints];
-    int count = 0;
-    int px = radius;
-    int py = 0;
-    int error = 1 - radius;
-    while (px >= py) {
-        if (count + 8 > BufferPoints) {
-            SDL_RenderDrawPoints(PlatformRenderer, points, count);
-            count = 0;
-        }
-        points[count++] = SDL_Point{x + px, y + py};
-        points[count++] = SDL_Point{x + py, y + px};
-        points[count++] = SDL_Point{x - py, y + px};
-        points[count++] = SDL_Point{x - px, y + py};
-        points[count++] = SDL_Point{x - px, y - py};
-        points[count++] = SDL_Point{x - py, y - px};
-        points[count++] = SDL_Point{x + py, y - px};
-        points[count++] = SDL_Point{x + px, y - py};
-        py += 1;
-        if (error < 0) {
-            error += 2 * py + 1;
-        } else {
-            px -= 1;
-            error += 2 * (py - px) + 1;
-        }
-    }
-    if (count > 0) {
-        SDL_RenderDrawPoints(PlatformRenderer, points, count);
-    }
+    DrawCommand c = CommandInBox(CommandKind::Circle, static_cast<long long>(x) - radius,
+                                 static_cast<long long>(y) - radius, static_cast<long long>(x) + radius + 1,
+                                 static_cast<long long>(y) + radius + 1);
+    SetShapeColour(c, color);
+    c.x = x;
+    c.y = y;
+    c.ringRadius = radius;
+    QueueDrawCommand(c);
     return 0;
 }

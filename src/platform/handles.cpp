@@ -5,6 +5,8 @@
 #include "platform/sdl_platform.h"
 #include "platform/test_seams.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 TextureRecord TextureRecords[TextureCapacity];
@@ -18,19 +20,29 @@ int LiveHandles = 0;
 
 }  // namespace
 
-int AddTextureRecord(SDL_Texture* texture, int width, int height) {
+std::uint32_t* AllocatePixels(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    auto* pixels = static_cast<std::uint32_t*>(std::malloc(count * 4));
+    if (pixels != nullptr) {
+        std::fill(pixels, pixels + count, 0xFF000000u);
+    }
+    return pixels;
+}
+
+void FreePixels(std::uint32_t* pixels) {
+    std::free(pixels);
+}
+
+int AddTextureRecord(const PixelImage& image) {
     for (int step = 0; step < TextureCapacity; ++step) {
         const int slot = (NextTextureIndex + step) % TextureCapacity;
         TextureRecord& record = TextureRecords[slot];
-        if (record.texture == nullptr) {
-            record.texture = texture;
+        if (record.image.pixels == nullptr) {
+            record.image = image;
             record.refs = 1;
-            record.width = width;
-            record.height = height;
-            SDL_GetTextureScaleMode(texture, &record.scaleMode);
-            Uint32 format = 0;
-            record.hasAlpha = SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
-                              SDL_ISPIXELFORMAT_ALPHA(format);
             NextTextureIndex = (slot + 1) % TextureCapacity;
             return slot;
         }
@@ -43,12 +55,14 @@ void DropTextureReference(int slot) {
         return;
     }
     TextureRecord& record = TextureRecords[slot];
-    if (record.texture == nullptr) {
+    if (record.image.pixels == nullptr) {
         return;
     }
     record.refs -= 1;
     if (record.refs <= 0) {
-        SDL_DestroyTexture(record.texture);
+        // Queued draws may still read these pixels or draw into them.
+        FlushDrawCommands();
+        FreePixels(record.image.pixels);
         std::memset(&record, 0, sizeof(record));
     }
 }
@@ -123,8 +137,8 @@ void ReleaseAllHandles() {
     }
     // Anything still holding a texture now is a bookkeeping slip; free it anyway.
     for (TextureRecord& record : TextureRecords) {
-        if (record.texture != nullptr) {
-            SDL_DestroyTexture(record.texture);
+        if (record.image.pixels != nullptr) {
+            FreePixels(record.image.pixels);
             std::memset(&record, 0, sizeof(record));
         }
     }

@@ -1,6 +1,6 @@
 // Pictures read through the data streams and decoded by SDL_image: PNG and
 // BMP only, each checked before it is decoded. The transparent colour becomes
-// alpha 0 at load time; a sheet's cells are rectangles of one texture.
+// alpha 0 at load time; a sheet's cells are rectangles of one picture.
 #include "platform/platform.h"
 #include "platform/sdl_platform.h"
 #include "platform/byte_order.h"
@@ -158,7 +158,8 @@ void ApplyTransparentColor(SDL_Surface* surface) {
     SDL_UnlockSurface(surface);
 }
 
-// The texture slot of a picture file, or -1.
+// The texture slot of a picture file, or -1. The pixels are stored in the
+// compositor's form: premultiplied, the transparent colour at alpha 0.
 int LoadTextureSlot(const char* path, int* width, int* height) {
     if (!PlatformStarted || path == nullptr) {
         return -1;
@@ -168,18 +169,44 @@ int LoadTextureSlot(const char* path, int* width, int* height) {
         return -1;
     }
     ApplyTransparentColor(surface);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(PlatformRenderer, surface);
+    PixelImage image{AllocatePixels(surface->w, surface->h), surface->w, surface->h, surface->w, true};
+    if (image.pixels != nullptr) {
+        SDL_LockSurface(surface);
+        for (std::ptrdiff_t row = 0; row < surface->h; ++row) {
+            const Uint32* from =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + row * surface->pitch);
+            std::uint32_t* to = image.pixels + row * image.pitch;
+            for (std::ptrdiff_t column = 0; column < surface->w; ++column) {
+                to[column] = PremultiplyPixel(from[column]);
+            }
+        }
+        SDL_UnlockSurface(surface);
+    }
     *width = surface->w;
     *height = surface->h;
     SDL_FreeSurface(surface);
-    if (texture == nullptr) {
+    if (image.pixels == nullptr) {
         return -1;
     }
-    const int slot = AddTextureRecord(texture, *width, *height);
+    const int slot = AddTextureRecord(image);
     if (slot < 0) {
-        SDL_DestroyTexture(texture);
+        FreePixels(image.pixels);
     }
     return slot;
+}
+
+// True when no pixel of the cell lets anything show through.
+bool IsCellOpaque(int slot, const SDL_Rect& cell) {
+    const PixelImage& image = TextureRecords[slot].image;
+    for (int y = cell.y; y < cell.y + cell.h; ++y) {
+        const std::uint32_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch;
+        for (int x = cell.x; x < cell.x + cell.w; ++x) {
+            if ((row[x] >> 24) != 255) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -224,6 +251,7 @@ int LoadImageFile(const char* path) {
     HandleRecord* record = FindHandle(handle, HandleKind::Picture);
     record->textureSlot = slot;
     record->cell = SDL_Rect{0, 0, width, height};
+    record->opaqueCell = IsCellOpaque(slot, record->cell);
     return handle;
 }
 
@@ -261,6 +289,7 @@ int LoadImageCells(const char* path, int count, int perRow, int rows, int cellWi
         HandleRecord* record = FindHandle(handle, HandleKind::Picture);
         record->textureSlot = slot;
         record->cell = SDL_Rect{static_cast<int>(x), static_cast<int>(y), cellWidth, cellHeight};
+        record->opaqueCell = IsCellOpaque(slot, record->cell);
         TextureRecords[slot].refs += 1;
         handles[i] = handle;
         made += 1;

@@ -8,12 +8,17 @@
 
 #include <cstdint>
 
+#include "platform/compositor.h"
+#include "platform/platform.h"
 #include "platform/test_seams.h"
 
 // ---- Window and renderer -------------------------------------------------------
 
 extern SDL_Window* PlatformWindow;
+// Null when frames go to the window surface instead of through an SDL renderer.
 extern SDL_Renderer* PlatformRenderer;
+// The back buffer: the screen mode's size, composed on the CPU like every target.
+extern PixelImage BackBufferImage;
 extern bool PlatformStarted;
 extern bool AudioOpen;
 
@@ -25,20 +30,17 @@ constexpr int HandleCapacity = 32768;
 constexpr int TextureCapacity = 16384;
 constexpr int MaxSoundBuffers = 8;
 
-// A texture shared by every cell cut from it; freed with its last handle.
+// The pixels of a picture or target, shared by every cell cut from it; freed with its last handle.
 struct TextureRecord {
-    SDL_Texture* texture;
+    PixelImage image;   // image.pixels null: a free slot
     int refs;
-    int width;
-    int height;
-    SDL_ScaleMode scaleMode;   // the mode last set on the texture
-    bool hasAlpha;             // false for targets made without an alpha channel
 };
 
 struct HandleRecord {
     HandleKind kind;
     int textureSlot;       // pictures and targets
     SDL_Rect cell;         // the picture's rectangle within its texture
+    bool opaqueCell;       // no pixel of the cell is transparent: transparent draws are plain copies
     Mix_Chunk* chunk;      // sounds
     int buffers;
     int nextBuffer;
@@ -50,8 +52,12 @@ struct HandleRecord {
 extern TextureRecord TextureRecords[TextureCapacity];
 extern HandleRecord HandleRecords[HandleCapacity];
 
-// A new texture slot holding texture with one reference; -1 when the table is full.
-int AddTextureRecord(SDL_Texture* texture, int width, int height);
+// Pixel buffers of a width and height (opaque black), and their release.
+std::uint32_t* AllocatePixels(int width, int height);
+void FreePixels(std::uint32_t* pixels);
+// A new texture slot owning image's pixels, with one reference; -1 when the table is full
+// (the pixels are then the caller's to free).
+int AddTextureRecord(const PixelImage& image);
 void DropTextureReference(int slot);
 // A new handle of the kind (fields cleared); -1 when the table is full.
 int AllocateHandle(HandleKind kind);
@@ -65,6 +71,7 @@ void ResetHandleTable();
 
 struct DrawState {
     int target;            // a target handle or BackBufferTarget
+    int clipX1, clipY1, clipX2, clipY2;   // right and bottom exclusive; the whole target after SetRenderTarget
     int blendMode;         // 0 none, 1 alpha, 2 additive
     int blendLevel;        // 0-255
     int tintR, tintG, tintB;
@@ -73,6 +80,11 @@ struct DrawState {
     int keyR, keyG, keyB;
 };
 extern DrawState CurrentDraw;
+
+// The pixels that draws go to now: the current target's or the back buffer's.
+PixelImage* CurrentDrawImage();
+// Queues a picture (a glyph) unscaled at (x, y) in the colour, with the current blending.
+void DrawColouredImage(const PixelImage* image, int x, int y, PackedColor color);
 
 void TraceDraw(DrawOp op, int handle, double x, double y, double x2, double y2, double scale, double angle,
                int mirror, int transparent, std::uint32_t color);

@@ -79,6 +79,18 @@ const DrawTraceEntry* DrawTraceEntries();
 // the part outside the target reads as 0. 0 or -1.
 int ReadTargetPixels(int target, int x, int y, int width, int height, std::uint32_t* out);
 
+// ---- Presentation and drawing ------------------------------------------------------
+
+// Before InitPlatform: how frames reach the window. "auto" (also for null) chooses
+// by cost: an SDL renderer on a GPU, else the window surface; "surface" the window
+// surface; any other name that SDL render driver, with one streaming texture.
+void RequestPresentPath(const char* name);
+// The way taken by the running platform: "surface" or a render driver's name ("" before the start).
+const char* CurrentPresentPath();
+// The threads that compose a frame, the calling one included; 0 for the default.
+// Returns the number now in use. Works before and after InitPlatform.
+int SetDrawThreads(int threads);
+
 // The logical size of the back buffer (the screen mode's width and height). 0 or -1.
 int GetBackBufferSize(int* width, int* height);
 

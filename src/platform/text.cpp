@@ -1,5 +1,5 @@
 // The default font: a Japanese-capable font found through fontconfig, drawn
-// with SDL2_ttf through a glyph cache (a fill and an edge texture per glyph),
+// with SDL2_ttf through a glyph cache (a fill and an edge picture per glyph),
 // so that a frame's text allocates nothing once its glyphs were seen.
 // Strings are Shift-JIS (CP932), converted with one iconv converter.
 #include "platform/platform.h"
@@ -21,10 +21,8 @@ constexpr int ConvertChunk = 256;
 struct GlyphRecord {
     Uint32 codepoint;
     bool used;
-    SDL_Texture* fill;
-    SDL_Texture* edge;
-    int fillW, fillH;
-    int edgeW, edgeH;
+    PixelImage fill;   // pixels null: nothing to draw
+    PixelImage edge;
     int advance;
 };
 GlyphRecord Glyphs[GlyphCacheSize];
@@ -77,9 +75,10 @@ void LookUpFont() {
 }
 
 void ClearGlyphs() {
+    FlushDrawCommands();   // queued draws may still read the glyphs
     for (GlyphRecord& glyph : Glyphs) {
-        if (glyph.fill != nullptr) SDL_DestroyTexture(glyph.fill);
-        if (glyph.edge != nullptr) SDL_DestroyTexture(glyph.edge);
+        FreePixels(glyph.fill.pixels);
+        FreePixels(glyph.edge.pixels);
         glyph = GlyphRecord{};
     }
     GlyphsUsed = 0;
@@ -117,21 +116,34 @@ bool EnsureFont() {
     return true;
 }
 
-SDL_Texture* RenderGlyph(TTF_Font* font, Uint32 codepoint, int* width, int* height) {
+// A glyph in white, in the compositor's form.
+PixelImage RenderGlyph(TTF_Font* font, Uint32 codepoint) {
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = FontStyle == 0 ? TTF_RenderGlyph32_Solid(font, codepoint, white)
-                                          : TTF_RenderGlyph32_Blended(font, codepoint, white);
+    SDL_Surface* rendered = FontStyle == 0 ? TTF_RenderGlyph32_Solid(font, codepoint, white)
+                                           : TTF_RenderGlyph32_Blended(font, codepoint, white);
+    if (rendered == nullptr) {
+        return PixelImage{};
+    }
+    // The solid glyph's colour key becomes alpha 0 here.
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
     if (surface == nullptr) {
-        return nullptr;
+        return PixelImage{};
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(PlatformRenderer, surface);
-    *width = surface->w;
-    *height = surface->h;
+    PixelImage image{AllocatePixels(surface->w, surface->h), surface->w, surface->h, surface->w, true};
+    if (image.pixels != nullptr) {
+        SDL_LockSurface(surface);
+        for (std::ptrdiff_t row = 0; row < surface->h; ++row) {
+            const Uint32* from =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + row * surface->pitch);
+            for (std::ptrdiff_t column = 0; column < surface->w; ++column) {
+                image.pixels[row * image.pitch + column] = PremultiplyPixel(from[column]);
+            }
+        }
+        SDL_UnlockSurface(surface);
+    }
     SDL_FreeSurface(surface);
-    if (texture != nullptr) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    }
-    return texture;
+    return image;
 }
 
 const GlyphRecord* FindGlyph(Uint32 codepoint) {
@@ -153,18 +165,9 @@ const GlyphRecord* FindGlyph(Uint32 codepoint) {
     if (TTF_GlyphMetrics32(FillFont, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0) {
         glyph.advance = advance;
     }
-    glyph.fill = RenderGlyph(FillFont, codepoint, &glyph.fillW, &glyph.fillH);
-    glyph.edge = RenderGlyph(EdgeFont, codepoint, &glyph.edgeW, &glyph.edgeH);
+    glyph.fill = RenderGlyph(FillFont, codepoint);
+    glyph.edge = RenderGlyph(EdgeFont, codepoint);
     return &glyph;
-}
-
-void DrawGlyphTexture(SDL_Texture* texture, int x, int y, int w, int h, PackedColor color) {
-    SDL_SetTextureColorMod(texture, static_cast<Uint8>((color >> 16) & 0xFF), static_cast<Uint8>((color >> 8) & 0xFF),
-                           static_cast<Uint8>(color & 0xFF));
-    SDL_SetTextureBlendMode(texture, CurrentDraw.blendMode == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(texture, CurrentDraw.blendMode != 0 ? static_cast<Uint8>(CurrentDraw.blendLevel) : 255);
-    const SDL_Rect target{x, y, w, h};
-    SDL_RenderCopy(PlatformRenderer, texture, nullptr, &target);
 }
 
 }  // namespace
@@ -245,10 +248,10 @@ int DrawTextString(int x, int y, const char* text, PackedColor color, PackedColo
                     continue;
                 }
                 const GlyphRecord* glyph = FindGlyph(codepoint);
-                if (pass == 0 && glyph->edge != nullptr) {
-                    DrawGlyphTexture(glyph->edge, penX - 1, y - 1, glyph->edgeW, glyph->edgeH, edgeColor);
-                } else if (pass == 1 && glyph->fill != nullptr) {
-                    DrawGlyphTexture(glyph->fill, penX, y, glyph->fillW, glyph->fillH, color);
+                if (pass == 0) {
+                    DrawColouredImage(&glyph->edge, penX - 1, y - 1, edgeColor);
+                } else {
+                    DrawColouredImage(&glyph->fill, penX, y, color);
                 }
                 penX += glyph->advance;
             }

@@ -1,5 +1,8 @@
 // Start and end of the platform, the window, screen modes, the message pump
-// and the flip.
+// and the flip. Frames are composed on the CPU; the flip puts the back buffer
+// on the window by the cheapest way there is: an SDL renderer on a real GPU
+// (one streaming texture a frame, stretched by the GPU), otherwise the
+// window's own surface (shared memory on X11), never OpenGL on a CPU rasteriser.
 #include "platform/platform.h"
 #include "platform/sdl_platform.h"
 #include "platform/test_seams.h"
@@ -14,6 +17,7 @@
 
 SDL_Window* PlatformWindow = nullptr;
 SDL_Renderer* PlatformRenderer = nullptr;
+PixelImage BackBufferImage{};
 bool PlatformStarted = false;
 
 namespace {
@@ -62,14 +66,172 @@ bool UnseenDriverNobodyAskedFor() {
     return asked == nullptr || SDL_strcasestr(asked, driver) == nullptr;
 }
 
+char RequestedPath[32] = "auto";
+char ChosenPath[32] = "";
+int RequestedThreads = 0;   // 0: the compositor's default
+SDL_Texture* FrameTexture = nullptr;   // the back buffer's copy on a renderer
+
+bool NamesCpuRasteriser(const char* name) {
+    static const char* const Rasterisers[] = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"};
+    for (const char* rasteriser : Rasterisers) {
+        if (name != nullptr && std::strstr(name, rasteriser) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// True when the render driver runs on a GPU: tried on a hidden window of its own,
+// and for OpenGL drivers told apart from Mesa's CPU rasterisers by GL_RENDERER.
+bool RendererRunsOnGpu(int index, const SDL_RendererInfo& info) {
+    if ((info.flags & SDL_RENDERER_ACCELERATED) == 0 || std::strcmp(info.name, "software") == 0) {
+        return false;
+    }
+    const bool gl = std::strncmp(info.name, "opengl", 6) == 0;
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | (gl ? SDL_WINDOW_OPENGL : 0));
+    if (probe == nullptr) {
+        return false;
+    }
+    bool onGpu = false;
+    SDL_Renderer* renderer = SDL_CreateRenderer(probe, index, SDL_RENDERER_ACCELERATED);
+    if (renderer != nullptr) {
+        onGpu = true;
+        if (gl) {
+            using GetString = const unsigned char* (*)(unsigned int);
+            auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+            const unsigned int GlRenderer = 0x1F01;
+            const char* name = getString != nullptr ? reinterpret_cast<const char*>(getString(GlRenderer)) : nullptr;
+            onGpu = name != nullptr && !NamesCpuRasteriser(name);
+        }
+        SDL_DestroyRenderer(renderer);
+    }
+    SDL_DestroyWindow(probe);
+    return onGpu;
+}
+
+// "surface", or the name of the SDL render driver to present with. A driver
+// asked for (SDL_RENDER_DRIVER, or the test seam) is used as it is.
+void ChoosePresentPath() {
+    std::strcpy(ChosenPath, "surface");
+    const char* asked = std::strcmp(RequestedPath, "auto") != 0 ? RequestedPath : SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked != nullptr && asked[0] != '\0') {
+        if (std::strlen(asked) < sizeof(ChosenPath)) {
+            std::strcpy(ChosenPath, asked);
+        }
+        return;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) {
+        return;
+    }
+    const int count = SDL_GetNumRenderDrivers();
+    for (int index = 0; index < count; ++index) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(index, &info) == 0 && RendererRunsOnGpu(index, info) &&
+            std::strlen(info.name) < sizeof(ChosenPath)) {
+            std::strcpy(ChosenPath, info.name);
+            return;
+        }
+    }
+}
+
+bool UsesRenderer() {
+    return std::strcmp(ChosenPath, "surface") != 0;
+}
+
+// The back buffer and, on a renderer, its streaming texture, at the screen mode's size.
+int ResizeBackBuffer() {
+    FlushDrawCommands();
+    if (BackBufferImage.width != ScreenWidth || BackBufferImage.height != ScreenHeight) {
+        std::uint32_t* pixels = AllocatePixels(ScreenWidth, ScreenHeight);
+        if (pixels == nullptr) {
+            return -1;
+        }
+        FreePixels(BackBufferImage.pixels);
+        BackBufferImage = PixelImage{pixels, ScreenWidth, ScreenHeight, ScreenWidth, false};
+    }
+    if (PlatformRenderer != nullptr) {
+        int w = 0;
+        int h = 0;
+        if (FrameTexture == nullptr || SDL_QueryTexture(FrameTexture, nullptr, nullptr, &w, &h) != 0 ||
+            w != ScreenWidth || h != ScreenHeight) {
+            if (FrameTexture != nullptr) {
+                SDL_DestroyTexture(FrameTexture);
+            }
+            FrameTexture = SDL_CreateTexture(PlatformRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                             ScreenWidth, ScreenHeight);
+            if (FrameTexture == nullptr) {
+                return -1;
+            }
+            SDL_SetTextureBlendMode(FrameTexture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(FrameTexture, SDL_ScaleModeLinear);
+        }
+        SDL_RenderSetLogicalSize(PlatformRenderer, ScreenWidth, ScreenHeight);
+    }
+    return 0;
+}
+
+// The back buffer onto the window surface: copied when the sizes agree, else
+// stretched into the largest rectangle of its shape, centred, with black bars.
+void PresentOnSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(PlatformWindow);
+    if (surface == nullptr || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0x00FF0000u ||
+        surface->format->Gmask != 0x0000FF00u || surface->format->Bmask != 0x000000FFu) {
+        return;
+    }
+    SDL_LockSurface(surface);
+    PixelImage window{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4, false};
+    if (surface->w == BackBufferImage.width && surface->h == BackBufferImage.height) {
+        for (int row = 0; row < surface->h; ++row) {
+            std::memcpy(window.pixels + static_cast<std::ptrdiff_t>(row) * window.pitch,
+                        BackBufferImage.pixels + static_cast<std::ptrdiff_t>(row) * BackBufferImage.pitch,
+                        static_cast<std::size_t>(surface->w) * 4);
+        }
+    } else if (BackBufferImage.width > 0 && BackBufferImage.height > 0) {
+        const long long wide = static_cast<long long>(surface->w) * BackBufferImage.height;
+        const long long tall = static_cast<long long>(surface->h) * BackBufferImage.width;
+        int w = surface->w;
+        int h = surface->h;
+        if (wide > tall) {
+            w = static_cast<int>(tall / BackBufferImage.height);
+        } else {
+            h = static_cast<int>(wide / BackBufferImage.width);
+        }
+        const int x = (surface->w - w) / 2;
+        const int y = (surface->h - h) / 2;
+        // The bars around the picture are black.
+        for (int row = 0; row < surface->h; ++row) {
+            std::uint32_t* line = window.pixels + static_cast<std::ptrdiff_t>(row) * window.pitch;
+            if (row < y || row >= y + h) {
+                std::fill(line, line + surface->w, 0xFF000000u);
+            } else {
+                std::fill(line, line + x, 0xFF000000u);
+                std::fill(line + x + w, line + surface->w, 0xFF000000u);
+            }
+        }
+        StretchImageNow(BackBufferImage, &window, x, y, x + w, y + h);
+    }
+    SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(PlatformWindow);
+}
+
+void PresentOnRenderer() {
+    if (FrameTexture == nullptr) {
+        return;
+    }
+    SDL_UpdateTexture(FrameTexture, nullptr, BackBufferImage.pixels, BackBufferImage.pitch * 4);
+    SDL_SetRenderDrawColor(PlatformRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(PlatformRenderer);
+    SDL_RenderCopy(PlatformRenderer, FrameTexture, nullptr, nullptr);
+    SDL_RenderPresent(PlatformRenderer);
+}
+
 // Full screen in a display mode of exactly the size, else a desktop-sized
 // full-screen window with the picture scaled into it.
 int ApplyWindowMode() {
     if (PlatformWindow == nullptr) {
         return -1;
     }
-    SDL_Texture* target = SDL_GetRenderTarget(PlatformRenderer);
-    SDL_SetRenderTarget(PlatformRenderer, nullptr);
     int result = 0;
     if (WindowedWanted) {
         SDL_SetWindowFullscreen(PlatformWindow, 0);
@@ -93,22 +255,38 @@ int ApplyWindowMode() {
             result = -1;
         }
     }
-    // The back buffer is always the mode's size; SDL letterboxes it into the window.
-    SDL_RenderSetLogicalSize(PlatformRenderer, ScreenWidth, ScreenHeight);
-    SDL_SetRenderTarget(PlatformRenderer, target);
+    // The back buffer is always the mode's size; the flip letterboxes it into the window.
+    if (ResizeBackBuffer() != 0) {
+        result = -1;
+    }
+    if (CurrentDraw.target == BackBufferTarget) {
+        // The clip follows the new size, as when the back buffer is selected.
+        CurrentDraw.clipX1 = 0;
+        CurrentDraw.clipY1 = 0;
+        CurrentDraw.clipX2 = BackBufferImage.width;
+        CurrentDraw.clipY2 = BackBufferImage.height;
+    }
     return result;
 }
 
 void CloseAll() {
+    DiscardDrawCommands();
+    StopCompositor();
     ReleaseAllHandles();
     StopText();
     StopSoundSystem();
     ClosePadDevices();
     ResetTextFiles();
+    if (FrameTexture != nullptr) {
+        SDL_DestroyTexture(FrameTexture);
+        FrameTexture = nullptr;
+    }
     if (PlatformRenderer != nullptr) {
         SDL_DestroyRenderer(PlatformRenderer);
         PlatformRenderer = nullptr;
     }
+    FreePixels(BackBufferImage.pixels);
+    BackBufferImage = PixelImage{};
     if (PlatformWindow != nullptr) {
         SDL_DestroyWindow(PlatformWindow);
         PlatformWindow = nullptr;
@@ -136,6 +314,8 @@ int InitPlatform() {
     // Ctrl+C and SIGTERM must reach the game as a closed window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // The window surface goes to the display by shared memory, not through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ResetHandleTable();
     // A close simulated before the start is kept: it closes the new window.
     WindowClosed = false;
@@ -152,27 +332,37 @@ int InitPlatform() {
         return -1;
     }
     HandleHangup();
+    ChoosePresentPath();
     PlatformWindow = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth, ScreenHeight,
                                       SDL_WINDOW_HIDDEN);
-    if (PlatformWindow != nullptr) {
-        PlatformRenderer = SDL_CreateRenderer(PlatformWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    bool presentable = PlatformWindow != nullptr;
+    if (presentable && UsesRenderer()) {
+        int index = -1;
+        for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, ChosenPath) == 0) {
+                index = i;
+            }
+        }
+        PlatformRenderer = index >= 0 ? SDL_CreateRenderer(PlatformWindow, index, 0) : nullptr;
         if (PlatformRenderer == nullptr) {
-            PlatformRenderer = SDL_CreateRenderer(PlatformWindow, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+            std::strcpy(ChosenPath, "surface");   // an unknown or failing driver: the surface still works
         }
     }
-    if (PlatformWindow == nullptr || PlatformRenderer == nullptr) {
+    if (presentable) {
+        StartCompositor(RequestedThreads > 0 ? RequestedThreads : DefaultCompositorThreads());
+        presentable = ResizeBackBuffer() == 0;
+    }
+    if (!presentable) {
         std::fprintf(stderr, "quelvaris: cannot open the window: %s\n", SDL_GetError());
         CloseAll();
         return -1;
     }
-    SDL_RenderSetLogicalSize(PlatformRenderer, ScreenWidth, ScreenHeight);
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();
     StartSoundSystem();   // no audio device: sounds just fail to load
     StartText();
     ResetDrawState();   // injected input is left alone: a test may set it up before the start
-    SDL_SetRenderDrawColor(PlatformRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(PlatformRenderer);
     InitDataStreams();
     PlatformStarted = true;
     return 0;
@@ -253,8 +443,31 @@ int PresentBackBuffer() {
     if (!PlatformStarted) {
         return -1;
     }
-    SDL_RenderPresent(PlatformRenderer);
+    FlushDrawCommands();
+    if (PlatformRenderer != nullptr) {
+        PresentOnRenderer();
+    } else {
+        PresentOnSurface();
+    }
     return 0;
+}
+
+void RequestPresentPath(const char* name) {
+    const char* chosen = name != nullptr && std::strlen(name) < sizeof(RequestedPath) ? name : "auto";
+    std::strcpy(RequestedPath, chosen);
+}
+
+const char* CurrentPresentPath() {
+    return PlatformStarted ? ChosenPath : "";
+}
+
+int SetDrawThreads(int threads) {
+    RequestedThreads = threads > 0 ? threads : 0;
+    if (PlatformStarted) {
+        FlushDrawCommands();
+        StartCompositor(RequestedThreads > 0 ? RequestedThreads : DefaultCompositorThreads());
+    }
+    return RequestedThreads > 0 ? RequestedThreads : DefaultCompositorThreads();
 }
 
 void SimulateWindowClose() {

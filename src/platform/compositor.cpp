@@ -1,0 +1,538 @@
+// The CPU compositor: a fixed command list, carried out run by run (a run is a
+// stretch of commands on one target) in bands of rows that the calling thread
+// and the workers take in turn. Pixel arithmetic is on premultiplied ARGB with
+// two channels per 32-bit lane.
+#include "platform/compositor.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr int CommandCapacity = 8192;
+constexpr int BandRows = 16;
+constexpr int MaxWorkers = 15;
+// Runs with less work than this many pixels are drawn on the calling thread alone.
+constexpr long long ParallelPixels = 60000;
+// The widest cell that the bilinear stretch buffers a row of.
+constexpr int RowBufferWidth = 4096;
+
+DrawCommand Commands[CommandCapacity];
+int CommandCount = 0;
+
+// ---- Pixel arithmetic ------------------------------------------------------------
+
+// Every channel times a / 255, rounded.
+inline std::uint32_t Scale(std::uint32_t c, std::uint32_t a) {
+    std::uint32_t rb = (c & 0x00FF00FFu) * a + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t ag = ((c >> 8) & 0x00FF00FFu) * a + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+inline std::uint32_t MulByte(std::uint32_t value, std::uint32_t factor) {
+    const std::uint32_t t = value * factor + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// a weighted with 256 - f against b weighted with f (f 0-255), per channel.
+inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+    const std::uint32_t g = 256 - f;
+    const std::uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// Colour channels added with saturation; the destination keeps its alpha.
+inline std::uint32_t AddColour(std::uint32_t d, std::uint32_t s) {
+    std::uint32_t rb = (d & 0x00FF00FFu) + (s & 0x00FF00FFu);
+    rb = (rb | (0x01000100u - ((rb >> 8) & 0x00010001u))) & 0x00FF00FFu;
+    std::uint32_t g = (d & 0x0000FF00u) + (s & 0x0000FF00u);
+    g = (g | (0x00010000u - ((g >> 8) & 0x00000100u))) & 0x0000FF00u;
+    return (d & 0xFF000000u) | rb | g;
+}
+
+// A transparent texel counts as nothing when it is blended or filtered.
+inline std::uint32_t Visible(std::uint32_t s) {
+    return (s >> 24) != 0 ? s : 0u;
+}
+
+inline std::uint32_t ApplyTint(std::uint32_t s, const DrawCommand& c) {
+    if (c.tinted) {
+        s = (s & 0xFF000000u) | (MulByte((s >> 16) & 0xFF, c.tintR) << 16) | (MulByte((s >> 8) & 0xFF, c.tintG) << 8) |
+            MulByte(s & 0xFF, c.tintB);
+    }
+    if (c.level != 255) {
+        s = Scale(s, c.level);
+    }
+    return s;
+}
+
+inline void Put(std::uint32_t* d, std::uint32_t s, BlendKind blend, std::uint32_t alphaMask) {
+    switch (blend) {
+    case BlendKind::Copy:
+        *d = s | alphaMask;
+        break;
+    case BlendKind::Over: {
+        const std::uint32_t a = s >> 24;
+        if (a == 255) {
+            *d = s;
+        } else if (a != 0) {
+            *d = s + Scale(*d, 255 - a);
+        }
+        break;
+    }
+    case BlendKind::Add:
+        if ((s >> 24) != 0) {
+            *d = AddColour(*d, s);
+        }
+        break;
+    }
+}
+
+inline std::uint32_t AlphaMaskOf(const PixelImage* image) {
+    return image->hasAlpha ? 0u : 0xFF000000u;
+}
+
+inline std::uint32_t* RowOf(const PixelImage* image, int y) {
+    return image->pixels + static_cast<std::ptrdiff_t>(y) * image->pitch;
+}
+
+// ---- One command over rows y1 to y2 (exclusive) -------------------------------------
+
+void RunFill(const DrawCommand& c, int y1, int y2) {
+    const std::uint32_t mask = AlphaMaskOf(c.dest);
+    for (int y = y1; y < y2; ++y) {
+        std::uint32_t* row = RowOf(c.dest, y);
+        if (c.blend == BlendKind::Copy) {
+            std::fill(row + c.boxX1, row + c.boxX2, c.color | mask);
+        } else {
+            for (int x = c.boxX1; x < c.boxX2; ++x) {
+                Put(row + x, c.color, c.blend, mask);
+            }
+        }
+    }
+}
+
+void RunClear(const DrawCommand& c, int y1, int y2) {
+    for (int y = y1; y < y2; ++y) {
+        std::uint32_t* row = RowOf(c.dest, y);
+        std::fill(row, row + c.dest->width, 0xFF000000u);
+    }
+}
+
+void PlotRing(const DrawCommand& c, int px, int py, int y1, int y2, std::uint32_t mask) {
+    if (py < y1 || py >= y2 || px < c.boxX1 || px >= c.boxX2 || py < c.boxY1 || py >= c.boxY2) {
+        return;
+    }
+    Put(RowOf(c.dest, py) + px, c.color, c.blend, mask);
+}
+
+// The midpoint circle, every octant point (points where octants meet are drawn twice, as the line drawer does).
+void RunCircle(const DrawCommand& c, int y1, int y2) {
+    const std::uint32_t mask = AlphaMaskOf(c.dest);
+    int px = c.ringRadius;
+    int py = 0;
+    int error = 1 - c.ringRadius;
+    while (px >= py) {
+        PlotRing(c, c.x + px, c.y + py, y1, y2, mask);
+        PlotRing(c, c.x + py, c.y + px, y1, y2, mask);
+        PlotRing(c, c.x - py, c.y + px, y1, y2, mask);
+        PlotRing(c, c.x - px, c.y + py, y1, y2, mask);
+        PlotRing(c, c.x - px, c.y - py, y1, y2, mask);
+        PlotRing(c, c.x - py, c.y - px, y1, y2, mask);
+        PlotRing(c, c.x + py, c.y - px, y1, y2, mask);
+        PlotRing(c, c.x + px, c.y - py, y1, y2, mask);
+        py += 1;
+        if (error < 0) {
+            error += 2 * py + 1;
+        } else {
+            px -= 1;
+            error += 2 * (py - px) + 1;
+        }
+    }
+}
+
+void RunBlit(const DrawCommand& c, int y1, int y2) {
+    const std::uint32_t mask = AlphaMaskOf(c.dest);
+    const int width = c.boxX2 - c.boxX1;
+    const bool plain = !c.tinted && c.level == 255;
+    const bool sourceOpaque = !c.source->hasAlpha;
+    for (int y = y1; y < y2; ++y) {
+        std::uint32_t* d = RowOf(c.dest, y) + c.boxX1;
+        const std::uint32_t* s = RowOf(c.source, c.cellY + (y - c.y)) + c.cellX + (c.boxX1 - c.x);
+        if (plain && (c.blend == BlendKind::Copy || (c.blend == BlendKind::Over && sourceOpaque))) {
+            if (mask == 0 || sourceOpaque) {
+                std::memcpy(d, s, static_cast<std::size_t>(width) * 4);
+            } else {
+                for (int i = 0; i < width; ++i) d[i] = s[i] | mask;
+            }
+            continue;
+        }
+        if (plain && c.blend == BlendKind::Over) {
+            for (int i = 0; i < width; ++i) {
+                const std::uint32_t p = s[i];
+                const std::uint32_t a = p >> 24;
+                if (a == 255) {
+                    d[i] = p;
+                } else if (a != 0) {
+                    d[i] = p + Scale(d[i], 255 - a);
+                }
+            }
+            continue;
+        }
+        for (int i = 0; i < width; ++i) {
+            const std::uint32_t p = c.blend == BlendKind::Copy ? s[i] : Visible(s[i]);
+            Put(d + i, ApplyTint(p, c), c.blend, mask);
+        }
+    }
+}
+
+// One texel, bilinear between the four around (u, v) in 16.16 cell pixels, edges clamped.
+inline std::uint32_t SampleBilinear(const DrawCommand& c, long long u, long long v) {
+    const long long uu = u - 0x8000;
+    const long long vv = v - 0x8000;
+    int x0 = static_cast<int>(uu >> 16);
+    int y0 = static_cast<int>(vv >> 16);
+    const std::uint32_t fx = static_cast<std::uint32_t>((uu >> 8) & 0xFF);
+    const std::uint32_t fy = static_cast<std::uint32_t>((vv >> 8) & 0xFF);
+    int x1 = x0 + 1;
+    int y1 = y0 + 1;
+    x0 = std::clamp(x0, 0, c.cellW - 1);
+    x1 = std::clamp(x1, 0, c.cellW - 1);
+    y0 = std::clamp(y0, 0, c.cellH - 1);
+    y1 = std::clamp(y1, 0, c.cellH - 1);
+    const std::uint32_t* r0 = RowOf(c.source, c.cellY + y0) + c.cellX;
+    const std::uint32_t* r1 = RowOf(c.source, c.cellY + y1) + c.cellX;
+    std::uint32_t t00 = r0[x0], t01 = r0[x1], t10 = r1[x0], t11 = r1[x1];
+    if (c.blend != BlendKind::Copy) {
+        t00 = Visible(t00);
+        t01 = Visible(t01);
+        t10 = Visible(t10);
+        t11 = Visible(t11);
+    }
+    return Lerp(Lerp(t00, t01, fx), Lerp(t10, t11, fx), fy);
+}
+
+inline std::uint32_t SampleNearest(const DrawCommand& c, long long u, long long v) {
+    const std::uint32_t t = RowOf(c.source, c.cellY + static_cast<int>(v >> 16))[c.cellX + static_cast<int>(u >> 16)];
+    return c.blend == BlendKind::Copy ? t : Visible(t);
+}
+
+inline long long Fixed(double value) {
+    return static_cast<long long>(value * 65536.0 + (value >= 0 ? 0.5 : -0.5));
+}
+
+thread_local std::uint32_t RowBuffer[RowBufferWidth];
+
+// An axis-aligned bilinear stretch: each row of the cell pair is blended once
+// into a row buffer, then each pixel blends two neighbours of it.
+void RunStretchBilinear(const DrawCommand& c, int y1, int y2) {
+    const std::uint32_t mask = AlphaMaskOf(c.dest);
+    const long long limitU = static_cast<long long>(c.cellW) << 16;
+    const long long limitV = static_cast<long long>(c.cellH) << 16;
+    const long long stepU = Fixed(c.map[0]);
+    const long long startU = Fixed(c.map[0] * (c.boxX1 + 0.5) + c.map[2]);
+    // The columns this command reads, the same for every row.
+    long long lowU = startU;
+    long long highU = startU + stepU * (c.boxX2 - c.boxX1 - 1);
+    if (lowU > highU) std::swap(lowU, highU);
+    const int firstColumn = std::clamp(static_cast<int>((lowU - 0x8000) >> 16), 0, c.cellW - 1);
+    const int lastColumn = std::clamp(static_cast<int>((highU - 0x8000) >> 16) + 1, 0, c.cellW - 1);
+    const bool plain = !c.tinted && c.level == 255;
+    for (int y = y1; y < y2; ++y) {
+        const long long v = Fixed(c.map[4] * (y + 0.5) + c.map[5]);
+        if (v < 0 || v >= limitV) {
+            continue;
+        }
+        const long long vv = v - 0x8000;
+        const int ya = std::clamp(static_cast<int>(vv >> 16), 0, c.cellH - 1);
+        const int yb = std::clamp(static_cast<int>(vv >> 16) + 1, 0, c.cellH - 1);
+        const std::uint32_t fy = static_cast<std::uint32_t>((vv >> 8) & 0xFF);
+        const std::uint32_t* ra = RowOf(c.source, c.cellY + ya) + c.cellX;
+        const std::uint32_t* rb = RowOf(c.source, c.cellY + yb) + c.cellX;
+        std::uint32_t* buffer = RowBuffer - firstColumn;
+        if (c.blend == BlendKind::Copy) {
+            for (int x = firstColumn; x <= lastColumn; ++x) buffer[x] = Lerp(ra[x], rb[x], fy);
+        } else {
+            for (int x = firstColumn; x <= lastColumn; ++x) buffer[x] = Lerp(Visible(ra[x]), Visible(rb[x]), fy);
+        }
+        std::uint32_t* d = RowOf(c.dest, y);
+        long long u = startU;
+        for (int x = c.boxX1; x < c.boxX2; ++x, u += stepU) {
+            if (u < 0 || u >= limitU) {
+                continue;
+            }
+            const long long uu = u - 0x8000;
+            const int xa = std::clamp(static_cast<int>(uu >> 16), firstColumn, lastColumn);
+            const int xb = std::clamp(static_cast<int>(uu >> 16) + 1, firstColumn, lastColumn);
+            const std::uint32_t s = Lerp(buffer[xa], buffer[xb], static_cast<std::uint32_t>((uu >> 8) & 0xFF));
+            if (plain && c.blend == BlendKind::Copy) {
+                d[x] = s | mask;
+            } else {
+                Put(d + x, plain ? s : ApplyTint(s, c), c.blend, mask);
+            }
+        }
+    }
+}
+
+inline bool InsideTriangle(const DrawCommand& c, double cx, double cy) {
+    for (int e = 0; e < 3; ++e) {
+        const double value = c.edges[e][0] * cx + c.edges[e][1] * cy + c.edges[e][2];
+        if (value < 0 || (value == 0 && !c.edgeIncludesZero[e])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RunMapped(const DrawCommand& c, int y1, int y2) {
+    if (c.kind == CommandKind::Mapped && c.axisAligned && c.bilinear && c.cellW <= RowBufferWidth) {
+        RunStretchBilinear(c, y1, y2);
+        return;
+    }
+    const std::uint32_t mask = AlphaMaskOf(c.dest);
+    const long long limitU = static_cast<long long>(c.cellW) << 16;
+    const long long limitV = static_cast<long long>(c.cellH) << 16;
+    const long long stepU = Fixed(c.map[0]);
+    const long long stepV = Fixed(c.map[3]);
+    const bool triangle = c.kind == CommandKind::Triangle;
+    for (int y = y1; y < y2; ++y) {
+        const double cy = y + 0.5;
+        const double cx = c.boxX1 + 0.5;
+        long long u = Fixed(c.map[0] * cx + c.map[1] * cy + c.map[2]);
+        long long v = Fixed(c.map[3] * cx + c.map[4] * cy + c.map[5]);
+        std::uint32_t* d = RowOf(c.dest, y);
+        for (int x = c.boxX1; x < c.boxX2; ++x, u += stepU, v += stepV) {
+            if (triangle) {
+                if (!InsideTriangle(c, x + 0.5, cy)) {
+                    continue;
+                }
+                // Points on the triangle's own edges may map just past the cell.
+                const long long cu = std::clamp(u, 0LL, limitU - 1);
+                const long long cv = std::clamp(v, 0LL, limitV - 1);
+                const std::uint32_t s = c.bilinear ? SampleBilinear(c, cu, cv) : SampleNearest(c, cu, cv);
+                Put(d + x, ApplyTint(s, c), c.blend, mask);
+                continue;
+            }
+            if (u < 0 || v < 0 || u >= limitU || v >= limitV) {
+                continue;
+            }
+            const std::uint32_t s = c.bilinear ? SampleBilinear(c, u, v) : SampleNearest(c, u, v);
+            Put(d + x, ApplyTint(s, c), c.blend, mask);
+        }
+    }
+}
+
+void RunCommand(const DrawCommand& c, int bandY1, int bandY2) {
+    const int y1 = std::max(bandY1, c.boxY1);
+    const int y2 = std::min(bandY2, c.boxY2);
+    if (y1 >= y2) {
+        return;
+    }
+    switch (c.kind) {
+    case CommandKind::Clear:
+        RunClear(c, y1, y2);
+        break;
+    case CommandKind::Fill:
+        RunFill(c, y1, y2);
+        break;
+    case CommandKind::Circle:
+        RunCircle(c, y1, y2);
+        break;
+    case CommandKind::Blit:
+        RunBlit(c, y1, y2);
+        break;
+    case CommandKind::Mapped:
+    case CommandKind::Triangle:
+        RunMapped(c, y1, y2);
+        break;
+    }
+}
+
+// ---- The pool ------------------------------------------------------------------------
+
+struct Job {
+    const DrawCommand* first;
+    int count;
+    int height;
+    int bands;
+};
+
+std::thread Workers[MaxWorkers];
+int WorkerCount = 0;
+std::mutex PoolLock;
+std::condition_variable WorkReady;
+std::condition_variable WorkDone;
+Job CurrentJob;
+unsigned long long JobNumber = 0;
+int WorkersBusy = 0;
+bool PoolStopping = false;
+std::atomic<int> NextBand{0};
+
+void DrawBands(const Job& job) {
+    for (;;) {
+        const int band = NextBand.fetch_add(1, std::memory_order_relaxed);
+        if (band >= job.bands) {
+            return;
+        }
+        const int y1 = band * BandRows;
+        const int y2 = std::min(job.height, y1 + BandRows);
+        for (int i = 0; i < job.count; ++i) {
+            RunCommand(job.first[i], y1, y2);
+        }
+    }
+}
+
+void WorkerLoop() {
+    unsigned long long seen = 0;
+    std::unique_lock<std::mutex> lock(PoolLock);
+    for (;;) {
+        WorkReady.wait(lock, [&] { return PoolStopping || JobNumber != seen; });
+        if (PoolStopping) {
+            return;
+        }
+        seen = JobNumber;
+        const Job job = CurrentJob;
+        lock.unlock();
+        DrawBands(job);
+        lock.lock();
+        if (--WorkersBusy == 0) {
+            WorkDone.notify_one();
+        }
+    }
+}
+
+void RunCommands(const DrawCommand* first, int count) {
+    PixelImage* dest = first->dest;
+    long long pixels = 0;
+    for (int i = 0; i < count; ++i) {
+        const DrawCommand& c = first[i];
+        pixels += static_cast<long long>(c.boxX2 - c.boxX1) * (c.boxY2 - c.boxY1);
+    }
+    Job job{first, count, dest->height, (dest->height + BandRows - 1) / BandRows};
+    if (WorkerCount == 0 || pixels < ParallelPixels || job.bands < 2) {
+        for (int i = 0; i < count; ++i) {
+            RunCommand(first[i], 0, dest->height);
+        }
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(PoolLock);
+        CurrentJob = job;
+        NextBand.store(0, std::memory_order_relaxed);
+        WorkersBusy = WorkerCount;
+        JobNumber += 1;
+    }
+    WorkReady.notify_all();
+    DrawBands(job);
+    std::unique_lock<std::mutex> lock(PoolLock);
+    WorkDone.wait(lock, [] { return WorkersBusy == 0; });
+}
+
+}  // namespace
+
+void QueueDrawCommand(const DrawCommand& command) {
+    if (command.boxX1 >= command.boxX2 || command.boxY1 >= command.boxY2 || command.dest == nullptr ||
+        command.dest->pixels == nullptr) {
+        return;
+    }
+    if (CommandCount == CommandCapacity) {
+        FlushDrawCommands();
+    }
+    Commands[CommandCount++] = command;
+}
+
+void FlushDrawCommands() {
+    int start = 0;
+    while (start < CommandCount) {
+        int end = start + 1;
+        while (end < CommandCount && Commands[end].dest == Commands[start].dest) {
+            ++end;
+        }
+        RunCommands(Commands + start, end - start);
+        start = end;
+    }
+    CommandCount = 0;
+}
+
+void DiscardDrawCommands() {
+    CommandCount = 0;
+}
+
+int QueuedDrawCommands() {
+    return CommandCount;
+}
+
+void StartCompositor(int threads) {
+    StopCompositor();
+    const int workers = std::clamp(threads, 1, MaxWorkers + 1) - 1;
+    PoolStopping = false;
+    JobNumber = 0;
+    for (int i = 0; i < workers; ++i) {
+        Workers[i] = std::thread(WorkerLoop);
+    }
+    WorkerCount = workers;
+}
+
+void StopCompositor() {
+    {
+        std::lock_guard<std::mutex> guard(PoolLock);
+        PoolStopping = true;
+    }
+    WorkReady.notify_all();
+    for (int i = 0; i < WorkerCount; ++i) {
+        Workers[i].join();
+    }
+    WorkerCount = 0;
+    PoolStopping = false;
+}
+
+int CompositorThreads() {
+    return WorkerCount + 1;
+}
+
+int DefaultCompositorThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    // A small pool: the frame's drawing is short, and other programs want the rest.
+    return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u));
+}
+
+std::uint32_t PremultiplyPixel(std::uint32_t argb) {
+    const std::uint32_t a = argb >> 24;
+    if (a == 255 || a == 0) {
+        return argb;   // alpha 0 keeps its colour: opaque copies still show it
+    }
+    return (argb & 0xFF000000u) | (Scale(argb, a) & 0x00FFFFFFu);
+}
+
+void StretchImageNow(const PixelImage& source, PixelImage* dest, int x1, int y1, int x2, int y2) {
+    DrawCommand c{};
+    c.kind = CommandKind::Mapped;
+    c.blend = BlendKind::Copy;
+    c.bilinear = true;
+    c.axisAligned = true;
+    c.level = 255;
+    c.tintR = c.tintG = c.tintB = 255;
+    c.dest = dest;
+    c.source = &source;
+    c.cellW = source.width;
+    c.cellH = source.height;
+    c.boxX1 = std::max(0, x1);
+    c.boxY1 = std::max(0, y1);
+    c.boxX2 = std::min(dest->width, x2);
+    c.boxY2 = std::min(dest->height, y2);
+    if (c.boxX1 >= c.boxX2 || c.boxY1 >= c.boxY2 || x2 <= x1 || y2 <= y1) {
+        return;
+    }
+    c.map[0] = static_cast<double>(source.width) / (x2 - x1);
+    c.map[2] = -x1 * c.map[0];
+    c.map[4] = static_cast<double>(source.height) / (y2 - y1);
+    c.map[5] = -y1 * c.map[4];
+    RunCommands(&c, 1);
+}
