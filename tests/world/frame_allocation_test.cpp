@@ -1,8 +1,10 @@
-// Counts every heap allocation of the process while frames of a demo stage
-// run: the game frame and the frozen scene must not allocate.
+// Counts every heap allocation of the process, C++ and C (SDL allocates with
+// malloc), over whole frames of the demo stage: once the stage runs, a frame
+// allocates nothing, on every way of presenting it.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -11,6 +13,8 @@
 
 #include "demo_data/demo_files.h"
 #include "platform/platform.h"
+#include "platform/test_seams.h"
+#include "shell/presentation.h"
 #include "shell/progress.h"
 #include "shell/sprite_tables.h"
 #include "shell/stage_flow.h"
@@ -25,6 +29,9 @@ namespace {
 std::atomic<bool> Counting{false};
 std::atomic<long> Allocations{0};
 }  // namespace
+
+// Keeps the deliberate allocation from being optimised away.
+void* volatile AllocationSink = nullptr;
 
 void* operator new(std::size_t size) {
     if (Counting.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
@@ -103,33 +110,93 @@ void free(void* p) {
 
 namespace {
 
+// Frames are counted whole: from one PresentFrame's hook to the next, which
+// takes in the window messages, the flip (where the queued draws are carried
+// out and the frame goes to the window), the frame wait, the next frame's input
+// polling, game frame, HUD and sounds, and the stretch of the view.
 long FrameAllocations = 0;
 int FramesMeasured = 0;
+bool WindowOpen = false;
+int AllocateInFrame = -1;   // a frame number whose counted window allocates once on purpose
+char PathSeen[32] = "";      // the way frames went to the window
 
-void OnFrame(int) {
-    if (CurrentStageId != 1 || StageAssetsLoaded == 0 || FrameCounter < 10) return;
-    // One game frame and one frozen scene more, outside the shell's own per-frame work. The
-    // renderer's command buffer grows to its size in the first frames; counting starts after them.
-    const bool measure = FrameCounter >= 40;
-    Counting = measure;
-    RunGameFrame();
-    DrawFrozenScene();
-    Counting = false;
-    if (!measure) return;
-    FrameAllocations += Allocations.exchange(0);
-    ++FramesMeasured;
+bool SteadyStage() {
+    return CurrentStageId == 1 && StageAssetsLoaded != 0 && FrameCounter >= 10;
 }
 
-TEST(FrameAllocationTest, GameFramesAndFrozenScenesAllocateNothing) {
+void CountFrame(int frame) {
+    if (WindowOpen) {
+        Counting = false;
+        FrameAllocations += Allocations.exchange(0);
+        ++FramesMeasured;
+        WindowOpen = false;
+    }
+    Allocations = 0;
+    if (!SteadyStage()) return;
+    std::snprintf(PathSeen, sizeof PathSeen, "%s", CurrentPresentPath());
+    WindowOpen = true;
+    Counting = true;
+    // A frozen scene on top, as a pause menu draws it; its draws are carried out in this window's flip.
+    const int target = GetRenderTarget();
+    SetRenderTarget(ViewTarget);
+    DrawFrozenScene();
+    SetRenderTarget(target);
+    if (frame == AllocateInFrame) {
+        void* memory = std::malloc(64);
+        AllocationSink = memory;
+        std::free(memory);
+    }
+}
+
+void StartCounting(int allocateInFrame) {
+    FrameAllocations = 0;
+    FramesMeasured = 0;
+    WindowOpen = false;
+    AllocateInFrame = allocateInFrame;
+    PathSeen[0] = '\0';
+}
+
+void StopCounting() {
+    Counting = false;
+    WindowOpen = false;
+}
+
+// Every way of putting frames on the window that the game can take here:
+// the window surface and an SDL renderer with its streaming texture.
+class FrameAllocationTest : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { RequestPresentPath(GetParam()); }
+    void TearDown() override { RequestPresentPath("auto"); }
+};
+
+TEST_P(FrameAllocationTest, WholeFramesOfAStandingPlayerAllocateNothing) {
     ScopedWorkDir dir;
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    StartCounting(-1);
     HeadlessRun run;
-    run.frames = 300;
-    run.onFrame = OnFrame;
+    run.frames = 200;
+    run.onFrame = CountFrame;
     const HeadlessResult result = RunHeadless(run);
+    StopCounting();
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_GT(FramesMeasured, 150);
+    EXPECT_STREQ(PathSeen, GetParam());
     EXPECT_EQ(FrameAllocations, 0);
+}
+
+// The counter sees one allocation in one frame, so the zero above means something.
+TEST_P(FrameAllocationTest, OneAllocationInOneFrameIsCounted) {
+    ScopedWorkDir dir;
+    ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    StartCounting(100);
+    HeadlessRun run;
+    run.frames = 130;
+    run.onFrame = CountFrame;
+    const HeadlessResult result = RunHeadless(run);
+    StopCounting();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_GT(FramesMeasured, 80);
+    EXPECT_EQ(FrameAllocations, 1);
 }
 
 // The same with the player walking, jumping, flying and firing every weapon in turn.
@@ -137,40 +204,33 @@ int FramesWithShots = 0;
 std::uint32_t WeaponsFired = 0;
 
 void OnFiringFrame(int frame) {
-    if (CurrentStageId != 1 || StageAssetsLoaded == 0) return;
-    if (FrameCounter == 5) {
-        for (int w = 0; w < WeaponCount; ++w) {
-            WeaponLevel[w] = 5;
-            WeaponEnergy[w] = static_cast<short>(WeaponMaxEnergyTable[w]);
+    if (CurrentStageId == 1 && StageAssetsLoaded != 0) {
+        if (FrameCounter == 5) {
+            for (int w = 0; w < WeaponCount; ++w) {
+                WeaponLevel[w] = 5;
+                WeaponEnergy[w] = static_cast<short>(WeaponMaxEnergyTable[w]);
+            }
         }
-    }
-    if (FrameCounter == 20) {
-        // The renderer keeps its command and vertex buffers at the largest frame it has seen;
-        // one crowded frame first, so that a frame full of shots finds them grown.
-        for (int i = 0; i < 4000; ++i) {
-            DrawImage(i % 800, 0, PlayerPoseSprites[0], 1);
-            DrawImageRotated(i % 800, 100, 1.0, 0.5, PlayerPoseSprites[1], 1, i % 2);
-            DrawImageRotatedPivot(i % 800, 200, 8, 8, 1.0, 1.5, 0.3, PlayerPoseSprites[2], 1, 0);
+        // A new weapon in hand every 40 frames, the sound loops of the drill and the beam included.
+        if (FrameCounter >= 10 && FrameCounter % 40 == 0)
+            CurrentWeapon = SelectedWeapon = static_cast<short>((frame / 40) % 8);
+        bool any = false;
+        for (const PlayerShot& shot : PlayerShots) {
+            if (shot.state == 0) continue;
+            any = true;
+            WeaponsFired |= 1u << shot.kind;
         }
-        for (int i = 0; i < 500; ++i) DrawImageQuad(0, 0, 50, 0, 50, 50, 0, 50, PlayerPoseSprites[3], 1);
+        FramesWithShots += any ? 1 : 0;
     }
-    // A new weapon in hand every 40 frames, the sound loops of the drill and the beam included.
-    if (FrameCounter >= 10 && FrameCounter % 40 == 0) CurrentWeapon = SelectedWeapon = static_cast<short>((frame / 40) % 8);
-    OnFrame(frame);
-    bool any = false;
-    for (const PlayerShot& shot : PlayerShots) {
-        if (shot.state == 0) continue;
-        any = true;
-        WeaponsFired |= 1u << shot.kind;
-    }
-    FramesWithShots += any ? 1 : 0;
+    CountFrame(frame);
 }
 
-TEST(FrameAllocationTest, FramesWithThePlayerMovingAndFiringAllocateNothing) {
+TEST_P(FrameAllocationTest, WholeFramesWithThePlayerMovingAndFiringAllocateNothing) {
     ScopedWorkDir dir;
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
-    FrameAllocations = 0;
-    FramesMeasured = 0;
+    StartCounting(-1);
+    FramesWithShots = 0;
+    WeaponsFired = 0;
     HeadlessRun run;
     run.frames = 420;
     // Right, shoot held; a jump and two jet bursts on the way; back left before
@@ -180,6 +240,7 @@ TEST(FrameAllocationTest, FramesWithThePlayerMovingAndFiringAllocateNothing) {
                   {300, 81, true}, {305, 81, false}};
     run.onFrame = OnFiringFrame;
     const HeadlessResult result = RunHeadless(run);
+    StopCounting();
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_GT(FramesMeasured, 300);
     EXPECT_EQ(FrameAllocations, 0);
@@ -187,5 +248,8 @@ TEST(FrameAllocationTest, FramesWithThePlayerMovingAndFiringAllocateNothing) {
     // Drill, machine gun, pellets, rockets, lightning, disrupter, homing and sub shots all flew.
     for (int kind : {0, 1, 4, 5, 7, 8, 11, 12}) EXPECT_NE(WeaponsFired & (1u << kind), 0u) << "shot kind " << kind;
 }
+
+INSTANTIATE_TEST_SUITE_P(PresentPaths, FrameAllocationTest, testing::Values("surface", "software"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
