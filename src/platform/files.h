@@ -111,6 +111,9 @@ void GetLocalDateTime(LocalDateTime* out);
 void LocalDateTimeOfSeconds(long long seconds, LocalDateTime* out);
 // Waits about the given number of milliseconds (under the test clock: advances it).
 void SleepMilliseconds(int milliseconds);
+// Sleeps until GetMilliseconds reads the deadline (at once when it is not in the
+// future), without watching the clock in a loop; the test clock moves to it.
+void SleepUntilMilliseconds(int deadline);
 
 // Test seam: a clock that does not wait. While it is on, GetMilliseconds reads
 // the test clock and SleepMilliseconds advances it instead of sleeping.

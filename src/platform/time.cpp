@@ -59,6 +59,24 @@ void SleepMilliseconds(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+void SleepUntilMilliseconds(int deadline) {
+    if (TestClockOn) {
+        const long long now = TestClockNow & 0x7FFFFFFF;
+        TestClockNow += deadline > now ? deadline - now : 1;
+        return;
+    }
+    const auto start = ClockStart();
+    const long long elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    const long long now = elapsed & 0x7FFFFFFF;
+    if (deadline <= now) {
+        return;
+    }
+    // The moment the masked clock reads the deadline, slept to directly.
+    const auto wake = start + std::chrono::milliseconds(elapsed - now + deadline);
+    std::this_thread::sleep_until(wake);
+}
+
 void UseTestClock(int startMilliseconds) {
     TestClockOn = true;
     TestClockNow = startMilliseconds;

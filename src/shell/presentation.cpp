@@ -24,10 +24,6 @@ PresentFrameHook PresentFrameHookFunction = nullptr;
 
 namespace {
 
-// Sleep this close to the end of the frame, then watch the clock, so that the
-// frame ends on time without a core spinning for the whole wait.
-constexpr int SpinMarginMs = 2;
-
 long long ElapsedSince(int start) {
     return static_cast<long long>(GetMilliseconds()) - start;
 }
@@ -98,9 +94,9 @@ void TakeScreenshot() {
 void WaitForFrameEnd() {
     long long elapsed = ElapsedSince(LastFrameTime);
     // A clock that went backwards (wrapped) ends the wait instead of stalling the game.
+    // The wait sleeps to the frame's deadline itself: no core spins on the clock.
     while (elapsed >= 0 && elapsed < FramePeriodMs) {
-        const long long remaining = FramePeriodMs - elapsed;
-        SleepMilliseconds(remaining > SpinMarginMs ? static_cast<int>(remaining - SpinMarginMs) : 0);
+        SleepUntilMilliseconds(static_cast<int>((static_cast<long long>(LastFrameTime) + FramePeriodMs) & 0x7FFFFFFF));
         elapsed = ElapsedSince(LastFrameTime);
     }
     LastFrameTime = GetMilliseconds();
