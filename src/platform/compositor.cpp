@@ -11,6 +11,10 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int CommandCapacity = 8192;
@@ -229,9 +233,35 @@ inline long long Fixed(double value) {
 }
 
 thread_local std::uint32_t RowBuffer[RowBufferWidth];
+// Per output column of the command being drawn: the two buffer columns and the weight of the second.
+thread_local int ColumnA[RowBufferWidth];
+thread_local int ColumnB[RowBufferWidth];
+thread_local std::uint32_t ColumnWeight[RowBufferWidth];
+
+#if defined(__SSE2__)
+// Lerp of four pixel pairs at once, each with its own weight (0-255); the same
+// sums as Lerp, channel by channel.
+inline __m128i LerpFour(__m128i a, __m128i b, __m128i weights) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(256);
+    // Weights 0-3 spread over their pixels' four channels.
+    const __m128i w01 = _mm_shufflelo_epi16(_mm_shufflehi_epi16(_mm_unpacklo_epi32(weights, weights), 0xA0), 0xA0);
+    const __m128i w23 = _mm_shufflelo_epi16(_mm_shufflehi_epi16(_mm_unpackhi_epi32(weights, weights), 0xA0), 0xA0);
+    const __m128i lowA = _mm_unpacklo_epi8(a, zero);
+    const __m128i lowB = _mm_unpacklo_epi8(b, zero);
+    const __m128i highA = _mm_unpackhi_epi8(a, zero);
+    const __m128i highB = _mm_unpackhi_epi8(b, zero);
+    const __m128i low = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(lowA, _mm_sub_epi16(full, w01)), _mm_mullo_epi16(lowB, w01)), 8);
+    const __m128i high = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(highA, _mm_sub_epi16(full, w23)), _mm_mullo_epi16(highB, w23)), 8);
+    return _mm_packus_epi16(low, high);
+}
+#endif
 
 // An axis-aligned bilinear stretch: each row of the cell pair is blended once
-// into a row buffer, then each pixel blends two neighbours of it.
+// into a row buffer, then each pixel blends two neighbours of it, found in a
+// column table made once per band.
 void RunStretchBilinear(const DrawCommand& c, int y1, int y2) {
     const std::uint32_t mask = AlphaMaskOf(c.dest);
     const long long limitU = static_cast<long long>(c.cellW) << 16;
@@ -244,7 +274,29 @@ void RunStretchBilinear(const DrawCommand& c, int y1, int y2) {
     if (lowU > highU) std::swap(lowU, highU);
     const int firstColumn = std::clamp(static_cast<int>((lowU - 0x8000) >> 16), 0, c.cellW - 1);
     const int lastColumn = std::clamp(static_cast<int>((highU - 0x8000) >> 16) + 1, 0, c.cellW - 1);
+    // The output columns whose centres fall inside the cell, and their sources.
+    int first = c.boxX2;
+    int last = c.boxX1;
+    long long u = startU;
+    for (int x = c.boxX1; x < c.boxX2; ++x, u += stepU) {
+        if (u < 0 || u >= limitU || x - c.boxX1 >= RowBufferWidth) {
+            continue;
+        }
+        first = std::min(first, x);
+        last = std::max(last, x + 1);
+        const long long uu = u - 0x8000;
+        const int i = x - c.boxX1;
+        ColumnA[i] = std::clamp(static_cast<int>(uu >> 16), firstColumn, lastColumn) - firstColumn;
+        ColumnB[i] = std::clamp(static_cast<int>(uu >> 16) + 1, firstColumn, lastColumn) - firstColumn;
+        ColumnWeight[i] = static_cast<std::uint32_t>((uu >> 8) & 0xFF);
+    }
+    if (first >= last) {
+        return;
+    }
     const bool plain = !c.tinted && c.level == 255;
+    const int* columnA = ColumnA - c.boxX1;
+    const int* columnB = ColumnB - c.boxX1;
+    const std::uint32_t* weight = ColumnWeight - c.boxX1;
     for (int y = y1; y < y2; ++y) {
         const long long v = Fixed(c.map[4] * (y + 0.5) + c.map[5]);
         if (v < 0 || v >= limitV) {
@@ -254,29 +306,52 @@ void RunStretchBilinear(const DrawCommand& c, int y1, int y2) {
         const int ya = std::clamp(static_cast<int>(vv >> 16), 0, c.cellH - 1);
         const int yb = std::clamp(static_cast<int>(vv >> 16) + 1, 0, c.cellH - 1);
         const std::uint32_t fy = static_cast<std::uint32_t>((vv >> 8) & 0xFF);
-        const std::uint32_t* ra = RowOf(c.source, c.cellY + ya) + c.cellX;
-        const std::uint32_t* rb = RowOf(c.source, c.cellY + yb) + c.cellX;
-        std::uint32_t* buffer = RowBuffer - firstColumn;
+        const std::uint32_t* ra = RowOf(c.source, c.cellY + ya) + c.cellX + firstColumn;
+        const std::uint32_t* rb = RowOf(c.source, c.cellY + yb) + c.cellX + firstColumn;
+        const int span = lastColumn - firstColumn + 1;
+        const std::uint32_t* buffer = RowBuffer;
         if (c.blend == BlendKind::Copy) {
-            for (int x = firstColumn; x <= lastColumn; ++x) buffer[x] = Lerp(ra[x], rb[x], fy);
+            if (fy == 0 || ya == yb) {
+                buffer = ra;   // the row itself: no blend between rows
+            } else {
+                int x = 0;
+#if defined(__SSE2__)
+                const __m128i weights = _mm_set1_epi32(static_cast<int>(fy));
+                for (; x + 4 <= span; x += 4) {
+                    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ra + x));
+                    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + x));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(RowBuffer + x), LerpFour(a, b, weights));
+                }
+#endif
+                for (; x < span; ++x) RowBuffer[x] = Lerp(ra[x], rb[x], fy);
+            }
         } else {
-            for (int x = firstColumn; x <= lastColumn; ++x) buffer[x] = Lerp(Visible(ra[x]), Visible(rb[x]), fy);
+            for (int x = 0; x < span; ++x) RowBuffer[x] = Lerp(Visible(ra[x]), Visible(rb[x]), fy);
         }
         std::uint32_t* d = RowOf(c.dest, y);
-        long long u = startU;
-        for (int x = c.boxX1; x < c.boxX2; ++x, u += stepU) {
-            if (u < 0 || u >= limitU) {
-                continue;
+        if (plain && c.blend == BlendKind::Copy) {
+            int x = first;
+#if defined(__SSE2__)
+            const __m128i alpha = _mm_set1_epi32(static_cast<int>(mask));
+            for (; x + 4 <= last; x += 4) {
+                const __m128i a = _mm_set_epi32(static_cast<int>(buffer[columnA[x + 3]]),
+                                                static_cast<int>(buffer[columnA[x + 2]]),
+                                                static_cast<int>(buffer[columnA[x + 1]]), static_cast<int>(buffer[columnA[x]]));
+                const __m128i b = _mm_set_epi32(static_cast<int>(buffer[columnB[x + 3]]),
+                                                static_cast<int>(buffer[columnB[x + 2]]),
+                                                static_cast<int>(buffer[columnB[x + 1]]), static_cast<int>(buffer[columnB[x]]));
+                const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + x));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(LerpFour(a, b, w), alpha));
             }
-            const long long uu = u - 0x8000;
-            const int xa = std::clamp(static_cast<int>(uu >> 16), firstColumn, lastColumn);
-            const int xb = std::clamp(static_cast<int>(uu >> 16) + 1, firstColumn, lastColumn);
-            const std::uint32_t s = Lerp(buffer[xa], buffer[xb], static_cast<std::uint32_t>((uu >> 8) & 0xFF));
-            if (plain && c.blend == BlendKind::Copy) {
-                d[x] = s | mask;
-            } else {
-                Put(d + x, plain ? s : ApplyTint(s, c), c.blend, mask);
+#endif
+            for (; x < last; ++x) {
+                d[x] = Lerp(buffer[columnA[x]], buffer[columnB[x]], weight[x]) | mask;
             }
+            continue;
+        }
+        for (int x = first; x < last; ++x) {
+            const std::uint32_t s = Lerp(buffer[columnA[x]], buffer[columnB[x]], weight[x]);
+            Put(d + x, plain ? s : ApplyTint(s, c), c.blend, mask);
         }
     }
 }
@@ -292,7 +367,8 @@ inline bool InsideTriangle(const DrawCommand& c, double cx, double cy) {
 }
 
 void RunMapped(const DrawCommand& c, int y1, int y2) {
-    if (c.kind == CommandKind::Mapped && c.axisAligned && c.bilinear && c.cellW <= RowBufferWidth) {
+    if (c.kind == CommandKind::Mapped && c.axisAligned && c.bilinear && c.cellW <= RowBufferWidth &&
+        c.boxX2 - c.boxX1 <= RowBufferWidth) {
         RunStretchBilinear(c, y1, y2);
         return;
     }
@@ -500,7 +576,7 @@ int CompositorThreads() {
 int DefaultCompositorThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
     // A small pool: the frame's drawing is short, and other programs want the rest.
-    return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u));
+    return static_cast<int>(std::clamp(cores / 2, 1u, 8u));
 }
 
 std::uint32_t PremultiplyPixel(std::uint32_t argb) {
