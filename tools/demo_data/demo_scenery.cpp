@@ -59,7 +59,7 @@ const AreaStyle AreaStyles[6] = {
      {{Skyline::Clouds, RampIce, 10.0, 300, 40}, {Skyline::Towers, RampSand, 7.5, 300, 140},
       {Skyline::Clouds, RampSky, 9.0, 400, 30}}},
     // 5: furnaces of the old machine.
-    {Surface::Plates, RampGrey, 4, RampOrange, RampRed, RampLava, 1.5, 5.5, RampOrange,
+    {Surface::Plates, RampGrey, 4, RampOrange, RampStone, RampLava, 1.5, 5.5, RampOrange,
      {{Skyline::Peaks, RampRed, 3.5, 280, 100}, {Skyline::Towers, RampGrey, 3.0, 320, 100},
       {Skyline::Hills, RampGrey, 2.0, 400, 30}}},
     // 6: where it all began.
