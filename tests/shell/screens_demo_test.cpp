@@ -14,9 +14,11 @@
 #include "shell/message_window.h"
 #include "shell/options.h"
 #include "shell/presentation.h"
+#include "shell/progress.h"
 #include "shell/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
+#include "world/weapons.h"
 
 namespace {
 
@@ -97,7 +99,17 @@ void CloseMessage() {
 
 void OnFrame(int frame) {
     switch (Shots.step) {
-    case 0:   // the HUD, then an English sign
+    case 0:   // the HUD with a few weapons, then an English sign
+        if (CurrentStageId == 1 && FrameCounter == 50) {
+            WeaponLevel[2] = 1;
+            WeaponEnergy[2] = 200;
+            WeaponLevel[4] = 0;
+            WeaponEnergy[4] = -40;   // out, recharging
+            WeaponLevel[7] = 0;
+            WeaponEnergy[7] = 100;
+            SelectedWeapon = 2;
+            PlayerHp = 50;
+        }
         if (CurrentStageId == 1 && FrameCounter == 60) {
             Save("screen_hud.bmp");
             JapaneseText = 0;
