@@ -22,7 +22,12 @@
 #include "support/work_dir.h"
 #include "world/camera.h"
 #include "world/difficulty.h"
+#include "world/effects.h"
+#include "world/items.h"
+#include "world/object_pools.h"
 #include "world/player.h"
+#include "world/player_shots.h"
+#include "world/random.h"
 #include "world/weapons.h"
 
 namespace {
@@ -668,6 +673,42 @@ TEST_F(StageFlowTest, ReplaysGiveTheSameChecksumsAndReportTheFirstDifference) {
     run.events = {{5, KeyD, true}, {18, KeyD, false}};
     const HeadlessResult sparseReference = RunHeadless(run);
     EXPECT_EQ(FirstMismatchFrame(sparseReference.checksums, sparse, 5), 15);
+}
+
+// The checksum sees every field of every record and the random state: one
+// changed value is reported at the frame it was changed in.
+TEST_F(StageFlowTest, AChangeOfOneRecordFieldIsReportedAtItsFrame) {
+    struct Case {
+        const char* what;
+        void (*change)();
+    };
+    static const Case cases[] = {
+        {"enemy hit points", [] { EnemyPool[300].hitPoints += 1; }},
+        {"enemy timer", [] { EnemyPool[0].timer4 += 1; }},
+        {"part work array", [] { EnemyPartPool[2047].workArrayB[PartWorkArrayLength - 1] += 1; }},
+        {"part owner link", [] { EnemyPartPool[5].owner = 7; }},
+        {"bullet owner link", [] { EnemyBulletPool[40].ownerPart = 7; }},
+        {"missile work", [] { MissilePool[3].work3 += 0.5; }},
+        {"effect work", [] { EffectPool[10].work += 1.0; }},
+        {"item position", [] { ItemPool[0].y += 1.0; }},
+        {"player shot parameter", [] { PlayerShots[150].param2 += 1; }},
+        {"random state", [] { RandomState ^= 1u; }},
+    };
+    static const Case* current = nullptr;
+    constexpr int ChangeFrame = 12;
+    HeadlessRun run;
+    run.frames = ChangeFrame + 4;
+    run.checksumInterval = 1;
+    const HeadlessResult reference = RunHeadless(run);
+    ASSERT_EQ(reference.checksums.size(), static_cast<size_t>(run.frames));
+    run.onFrame = [](int frame) {
+        if (frame == ChangeFrame) current->change();
+    };
+    for (const Case& c : cases) {
+        current = &c;
+        const HeadlessResult changed = RunHeadless(run);
+        EXPECT_EQ(FirstMismatchFrame(reference.checksums, changed, 1), ChangeFrame) << c.what;
+    }
 }
 
 TEST_F(StageFlowTest, ReplaysStartAtTheirStageAndDifficulty) {

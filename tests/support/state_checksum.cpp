@@ -1,6 +1,8 @@
 #include "support/state_checksum.h"
 
 #include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 #include "shell/hud.h"
 #include "shell/input.h"
@@ -17,12 +19,17 @@
 #include "world/items.h"
 #include "world/object_pools.h"
 #include "world/player.h"
+#include "world/player_aim.h"
 #include "world/player_shots.h"
+#include "world/random.h"
+#include "world/scene_background.h"
 #include "world/weapons.h"
 
 namespace {
 
-// FNV-1a, fed value by value so that padding never enters the sum.
+// FNV-1a. Scalars and arrays of scalars are fed as they are; records are fed
+// whole with their padding cleared, so every field they have or will have
+// counts and padding never does.
 struct Checksum {
     std::uint32_t value = 2166136261u;
 
@@ -34,18 +41,21 @@ struct Checksum {
     }
     template <typename T>
     void Add(const T& item) {
+        static_assert(std::is_scalar_v<std::remove_all_extents_t<T>>, "records go through AddRecord");
         Bytes(&item, sizeof item);
     }
-    // What identifies a pool record's part in the play: state, kind and place.
+    template <typename Record>
+    void AddRecord(const Record& record) {
+        static_assert(std::is_trivially_copyable_v<Record>);
+        alignas(Record) unsigned char copy[sizeof(Record)];
+        std::memcpy(copy, &record, sizeof copy);
+        __builtin_clear_padding(reinterpret_cast<Record*>(copy));
+        Bytes(copy, sizeof copy);
+    }
     template <typename Record, std::size_t N>
     void AddPool(const Record (&pool)[N]) {
         for (const Record& record : pool) {
-            Add(record.state);
-            if (record.state != 0) {
-                Add(record.kind);
-                Add(record.x);
-                Add(record.y);
-            }
+            AddRecord(record);
         }
     }
 };
@@ -72,10 +82,13 @@ std::uint32_t ComputeGameStateChecksum() {
     sum.Add(AutomapBlinkPhase);
     sum.Add(PlayTime);
     sum.Add(Difficulty);
+    sum.Add(ForceInsaneBalance);
     sum.Add(CurrentSaveSlot);
     sum.Add(MessageWindowOpen);
     sum.Add(StatusBlinkCounter);
     sum.Add(QuitDialogOpen);
+    // The random generator.
+    sum.Add(RandomState);
     // Input.
     sum.Add(KeyHoldCounters);
     sum.Add(ButtonHoldCounters);
@@ -92,39 +105,123 @@ std::uint32_t ComputeGameStateChecksum() {
     // Presentation counters that do not depend on the clock.
     sum.Add(ScreenshotNumber);
     sum.Add(FramePeriodMs);
-    // HUD and world values held so far.
+    // HUD.
     sum.Add(HudFlashTimers);
     sum.Add(HudBlinkLevels);
     sum.Add(HudHiddenFlag);
-    sum.Add(FadeAlpha);
+    // Progress: the live copy and the checkpoint's copy.
+    sum.AddRecord(LiveProgress);
+    sum.AddRecord(CheckpointProgress);
+    sum.Add(CheckpointStageId);
+    sum.Add(CheckpointNumber);
+    sum.Add(SaveMarks);
+    // Player.
     sum.Add(PlayerDeathTimer);
     sum.Add(PlayerAnimCounter);
     sum.Add(ShootReleasedFlag);
-    sum.Add(SelectedWeapon);
-    // Player and camera.
+    sum.Add(PlayerFacing);
+    sum.Add(PlayerCircleRadius);
+    sum.Add(PlayerCircleDx);
+    sum.Add(PlayerCircleDy);
+    sum.Add(PlayerDrawRadius);
     sum.Add(PlayerX);
     sum.Add(PlayerY);
+    sum.Add(PlayerPrevX);
+    sum.Add(PlayerPrevY);
     sum.Add(PlayerVelocityX);
     sum.Add(PlayerVelocityY);
-    sum.Add(PlayerFacing);
+    sum.Add(PlayerSlopeCos);
+    sum.Add(PlayerGroundAngle);
+    sum.Add(PlayerBoxHalfWidth);
+    sum.Add(PlayerBoxTop);
+    sum.Add(PlayerBoxBottom);
     sum.Add(PlayerAirState);
+    sum.Add(PlayerJetActive);
+    sum.Add(PlayerPlatformSlot);
+    sum.Add(PlayerCrouch);
     sum.Add(PlayerInvulnerableTimer);
+    sum.Add(PlayerAimAngle);
+    sum.Add(PlayerAimFloorLimit);
+    sum.Add(PlayerAimCeilingLimit);
+    sum.Add(PlayerAimLimitTimer);
+    sum.Add(JetAimDeflection);
+    sum.Add(JetTargetVelocityX);
+    sum.Add(JetTargetVelocityY);
+    sum.Add(JetRefusedTimer);
+    sum.Add(PlayerTurnCounter);
+    sum.Add(PlayerPose);
+    sum.Add(PlayerBodyAngle);
+    sum.Add(PlayerJetFlameFrame);
+    sum.Add(PlayerKnockedBack);
+    sum.Add(PlayerKnockbackSpeed);
+    sum.Add(PlayerKnockbackAngle);
+    sum.Add(PlayerKnockbackVelocityY);
+    sum.Add(PlayerDrawnBehind);
+    sum.Add(FuelWarningLevel);
+    sum.Add(PlayerHeat);
+    sum.Add(PlayerArmFacing);
+    sum.Add(PlayerArmOffsetX);
+    sum.Add(PlayerArmOffsetY);
+    sum.Add(PlayerMuzzleX);
+    sum.Add(PlayerMuzzleY);
+    // Weapons.
+    sum.Add(SelectedWeapon);
+    sum.Add(WeaponSwitchProgress);
+    sum.Add(FireCooldown);
+    sum.Add(FireRequestTimer);
+    sum.Add(WeaponOutBannerTimer);
+    sum.Add(WeaponRecoil);
+    sum.Add(WeaponBarrelLength);
+    sum.Add(WeaponBarrelSide);
+    sum.Add(DrillReach);
+    sum.Add(DrillSide);
+    sum.Add(LightningReach);
+    sum.Add(LightningSide);
+    sum.Add(DrillTimer);
+    sum.Add(LightningTimer);
+    sum.Add(DrillAimAngle);
+    sum.Add(LightningAimAngle);
+    sum.Add(MuzzleClear);
+    // Camera, world shift, parallax and shake.
+    sum.Add(FadeAlpha);
     sum.Add(CameraX);
     sum.Add(CameraY);
-    // Progress, the live copy.
-    sum.Add(LiveProgress.areaEventFlags);
-    sum.Add(LiveProgress.visitedCells);
-    sum.Add(LiveProgress.itemsCollected);
-    sum.Add(LiveProgress.playerMaxHp);
-    sum.Add(LiveProgress.playerHp);
-    sum.Add(LiveProgress.playerFuel);
-    sum.Add(LiveProgress.currentWeapon);
-    sum.Add(LiveProgress.weaponEnergy);
-    sum.Add(LiveProgress.weaponLevel);
-    sum.Add(LiveProgress.upgradePoints);
-    sum.Add(LiveProgress.keyCount);
-    // Pools and their end marks.
+    sum.Add(CameraLimitLeft);
+    sum.Add(CameraLimitRight);
+    sum.Add(CameraLimitTop);
+    sum.Add(CameraLimitBottom);
+    sum.Add(CameraLimitTargetLeft);
+    sum.Add(CameraLimitTargetRight);
+    sum.Add(CameraLimitTargetTop);
+    sum.Add(CameraLimitTargetBottom);
+    sum.Add(CameraLimitsChanged);
+    sum.Add(CameraLocked);
+    sum.Add(CameraLookDownMode);
+    sum.Add(CameraLeadX);
+    sum.Add(CameraLeadY);
+    sum.Add(ExitWalkDirection);
+    sum.Add(WrapActive);
+    sum.Add(WorldShiftX);
+    sum.Add(WorldShiftY);
+    sum.Add(WorldShifted);
+    sum.Add(ParallaxDivisors);
+    sum.Add(ParallaxOffsetX);
+    sum.Add(ParallaxOffsetY);
+    sum.Add(RainOffsetY);
+    sum.Add(RainActive);
+    sum.Add(ShakeActive);
+    sum.Add(ShakeCounter);
+    sum.Add(ShakeDuration);
+    sum.Add(ShakeAmplitude);
+    sum.Add(ShakeOffsetX);
+    sum.Add(ShakeOffsetY);
+    sum.Add(StormLevel);
+    sum.Add(StormCloudScrollX);
+    sum.Add(LightningFlashLevel);
+    sum.Add(LightningFrame);
+    // Every record of every pool, free or not, and the pools' shared values.
     sum.AddPool(EnemyPool);
+    sum.AddPool(EnemyPartPool);
     sum.AddPool(EnemyBulletPool);
     sum.AddPool(MissilePool);
     sum.AddPool(EffectPool);
@@ -136,30 +233,19 @@ std::uint32_t ComputeGameStateChecksum() {
     sum.Add(EffectEndMarks);
     sum.Add(ItemEndMark);
     sum.Add(PlayerShotEndMarks);
-    for (const EnemyPart& part : EnemyPartPool) {
-        sum.Add(part.state);
-        if (part.state != 0) {
-            sum.Add(part.x);
-            sum.Add(part.y);
-        }
-    }
-    // The rest of the player's motion, aim and weapon state.
-    sum.Add(PlayerAimAngle);
-    sum.Add(PlayerCrouch);
-    sum.Add(PlayerJetActive);
-    sum.Add(PlayerPose);
-    sum.Add(PlayerKnockbackSpeed);
-    sum.Add(PlayerDeathTimer);
-    sum.Add(WeaponSwitchProgress);
-    sum.Add(FireCooldown);
-    sum.Add(FireRequestTimer);
-    sum.Add(DrillTimer);
-    sum.Add(LightningTimer);
-    for (const PlayerShot& shot : PlayerShots) {
-        if (shot.state == 0) continue;
-        sum.Add(shot.age);
-        sum.Add(shot.power);
-        sum.Add(shot.frame);
-    }
+    sum.Add(StageWork);
+    sum.Add(StageWorkReal);
+    sum.Add(WaterSurfaceSlot);
+    sum.Add(BossCounter);
+    sum.Add(BossFightActive);
+    sum.Add(BossGaugeHp);
+    sum.Add(BossGaugeMax);
+    sum.Add(EnemyCensus);
+    sum.Add(SolidEnemyList);
+    sum.Add(SolidEnemyCount);
+    sum.Add(WindAngle);
+    sum.Add(WindSpeed);
+    sum.Add(WindVelocityX);
+    sum.Add(WindVelocityY);
     return sum.value;
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
-// Covers the shell state (stage flow, counters, input, options, HUD timers)
-// and the world values the shell keeps; extended as the world grows.
+// Covers the stage flow, the counters, input, options, the HUD timers, the
+// progress state, the random generator, the player, weapons and camera, and
+// every field of every pool record (free ones too), so that a fault in any of
+// them shows at the first frame it happens.
 std::uint32_t ComputeGameStateChecksum();
