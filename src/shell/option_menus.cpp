@@ -160,10 +160,18 @@ bool AnyPadActionButtonJustPressed() {
     return false;
 }
 
-void PromptAnswered(short answer, short cursor) {
-    if (answer >= 0 || answer == -2) {
-        SetTitleState(TitleConfigMenu, cursor);
+// A "really?" prompt: YES runs its action; any answer returns to the CONFIG
+// menu on the prompt's row; the dialog shows while the prompt stays.
+void RunConfigPrompt(short row, void (*onYes)()) {
+    const short answer = UpdateChoicePrompt();
+    if (answer == 0) {
+        onYes();
     }
+    if (answer != ChoiceUndecided) {
+        SetTitleState(TitleConfigMenu, row);
+        return;
+    }
+    DrawConfirmDialog(0);
 }
 
 }  // namespace
@@ -398,25 +406,11 @@ void UpdateDisplayMenu() {
 }
 
 void UpdateConfigResetPrompt() {
-    const short answer = UpdateChoicePrompt();
-    if (answer == 0) {
-        ResetConfig();
-    }
-    PromptAnswered(answer, ConfigRowReset);
-    if (!StateLeft(TitleConfigResetPrompt)) {
-        DrawConfirmDialog(0);
-    }
+    RunConfigPrompt(ConfigRowReset, ResetConfig);
 }
 
 void UpdateEraseAllPrompt() {
-    const short answer = UpdateChoicePrompt();
-    if (answer == 0) {
-        EraseAllSaveData();
-    }
-    PromptAnswered(answer, ConfigRowErase);
-    if (!StateLeft(TitleEraseAllPrompt)) {
-        DrawConfirmDialog(0);
-    }
+    RunConfigPrompt(ConfigRowErase, EraseAllSaveData);
 }
 
 void ResetOptionMenusState() {
