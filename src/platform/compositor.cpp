@@ -5,10 +5,10 @@
 #include "platform/compositor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
+#include <semaphore>
 #include <thread>
 
 #if defined(__SSE2__)
@@ -20,8 +20,8 @@ namespace {
 constexpr int CommandCapacity = 8192;
 constexpr int BandRows = 16;
 constexpr int MaxWorkers = 15;
-// Runs with less work than this many pixels are drawn on the calling thread alone.
-constexpr long long ParallelPixels = 60000;
+// A run takes one helper thread for each this many pixels of work.
+constexpr long long PixelsPerHelper = 400000;
 // The widest cell that the bilinear stretch buffers a row of.
 constexpr int RowBufferWidth = 4096;
 
@@ -162,6 +162,39 @@ void RunCircle(const DrawCommand& c, int y1, int y2) {
     }
 }
 
+#if defined(__SSE2__)
+// Four premultiplied pixels over four, with the same sums as Put's Over; runs
+// of opaque or fully transparent pixels take the short ways.
+inline void OverFour(std::uint32_t* d, const std::uint32_t* s) {
+    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i alpha = _mm_srli_epi32(source, 24);
+    const __m128i zero = _mm_setzero_si128();
+    const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255)));
+    if (opaque == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), source);
+        return;
+    }
+    const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+    if (_mm_movemask_epi8(clear) == 0xFFFF) {
+        return;
+    }
+    const __m128i dest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    // 255 - alpha in every channel of its pixel, as 16-bit lanes.
+    const __m128i inverse = _mm_sub_epi32(_mm_set1_epi32(255), alpha);
+    const __m128i spread = _mm_or_si128(inverse, _mm_slli_epi32(inverse, 16));
+    const __m128i lowFactor = _mm_unpacklo_epi32(spread, spread);
+    const __m128i highFactor = _mm_unpackhi_epi32(spread, spread);
+    const __m128i half = _mm_set1_epi16(128);
+    __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dest, zero), lowFactor), half);
+    __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dest, zero), highFactor), half);
+    low = _mm_srli_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), 8);
+    high = _mm_srli_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), 8);
+    const __m128i blended = _mm_add_epi8(source, _mm_packus_epi16(low, high));
+    const __m128i result = _mm_or_si128(_mm_and_si128(clear, dest), _mm_andnot_si128(clear, blended));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), result);
+}
+#endif
+
 void RunBlit(const DrawCommand& c, int y1, int y2) {
     const std::uint32_t mask = AlphaMaskOf(c.dest);
     const int width = c.boxX2 - c.boxX1;
@@ -179,7 +212,13 @@ void RunBlit(const DrawCommand& c, int y1, int y2) {
             continue;
         }
         if (plain && c.blend == BlendKind::Over) {
-            for (int i = 0; i < width; ++i) {
+            int i = 0;
+#if defined(__SSE2__)
+            for (; i + 4 <= width; i += 4) {
+                OverFour(d + i, s + i);
+            }
+#endif
+            for (; i < width; ++i) {
                 const std::uint32_t p = s[i];
                 const std::uint32_t a = p >> 24;
                 if (a == 255) {
@@ -441,14 +480,16 @@ struct Job {
 };
 
 std::thread Workers[MaxWorkers];
+// Each worker sleeps on its own gate, so a run wakes only the helpers its work is worth.
+struct WorkerGate {
+    std::binary_semaphore open{0};
+};
+WorkerGate Gates[MaxWorkers];
+std::binary_semaphore RunFinished{0};
+std::atomic<int> HelpersBusy{0};
 int WorkerCount = 0;
-std::mutex PoolLock;
-std::condition_variable WorkReady;
-std::condition_variable WorkDone;
+std::atomic<bool> PoolStopping{false};
 Job CurrentJob;
-unsigned long long JobNumber = 0;
-int WorkersBusy = 0;
-bool PoolStopping = false;
 std::atomic<int> NextBand{0};
 
 void DrawBands(const Job& job) {
@@ -465,21 +506,15 @@ void DrawBands(const Job& job) {
     }
 }
 
-void WorkerLoop() {
-    unsigned long long seen = 0;
-    std::unique_lock<std::mutex> lock(PoolLock);
+void WorkerLoop(int index) {
     for (;;) {
-        WorkReady.wait(lock, [&] { return PoolStopping || JobNumber != seen; });
-        if (PoolStopping) {
+        Gates[index].open.acquire();
+        if (PoolStopping.load()) {
             return;
         }
-        seen = JobNumber;
-        const Job job = CurrentJob;
-        lock.unlock();
-        DrawBands(job);
-        lock.lock();
-        if (--WorkersBusy == 0) {
-            WorkDone.notify_one();
+        DrawBands(CurrentJob);
+        if (HelpersBusy.fetch_sub(1) == 1) {
+            RunFinished.release();
         }
     }
 }
@@ -491,24 +526,23 @@ void RunCommands(const DrawCommand* first, int count) {
         const DrawCommand& c = first[i];
         pixels += static_cast<long long>(c.boxX2 - c.boxX1) * (c.boxY2 - c.boxY1);
     }
-    Job job{first, count, dest->height, (dest->height + BandRows - 1) / BandRows};
-    if (WorkerCount == 0 || pixels < ParallelPixels || job.bands < 2) {
+    const Job job{first, count, dest->height, (dest->height + BandRows - 1) / BandRows};
+    // One more thread for each share of work; waking a thread costs more than a small run.
+    const int helpers = static_cast<int>(std::min<long long>({WorkerCount, pixels / PixelsPerHelper, job.bands - 1}));
+    if (helpers <= 0) {
         for (int i = 0; i < count; ++i) {
             RunCommand(first[i], 0, dest->height);
         }
         return;
     }
-    {
-        std::lock_guard<std::mutex> guard(PoolLock);
-        CurrentJob = job;
-        NextBand.store(0, std::memory_order_relaxed);
-        WorkersBusy = WorkerCount;
-        JobNumber += 1;
+    CurrentJob = job;
+    NextBand.store(0, std::memory_order_relaxed);
+    HelpersBusy.store(helpers);
+    for (int i = 0; i < helpers; ++i) {
+        Gates[i].open.release();
     }
-    WorkReady.notify_all();
     DrawBands(job);
-    std::unique_lock<std::mutex> lock(PoolLock);
-    WorkDone.wait(lock, [] { return WorkersBusy == 0; });
+    RunFinished.acquire();
 }
 
 }  // namespace
@@ -524,6 +558,48 @@ void QueueDrawCommand(const DrawCommand& command) {
     Commands[CommandCount++] = command;
 }
 
+namespace {
+
+// True when the command gives every pixel of its target a value that does not
+// depend on what was there: whatever came before it on that target is hidden.
+bool CoversWholeTarget(const DrawCommand& c) {
+    const PixelImage* dest = c.dest;
+    if (c.source == dest && c.kind != CommandKind::Clear && c.kind != CommandKind::Fill) {
+        return false;   // a target drawn into itself reads what came before
+    }
+    if (c.boxX1 != 0 || c.boxY1 != 0 || c.boxX2 != dest->width || c.boxY2 != dest->height) {
+        return false;
+    }
+    switch (c.kind) {
+    case CommandKind::Clear:
+        return true;
+    case CommandKind::Fill:
+        return c.blend == BlendKind::Copy;
+    case CommandKind::Blit:
+        return c.blend == BlendKind::Copy || (c.blend == BlendKind::Over && !c.source->hasAlpha && !c.tinted &&
+                                              c.level == 255);
+    case CommandKind::Mapped: {
+        if (c.blend != BlendKind::Copy || !c.axisAligned) {
+            return false;
+        }
+        // Every pixel centre of the box must fall inside the cell.
+        const long long limitU = static_cast<long long>(c.cellW) << 16;
+        const long long limitV = static_cast<long long>(c.cellH) << 16;
+        const long long stepU = Fixed(c.map[0]);
+        const long long firstU = Fixed(c.map[0] * 0.5 + c.map[2]);
+        const long long lastU = firstU + stepU * (dest->width - 1);
+        const long long firstV = Fixed(c.map[4] * 0.5 + c.map[5]);
+        const long long lastV = Fixed(c.map[4] * (dest->height - 0.5) + c.map[5]);
+        const auto inside = [](long long value, long long limit) { return value >= 0 && value < limit; };
+        return inside(firstU, limitU) && inside(lastU, limitU) && inside(firstV, limitV) && inside(lastV, limitV);
+    }
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 void FlushDrawCommands() {
     int start = 0;
     while (start < CommandCount) {
@@ -531,10 +607,63 @@ void FlushDrawCommands() {
         while (end < CommandCount && Commands[end].dest == Commands[start].dest) {
             ++end;
         }
-        RunCommands(Commands + start, end - start);
+        // Draws that a later one hides entirely are skipped (the cleared back buffer under the view).
+        int first = start;
+        for (int i = end - 1; i > start; --i) {
+            if (CoversWholeTarget(Commands[i])) {
+                first = i;
+                break;
+            }
+        }
+        RunCommands(Commands + first, end - first);
         start = end;
     }
     CommandCount = 0;
+}
+
+const PixelImage* FlushAllButFinalStretch(const PixelImage* dest, int* x1, int* y1, int* x2, int* y2) {
+    if (CommandCount == 0 || Commands[CommandCount - 1].dest != dest) {
+        FlushDrawCommands();
+        return nullptr;
+    }
+    const DrawCommand& c = Commands[CommandCount - 1];
+    const PixelImage* source = c.source;
+    bool found = c.kind == CommandKind::Mapped && c.axisAligned && c.bilinear && c.blend == BlendKind::Copy &&
+                 !c.tinted && source != nullptr && source != dest && c.cellX == 0 && c.cellY == 0 &&
+                 c.cellW == source->width && c.cellH == source->height && c.map[0] > 0 && c.map[4] > 0;
+    // The rectangle the whole picture is stretched into, which must be the command's box: nothing cut off.
+    const double left = found ? -c.map[2] / c.map[0] : 0;
+    const double top = found ? -c.map[5] / c.map[4] : 0;
+    const double right = found ? left + c.cellW / c.map[0] : 0;
+    const double bottom = found ? top + c.cellH / c.map[4] : 0;
+    found = found && std::abs(left - c.boxX1) < 1e-6 && std::abs(top - c.boxY1) < 1e-6 &&
+            std::abs(right - c.boxX2) < 1e-6 && std::abs(bottom - c.boxY2) < 1e-6;
+    int start = CommandCount - 1;
+    while (start > 0 && Commands[start - 1].dest == dest) {
+        --start;
+    }
+    // Around a stretch that does not cover dest, dest must be black: the last
+    // earlier draw on it, in any run, is a clear.
+    if (found && !CoversWholeTarget(c)) {
+        bool cleared = false;
+        for (int i = CommandCount - 2; i >= 0 && !cleared; --i) {
+            if (Commands[i].dest != dest) continue;
+            if (Commands[i].kind != CommandKind::Clear) break;
+            cleared = true;
+        }
+        found = cleared;
+    }
+    if (!found) {
+        FlushDrawCommands();
+        return nullptr;
+    }
+    *x1 = c.boxX1;
+    *y1 = c.boxY1;
+    *x2 = c.boxX2;
+    *y2 = c.boxY2;
+    CommandCount = start;   // the run is left to the caller
+    FlushDrawCommands();
+    return source;
 }
 
 void DiscardDrawCommands() {
@@ -548,25 +677,23 @@ int QueuedDrawCommands() {
 void StartCompositor(int threads) {
     StopCompositor();
     const int workers = std::clamp(threads, 1, MaxWorkers + 1) - 1;
-    PoolStopping = false;
-    JobNumber = 0;
+    PoolStopping.store(false);
     for (int i = 0; i < workers; ++i) {
-        Workers[i] = std::thread(WorkerLoop);
+        Workers[i] = std::thread(WorkerLoop, i);
     }
     WorkerCount = workers;
 }
 
 void StopCompositor() {
-    {
-        std::lock_guard<std::mutex> guard(PoolLock);
-        PoolStopping = true;
+    PoolStopping.store(true);
+    for (int i = 0; i < WorkerCount; ++i) {
+        Gates[i].open.release();
     }
-    WorkReady.notify_all();
     for (int i = 0; i < WorkerCount; ++i) {
         Workers[i].join();
     }
     WorkerCount = 0;
-    PoolStopping = false;
+    PoolStopping.store(false);
 }
 
 int CompositorThreads() {

@@ -56,6 +56,12 @@ struct DrawCommand {
 void QueueDrawCommand(const DrawCommand& command);
 // Carries out every queued command, in order.
 void FlushDrawCommands();
+// Carries out the queued commands, except when the last ones on dest are a
+// bilinear stretch of a whole picture into (x1, y1)-(x2, y2) of dest over a
+// cleared dest (or over all of it): those are dropped and the picture is
+// returned with its rectangle, for the caller to put on the screen at the
+// screen's own size. nullptr when everything was carried out.
+const PixelImage* FlushAllButFinalStretch(const PixelImage* dest, int* x1, int* y1, int* x2, int* y2);
 // Drops the queued commands without drawing them.
 void DiscardDrawCommands();
 int QueuedDrawCommands();

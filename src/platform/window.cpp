@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 SDL_Window* PlatformWindow = nullptr;
 SDL_Renderer* PlatformRenderer = nullptr;
@@ -70,6 +71,7 @@ char RequestedPath[32] = "auto";
 char ChosenPath[32] = "";
 int RequestedThreads = 0;   // 0: the compositor's default
 SDL_Texture* FrameTexture = nullptr;   // the back buffer's copy on a renderer
+SDL_Texture* ViewTexture = nullptr;    // the view's, when it alone makes the frame
 
 bool NamesCpuRasteriser(const char* name) {
     static const char* const Rasterisers[] = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"};
@@ -171,9 +173,30 @@ int ResizeBackBuffer() {
     return 0;
 }
 
-// The back buffer onto the window surface: copied when the sizes agree, else
-// stretched into the largest rectangle of its shape, centred, with black bars.
+// The largest rectangle of the back buffer's shape inside width x height, centred.
+SDL_Rect LetterboxIn(int width, int height) {
+    SDL_Rect r{0, 0, width, height};
+    if (BackBufferImage.width <= 0 || BackBufferImage.height <= 0) {
+        return r;
+    }
+    const long long wide = static_cast<long long>(width) * BackBufferImage.height;
+    const long long tall = static_cast<long long>(height) * BackBufferImage.width;
+    if (wide > tall) {
+        r.w = static_cast<int>(tall / BackBufferImage.height);
+    } else {
+        r.h = static_cast<int>(wide / BackBufferImage.width);
+    }
+    r.x = (width - r.w) / 2;
+    r.y = (height - r.h) / 2;
+    return r;
+}
+
+// The frame onto the window surface. When the back buffer holds nothing but the
+// view stretched into it on black, the view is stretched straight onto the
+// window; otherwise the back buffer is copied (same size) or stretched there.
 void PresentOnSurface() {
+    int viewX1 = 0, viewY1 = 0, viewX2 = 0, viewY2 = 0;
+    const PixelImage* view = FlushAllButFinalStretch(&BackBufferImage, &viewX1, &viewY1, &viewX2, &viewY2);
     SDL_Surface* surface = SDL_GetWindowSurface(PlatformWindow);
     if (surface == nullptr || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0x00FF0000u ||
         surface->format->Gmask != 0x0000FF00u || surface->format->Bmask != 0x000000FFu) {
@@ -181,48 +204,70 @@ void PresentOnSurface() {
     }
     SDL_LockSurface(surface);
     PixelImage window{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4, false};
-    if (surface->w == BackBufferImage.width && surface->h == BackBufferImage.height) {
-        for (int row = 0; row < surface->h; ++row) {
-            std::memcpy(window.pixels + static_cast<std::ptrdiff_t>(row) * window.pitch,
+    SDL_Rect r = LetterboxIn(surface->w, surface->h);
+    if (view == nullptr && r.w == BackBufferImage.width && r.h == BackBufferImage.height) {
+        for (int row = 0; row < r.h; ++row) {
+            std::memcpy(window.pixels + static_cast<std::ptrdiff_t>(row + r.y) * window.pitch + r.x,
                         BackBufferImage.pixels + static_cast<std::ptrdiff_t>(row) * BackBufferImage.pitch,
-                        static_cast<std::size_t>(surface->w) * 4);
+                        static_cast<std::size_t>(r.w) * 4);
         }
-    } else if (BackBufferImage.width > 0 && BackBufferImage.height > 0) {
-        const long long wide = static_cast<long long>(surface->w) * BackBufferImage.height;
-        const long long tall = static_cast<long long>(surface->h) * BackBufferImage.width;
-        int w = surface->w;
-        int h = surface->h;
-        if (wide > tall) {
-            w = static_cast<int>(tall / BackBufferImage.height);
+    } else if (view == nullptr) {
+        StretchImageNow(BackBufferImage, &window, r.x, r.y, r.x + r.w, r.y + r.h);
+    } else {
+        // The view's rectangle of the back buffer, taken to the window's scale.
+        const auto scale = [](int value, int to, int from) {
+            return static_cast<int>((static_cast<long long>(value) * to * 2 + from) / (2LL * from));
+        };
+        const auto scaleX = [&](int x) { return r.x + scale(x, r.w, BackBufferImage.width); };
+        const auto scaleY = [&](int y) { return r.y + scale(y, r.h, BackBufferImage.height); };
+        r = SDL_Rect{scaleX(viewX1), scaleY(viewY1), scaleX(viewX2) - scaleX(viewX1), scaleY(viewY2) - scaleY(viewY1)};
+        StretchImageNow(*view, &window, r.x, r.y, r.x + r.w, r.y + r.h);
+    }
+    // Around the picture the window is black.
+    for (int row = 0; row < surface->h; ++row) {
+        std::uint32_t* line = window.pixels + static_cast<std::ptrdiff_t>(row) * window.pitch;
+        if (row < r.y || row >= r.y + r.h) {
+            std::fill(line, line + surface->w, 0xFF000000u);
         } else {
-            h = static_cast<int>(wide / BackBufferImage.width);
+            std::fill(line, line + r.x, 0xFF000000u);
+            std::fill(line + r.x + r.w, line + surface->w, 0xFF000000u);
         }
-        const int x = (surface->w - w) / 2;
-        const int y = (surface->h - h) / 2;
-        // The bars around the picture are black.
-        for (int row = 0; row < surface->h; ++row) {
-            std::uint32_t* line = window.pixels + static_cast<std::ptrdiff_t>(row) * window.pitch;
-            if (row < y || row >= y + h) {
-                std::fill(line, line + surface->w, 0xFF000000u);
-            } else {
-                std::fill(line, line + x, 0xFF000000u);
-                std::fill(line + x + w, line + surface->w, 0xFF000000u);
-            }
-        }
-        StretchImageNow(BackBufferImage, &window, x, y, x + w, y + h);
     }
     SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(PlatformWindow);
 }
 
+// The frame through the renderer: one streaming texture a frame, the view's
+// own when the back buffer holds nothing but the view stretched into it on
+// black (the renderer stretches it to the window), else the back buffer's.
 void PresentOnRenderer() {
-    if (FrameTexture == nullptr) {
-        return;
+    SDL_Rect place{0, 0, 0, 0};
+    int x2 = 0, y2 = 0;
+    const PixelImage* view = FlushAllButFinalStretch(&BackBufferImage, &place.x, &place.y, &x2, &y2);
+    place.w = x2 - place.x;
+    place.h = y2 - place.y;
+    const PixelImage& frame = view != nullptr ? *view : BackBufferImage;
+    SDL_Texture** texture = view != nullptr ? &ViewTexture : &FrameTexture;
+    int w = 0;
+    int h = 0;
+    if (*texture == nullptr || SDL_QueryTexture(*texture, nullptr, nullptr, &w, &h) != 0 || w != frame.width ||
+        h != frame.height) {
+        if (*texture != nullptr) {
+            SDL_DestroyTexture(*texture);
+        }
+        // Made once, at the first frame of that size.
+        *texture = SDL_CreateTexture(PlatformRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     frame.width, frame.height);
+        if (*texture == nullptr) {
+            return;
+        }
+        SDL_SetTextureBlendMode(*texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(*texture, SDL_ScaleModeLinear);
     }
-    SDL_UpdateTexture(FrameTexture, nullptr, BackBufferImage.pixels, BackBufferImage.pitch * 4);
+    SDL_UpdateTexture(*texture, nullptr, frame.pixels, frame.pitch * 4);
     SDL_SetRenderDrawColor(PlatformRenderer, 0, 0, 0, 255);
     SDL_RenderClear(PlatformRenderer);
-    SDL_RenderCopy(PlatformRenderer, FrameTexture, nullptr, nullptr);
+    SDL_RenderCopy(PlatformRenderer, *texture, nullptr, view != nullptr ? &place : nullptr);
     SDL_RenderPresent(PlatformRenderer);
 }
 
@@ -277,9 +322,11 @@ void CloseAll() {
     StopSoundSystem();
     ClosePadDevices();
     ResetTextFiles();
-    if (FrameTexture != nullptr) {
-        SDL_DestroyTexture(FrameTexture);
-        FrameTexture = nullptr;
+    for (SDL_Texture** texture : {&FrameTexture, &ViewTexture}) {
+        if (*texture != nullptr) {
+            SDL_DestroyTexture(*texture);
+            *texture = nullptr;
+        }
     }
     if (PlatformRenderer != nullptr) {
         SDL_DestroyRenderer(PlatformRenderer);
@@ -443,7 +490,6 @@ int PresentBackBuffer() {
     if (!PlatformStarted) {
         return -1;
     }
-    FlushDrawCommands();
     if (PlatformRenderer != nullptr) {
         PresentOnRenderer();
     } else {

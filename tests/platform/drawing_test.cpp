@@ -413,3 +413,43 @@ TEST_F(DrawingTest, SavingIntoAMissingFolderFailsAndLeavesFilesAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A draw over the whole target hides what came before only when it leaves no
+// pixel of it showing: a picture with holes, or a blended draw, does not.
+TEST_F(DrawingTest, DrawsUnderAWholeTargetDrawShowWhereItLetsThemThrough) {
+    SetTransparentColor(255, 0, 255);
+    platform_test::Picture picture = MakePicture(8, 8, 0xFF00FF);
+    FillRect(picture, 0, 0, 4, 8, 0x0000FF);
+    WriteBytes("holed8.bmp", EncodeBmp(picture));
+    const int holed = LoadImageFile("holed8.bmp");
+    const int solid = LoadSolid(0x00FF00);
+    ASSERT_GT(holed, 0);
+    struct Case {
+        int picture;
+        int transparent;
+        int blend;
+        std::uint32_t left, right;   // what x 1 and x 6 show over the red first draw
+        const char* what;
+    };
+    const Case cases[] = {
+        {holed, 1, 0, 0x0000FF, 0xFF0000, "holes show the red"},
+        {holed, 0, 0, 0x0000FF, 0xFF00FF, "an opaque copy hides it"},
+        {solid, 1, 0, 0x00FF00, 0x00FF00, "a solid picture hides it"},
+        {solid, 1, 2, 0xFFFF00, 0xFFFF00, "an additive draw adds to it"},
+    };
+    for (const Case& c : cases) {
+        const int canvas = MakeCanvas(8, 8);
+        DrawRect(0, 0, 8, 8, PackColor(255, 0, 0), 1);
+        SetBlending(c.blend, 255);
+        ASSERT_EQ(DrawImage(0, 0, c.picture, c.transparent), 0);
+        SetBlending(0, 255);
+        EXPECT_EQ(platform_test::Rgb(PixelAt(canvas, 1, 4)), c.left) << c.what;
+        EXPECT_EQ(platform_test::Rgb(PixelAt(canvas, 6, 4)), c.right) << c.what;
+        SetRenderTarget(BackBufferTarget);
+        ReleaseHandle(canvas);
+    }
+}
+
+}  // namespace
