@@ -417,14 +417,17 @@ void RunMapped(const DrawCommand& c, int y1, int y2) {
     const long long stepU = Fixed(c.map[0]);
     const long long stepV = Fixed(c.map[3]);
     const bool triangle = c.kind == CommandKind::Triangle;
+    const bool plainOver = c.blend == BlendKind::Over && !c.tinted && c.level == 255;
     for (int y = y1; y < y2; ++y) {
         const double cy = y + 0.5;
         const double cx = c.boxX1 + 0.5;
-        long long u = Fixed(c.map[0] * cx + c.map[1] * cy + c.map[2]);
-        long long v = Fixed(c.map[3] * cx + c.map[4] * cy + c.map[5]);
+        const long long rowU = Fixed(c.map[0] * cx + c.map[1] * cy + c.map[2]);
+        const long long rowV = Fixed(c.map[3] * cx + c.map[4] * cy + c.map[5]);
         std::uint32_t* d = RowOf(c.dest, y);
-        for (int x = c.boxX1; x < c.boxX2; ++x, u += stepU, v += stepV) {
-            if (triangle) {
+        if (triangle) {
+            long long u = rowU;
+            long long v = rowV;
+            for (int x = c.boxX1; x < c.boxX2; ++x, u += stepU, v += stepV) {
                 if (!InsideTriangle(c, x + 0.5, cy)) {
                     continue;
                 }
@@ -433,11 +436,49 @@ void RunMapped(const DrawCommand& c, int y1, int y2) {
                 const long long cv = std::clamp(v, 0LL, limitV - 1);
                 const std::uint32_t s = c.bilinear ? SampleBilinear(c, cu, cv) : SampleNearest(c, cu, cv);
                 Put(d + x, ApplyTint(s, c), c.blend, mask);
-                continue;
             }
-            if (u < 0 || v < 0 || u >= limitU || v >= limitV) {
-                continue;
+            continue;
+        }
+        // The pixels of the row that map inside the cell are one span (u and v
+        // are linear in x): found roughly, then settled on the exact test.
+        const auto inside = [&](int x) {
+            const long long u = rowU + stepU * (x - c.boxX1);
+            const long long v = rowV + stepV * (x - c.boxX1);
+            return u >= 0 && v >= 0 && u < limitU && v < limitV;
+        };
+        double low = c.boxX1;
+        double high = c.boxX2;
+        const auto limit = [&](long long start, long long step, long long end) {
+            // x - boxX1 within [(0 - start) / step, (end - start) / step), for either sign of step.
+            if (step == 0) {
+                if (start < 0 || start >= end) high = low;   // the row misses the cell
+                return;
             }
+            const double a = static_cast<double>(-start) / static_cast<double>(step) + c.boxX1;
+            const double b = static_cast<double>(end - start) / static_cast<double>(step) + c.boxX1;
+            low = std::max(low, std::min(a, b) - 1);
+            high = std::min(high, std::max(a, b) + 1);
+        };
+        limit(rowU, stepU, limitU);
+        limit(rowV, stepV, limitV);
+        if (!(low < high)) {
+            continue;
+        }
+        int first = static_cast<int>(std::clamp(std::floor(low), static_cast<double>(c.boxX1), static_cast<double>(c.boxX2)));
+        int last = static_cast<int>(std::clamp(std::ceil(high), static_cast<double>(c.boxX1), static_cast<double>(c.boxX2)));
+        while (first < last && !inside(first)) ++first;
+        while (last > first && !inside(last - 1)) --last;
+        while (first > c.boxX1 && first < last && inside(first - 1)) --first;
+        while (last < c.boxX2 && first < last && inside(last)) ++last;
+        long long u = rowU + stepU * (first - c.boxX1);
+        long long v = rowV + stepV * (first - c.boxX1);
+        if (plainOver && !c.bilinear) {
+            for (int x = first; x < last; ++x, u += stepU, v += stepV) {
+                Put(d + x, SampleNearest(c, u, v), BlendKind::Over, mask);
+            }
+            continue;
+        }
+        for (int x = first; x < last; ++x, u += stepU, v += stepV) {
             const std::uint32_t s = c.bilinear ? SampleBilinear(c, u, v) : SampleNearest(c, u, v);
             Put(d + x, ApplyTint(s, c), c.blend, mask);
         }
