@@ -169,6 +169,7 @@ const std::vector<DemoFileKind> DemoFileKinds = {
     AddMenuHelpTexts,
     AddTitlePictures,
     AddMessageTexts,
+    AddSaveScreenPictures,
     AddDemoMedia,
 };
 

@@ -22,6 +22,8 @@ void AddAreaNames(DemoFiles* files);
 void AddMenuHelpTexts(DemoFiles* files);
 // The stage messages of the demo stages and the item texts, in English and Japanese.
 void AddMessageTexts(DemoFiles* files);
+// The arrows of the save and load lists.
+void AddSaveScreenPictures(DemoFiles* files);
 
 // The file kinds of the demo set, in the order they are generated.
 using DemoFileKind = void (*)(DemoFiles* files);
