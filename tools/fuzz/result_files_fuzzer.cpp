@@ -7,8 +7,9 @@
 #include "fuzz_persistence.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The results files live under the working folder: a private one for this run.
-    static char folder[] = "/tmp/quelvaris-fuzz-results-XXXXXX";
+    // The results files live under the working folder: a private one for this run,
+    // in memory, since every input is written to disk as files.
+    static char folder[] = "/dev/shm/quelvaris-fuzz-results-XXXXXX";
     if (mkdtemp(folder) == nullptr || chdir(folder) != 0) {
         abort();
     }

@@ -7,8 +7,9 @@
 #include "fuzz_persistence.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The slot files live under the working folder: a private one for this run.
-    static char folder[] = "/tmp/quelvaris-fuzz-slot-XXXXXX";
+    // The slot files live under the working folder: a private one for this run,
+    // in memory, since every input is written to disk as a file.
+    static char folder[] = "/dev/shm/quelvaris-fuzz-slot-XXXXXX";
     if (mkdtemp(folder) == nullptr || chdir(folder) != 0) {
         abort();
     }
