@@ -12,6 +12,7 @@
 #include "shell/presentation.h"
 #include "shell/progress.h"
 #include "shell/result_files.h"
+#include "shell/save_screens.h"
 #include "shell/save_slots.h"
 #include "shell/sound.h"
 #include "shell/sprite_tables.h"
@@ -49,6 +50,7 @@ void ResetGameState() {
     ResetTitleScreenState();
     ResetPauseMenusState();
     ResetSaveSlots();
+    ResetSaveScreens();
     ResetResultFiles();
     ResetProgressState();
     ResetSpriteTables();

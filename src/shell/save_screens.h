@@ -1,7 +1,35 @@
-// The save and load screens.
+// The save and load screens: the list of the 60 save slots, each with its own
+// frame loop over a black view.
 #pragma once
 
+#include "shell/save_slots.h"
+
+constexpr int SaveListRows = 10;
+
+// The summary of one slot as the lists show it.
+struct SaveDirectoryEntry {
+    unsigned char occupied;     // 1 when the slot's file was read
+    char dateText[20];          // "%04d/%02d/%02d %02d:%02d"
+    char descriptionText[60];   // difficulty name and the third line of the area name
+    short difficulty;           // 4 for an empty slot
+    short hp;
+    short maxHp;
+    short itemsPercent;
+    short mapPercent;
+};
+
+extern SaveDirectoryEntry SaveDirectory[SaveSlotCount];
+
+// Reads every slot's summary; a missing or damaged slot is shown empty.
+void RefreshSaveDirectory();
+// The list of slots first .. first + 9; cursor -1 highlights no row.
+void DrawSaveSlotList(int first, int cursor, int isSave);
+
+// 0 when the window was closed, else 1. cancelled is 1 when no slot was
+// loaded (left, or the load failed), 0 after a load (the whole progress is
+// then the slot's and CurrentSaveSlot is the slot).
+int RunLoadScreen(unsigned char* cancelled);
 // 0 when the window was closed, else 1; saved is 1 when a slot was written.
 int RunSaveScreen(unsigned char* saved);
-// 0 when the window was closed, else 1; cancelled is 1 when no slot was loaded.
-int RunLoadScreen(unsigned char* cancelled);
+
+void ResetSaveScreens();
