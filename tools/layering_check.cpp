@@ -11,6 +11,8 @@
 // - A behaviour routine of src/enemies/ is named only by src/enemies/ itself and
 //   by the world's dispatch tables (src/world/ files named *dispatch*).
 // - src/enemies/regular/ includes nothing of src/enemies/stage/.
+// - A routine file of src/enemies/ includes the routines' services header, the
+//   pool records, headers of src/enemies/ and the standard library, nothing else.
 // - tools/ may read the game's data lists and readers but not run its loops
 //   (shell/main_loop.h, world/game_frame.h) or its behaviour routines.
 // - Every header of src/shell/ and src/world/ that declares a global declares a
@@ -104,6 +106,11 @@ void CheckFile(const fs::path& root, const fs::path& file) {
         if (top == "enemies" && !inEnemies && !isDispatch) {
             Report(rel, inc.line, "names a behaviour routine (\"" + inc.path +
                                       "\") outside the world's dispatch tables");
+        }
+        if (inEnemies && top != "enemies" && inc.path != "world/routine_services.h" &&
+            inc.path != "world/object_pools.h") {
+            Report(rel, inc.line, "a behaviour routine includes \"" + inc.path +
+                                      "\" instead of the routines' services header");
         }
         if (inRegular && StartsWith(inc.path, "enemies/stage/")) {
             Report(rel, inc.line, "a common or area routine includes the stage routine \"" + inc.path + "\"");

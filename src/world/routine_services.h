@@ -1,0 +1,95 @@
+// Everything a behaviour routine of src/enemies/ uses of the shell and the
+// world. A routine file includes this header, the pool records
+// (world/object_pools.h) and its own header, and nothing else.
+#pragma once
+
+// The platform, for the few looping sounds (StartSound with PlayLooping,
+// IsSoundPlaying, StopSoundHandle) and the staff roll text.
+#include "platform/platform.h"
+
+// Stage flow: CurrentStageId, FrameCounter, StageExitFlag,
+// StageTransitionCounter, NextStageId.
+#include "shell/stage_flow.h"
+// CurrentArea.
+#include "shell/area_sprites.h"
+// Progress: AreaEventFlags (in LiveProgress), SetAreaEventFlag,
+// TestAreaEventFlag, CheckpointNumber, the checkpoint record, RecordCheckpoint,
+// ActivateSavePoint, SaveMarks.
+#include "shell/progress.h"
+// Input: GetActionCounter, ScriptedInputMode, ScriptedButtons.
+#include "shell/input.h"
+// Messages: ShowMessageText, MessageWindowOpen.
+#include "shell/message_window.h"
+// Sounds and music: SoundEffectHandles, RequestSoundEffect, SoundRequestFlags,
+// SoundCooldowns, IsSoundEffectPlaying, PlayMusicChannel, StopMusic; the
+// volume options SoundVolume and MusicVolume.
+#include "shell/options.h"
+#include "shell/sound.h"
+// HudHiddenFlag, the staff roll lines and their scroll.
+#include "shell/hud.h"
+
+// Numbers: TruncToInt, angles in 1024ths of a turn, the sine and cosine
+// tables, the angle, turn and approach helpers, CirclesOverlap.
+#include "world/angles.h"
+#include "world/numeric.h"
+// Random numbers: NextRandom.
+#include "world/random.h"
+// Difficulty and balance: Difficulty, BalanceTable, ForceInsaneBalance and the
+// balance helpers.
+#include "world/difficulty.h"
+// The camera and the view: CameraX, CameraY, the limits and their targets,
+// FadeAlpha, the world shift, screen shake, ScreenX, ScreenY, the view size.
+#include "world/camera.h"
+#include "world/view_geometry.h"
+// Off-view tests and enemy drawing: IsOffScreen, IsOffScreenX, IsOffScreenY,
+// IsBoxOffScreen, DrawEnemy.
+#include "world/object_drawing.h"
+// Map queries: MapWidth, MapHeight, the map layers and their getters, surface
+// searches, box movement and point sweeps.
+#include "world/box_movement.h"
+#include "world/map_layers.h"
+#include "world/map_searches.h"
+#include "world/point_sweeps.h"
+// The player: position, box and hit circles, velocity, facing, aim, state,
+// damage and knock-back, the weapons and the live player shots.
+#include "world/player.h"
+#include "world/player_aim.h"
+#include "world/player_damage.h"
+#include "world/player_shots.h"
+#include "world/weapons.h"
+// Creation and the frame around the routines: CreateEnemy, SpawnEffect,
+// items, enemy bullets, missiles, UpdateEnemyBand, UpdateEnemy.
+#include "world/effects.h"
+#include "world/enemy_bullets.h"
+#include "world/enemy_update.h"
+#include "world/items.h"
+#include "world/missiles.h"
+#include "world/object_creation.h"
+
+// Still to come, each under this name in the header of its topic, included
+// here once it exists:
+// - object creation: CreatePart, AttachPartA, AttachPartB, FireEnemyBullet,
+//   LinkBulletToPart, CreateMissile, RandomSpread;
+// - the routine frame: UpdatePart, UpdateEnemyActivation, DespawnEnemyOffView,
+//   UpdateMissile, PlacePartOnOwner, PlacePartOnOwnerSmoothly,
+//   PlacePartOnOwnerUnmirrored, PlacePartOnParent, the kind dispatch;
+// - combat: DamageEnemy, DamagePart, DamageMissile, HitTestEnemy,
+//   HitTestEnemyBody, HitTestEnemyPair, HitTestEnemyPlayer, HitTestPartPlayer,
+//   UpdateBeamBullet;
+// - effects and rewards: SpawnEffectAtFrame, SpawnExhaustSpark,
+//   SpawnExplosionTiny, SpawnExplosionSmall, SpawnExplosionMedium,
+//   SpawnExplosionLarge, SpawnExplosionHuge, SpawnExplosionCloud, SpawnItem,
+//   RewardKill;
+// - enemy helpers: RegisterSolidEnemy, FaceEnemyToPlayer, IsFacingPlayer,
+//   GetDirectionTo, MirrorAngleToFacing, MirrorPartAnglesToFacing,
+//   UpdateEnemyTurn, UpdateEnemyTurn6, ResetEnemyTurn6, AnimateEnemyFrames,
+//   AnimateEnemyIdle, AnimateEnemyWalk, ApplyEnemyGravity,
+//   ApplyEnemyGravityHeavy, SnapEnemyToFloor, SnapEnemyToCeiling,
+//   KnockDownEnemy, ProbeEnemySurface, ClampTargetToView,
+//   SteerMissileTowardPlayer, ApplyPartRecoil, TiltOwnerToPartAim;
+// - walkers, crawlers, legs and limbs: MoveWalkerEnemy, InitWallCrawler,
+//   MoveWallCrawler, UpdateLegPart, SolveTwoSegmentLeg, SolveTwoSegmentLimb,
+//   UpdateLimbSegment, PlaceFootOnFloor, UpdateWheelPart;
+// - hatches, boss gates and stage scripts: RunEnemyHatch, UpdateBossGate,
+//   SwitchStageMusic, RunArea6MusicScript, RunStage320DefeatScript,
+//   SetStage307CameraLimit.
