@@ -1,6 +1,11 @@
 #include "world/enemy_update.h"
 
 #include "world/camera.h"
+#include "shell/input.h"
+#include "world/hit_tests.h"
+#include "world/player.h"
+#include "world/player_damage.h"
+#include "world/player_shots.h"
 #include "world/map_layers.h"
 #include "world/object_drawing.h"
 #include "world/object_pools.h"
@@ -44,7 +49,13 @@ void UpdateEnemyBand(short bandStart, short* endMark) {
         Enemy* e = &EnemyPool[slot];
         if (e->kind >= 0 && e->state != StateFree) lastLive = static_cast<short>(slot + 1);
         UpdateEnemy(e, 0);
-        // placeholder until contact damage exists: the player test follows here
+        if (PlayerDeathTimer == 0 && ScriptedInputMode == 0 && e->active == 1 && e->collidable == 1) {
+            const int damage = HitTestEnemyPlayer(e);
+            if (damage > 0) {
+                if (damage > 1) DamagePlayer(0, damage, 0);
+                if (e->contactDamage < 0) e->state = StateDying;
+            }
+        }
     }
     if (*endMark == remembered) *endMark = lastLive;
 }
@@ -55,6 +66,7 @@ void UpdateEnemy(Enemy* e, unsigned char solidPass) {
     } else if (e->flashTimer < 0) {
         e->flashTimer = static_cast<short>(e->flashTimer < -16 ? e->flashTimer + 16 : 0);
     }
+    if (PlayerShots[DashShotSlot].power == 0) e->dashHitLatch = 0;
     if (solidPass == 0 && e->solidType != SolidNone) {
         DrawEnemy(e);
         return;
@@ -81,6 +93,7 @@ void UpdateEnemy(Enemy* e, unsigned char solidPass) {
     e->age = (e->age + 1) % 0x0FFFFFFF;
     if (e->active == 0) return;
     e->activeAge = (e->activeAge + 1) % 0x0FFFFFFF;
+    TakePlayerShotsOnEnemy(e);
     if (solidPass == 0) DrawEnemy(e);
 }
 
