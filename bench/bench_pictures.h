@@ -1,6 +1,7 @@
 // Start-up shared by the frame benchmarks: the platform on the dummy video
-// driver and SDL's software renderer, a 1280 x 720 screen, the view as the
-// draw target, and plain filled pictures of the given sizes to draw with.
+// driver with the presentation it chooses by itself (the window surface there),
+// a 1280 x 720 window, the view as the draw target, and plain filled pictures
+// of the given sizes to draw with.
 #pragma once
 
 #include <cstdlib>
@@ -11,7 +12,7 @@
 inline bool StartBenchPlatform(const int* widths, const int* heights, int count, int* pictures) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
+    ChangeWindowMode(1);
     if (InitPlatform() != 0) return false;
     SetScreenMode(1280, 720, 32, 60);
     ViewTarget = CreateRenderTarget(ViewWidth, ViewHeight, 0);

@@ -1,21 +1,25 @@
 // Times the work of PresentFrame without its frame wait: the view stretched
-// onto a 1280 x 720 window and flipped, on the software renderer. Reported as
-// a fraction of the 17 ms frame.
+// onto a 1280 x 720 window and flipped, by the presentation the platform chooses
+// (the window surface on the dummy driver), and by SDL's software renderer with
+// its streaming texture. Reported as a fraction of the 17 ms frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "platform/test_seams.h"
 #include "shell/options.h"
 #include "shell/presentation.h"
 
 namespace {
 
-void BM_PresentFrame(benchmark::State& state) {
+void PresentWith(benchmark::State& state, const char* path) {
+    SetDrawThreads(static_cast<int>(state.range(0)));
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
+    RequestPresentPath(path);
+    ChangeWindowMode(1);
     if (InitPlatform() != 0) {
         state.SkipWithError("the platform did not start");
         return;
@@ -37,11 +41,24 @@ void BM_PresentFrame(benchmark::State& state) {
     ReleaseHandle(ViewCopyTarget);
     ViewTarget = 0;
     ViewCopyTarget = 0;
+    state.SetLabel(CurrentPresentPath());
     ShutdownPlatform();
     ResetPresentationState();
+    RequestPresentPath("auto");
+    SetDrawThreads(0);
 }
 
-BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+void BM_PresentFrame(benchmark::State& state) {
+    PresentWith(state, "auto");
+}
+
+void BM_PresentFrameSoftwareRenderer(benchmark::State& state) {
+    PresentWith(state, "software");
+}
+
+// The argument is the number of drawing threads, 0 for the default.
+BENCHMARK(BM_PresentFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PresentFrameSoftwareRenderer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,23 +1,31 @@
-// Times one game frame with every pool filled to its capacity by records of
-// placeholder kinds that only move and draw, on the software renderer:
+// Times one game frame with every pool filled to its capacity, the player's
+// shots included, by records of placeholder kinds that only move and draw:
 //   BM_GameFrameUpdateOnly  RunGameFrame with every picture handle empty, so the
 //                           draws return at once: the update and culling work;
-//   BM_FrozenSceneDraw      DrawFrozenScene: the draw half of the same frame;
-//   BM_GameFrame            RunGameFrame with the pictures: update and draw.
+//   BM_FrozenSceneDraw      DrawFrozenScene and the composition of its draws;
+//   BM_GameFrame            RunGameFrame with the pictures, composed: update and draw;
+//   BM_WholeFrame           RunGameFrame and PresentFrame without its wait: the
+//                           frame as the player gets it, stretched and on the window;
+//   BM_WholeFrameWorstOf600 600 whole frames, reporting the slowest.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "bench_pictures.h"
 #include "platform/platform.h"
+#include "platform/test_seams.h"
+#include "shell/options.h"
 #include "shell/hud.h"
+#include "shell/stage_flow.h"
 #include "shell/presentation.h"
 #include "shell/sprite_tables.h"
-#include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "world/angles.h"
 #include "world/camera.h"
@@ -27,6 +35,7 @@
 #include "world/map_layers.h"
 #include "world/object_pools.h"
 #include "world/player.h"
+#include "world/player_shots.h"
 
 namespace {
 
@@ -55,6 +64,9 @@ void FillPictureTables(bool withPictures) {
         for (int& h : row) h = pick(0);
     for (int k = 0; k < 3; ++k)
         for (int& h : ParallaxTileSheets[k]) h = pick(5);
+    for (auto& kind : PlayerShotSprites)
+        for (auto& sheet : kind)
+            for (int& h : sheet) h = pick(4);
     for (int& h : BackdropChipSheet) h = pick(7);
     for (int& h : TerrainChipSheet) h = pick(7);
     SkyImage = pick(6);
@@ -89,6 +101,10 @@ void PlaceRecords() {
     for (int i = 0; i < ItemPoolSize; ++i) {
         ItemPool[i].x = px(i + 17);
         ItemPool[i].y = py(i + 17);
+    }
+    for (int i = 0; i < PlayerShotSlotCount; ++i) {
+        PlayerShots[i].x = px(i + 19);
+        PlayerShots[i].y = py(i + 19);
     }
 }
 
@@ -183,6 +199,25 @@ void FillWorld() {
         it.halfWidth = it.halfHeight = 24;
     }
     ItemEndMark = ItemPoolSize;
+    // Every player shot slot busy with a kind that has no routine: it only draws.
+    for (int i = 0; i < PlayerShotSlotCount; ++i) {
+        PlayerShot& shot = PlayerShots[i];
+        ClearPlayerShot(i);
+        shot.state = 2;
+        shot.kind = ShotUnused10;
+        shot.muzzleClear = 1;
+        shot.cullMargin = -1;
+        shot.drawRadius = 40;
+        shot.frame = static_cast<short>(i % 7);
+        shot.flashFrame = -1;
+        shot.scalePercent = 100;
+        shot.drawAngle = static_cast<short>(i * 37 % 1024);
+        shot.blendMode = static_cast<short>(i % 3);
+        shot.blendAmount = 200;
+    }
+    for (int g = 0; g < PlayerShotGroupCount; ++g) {
+        PlayerShotEndMarks[g] = static_cast<short>(g == 0 ? 1 : (g == 1 ? 97 : PlayerShotSlotCount));
+    }
     PlaceRecords();
 }
 
@@ -206,6 +241,26 @@ void RunFrames(benchmark::State& state, F frame) {
     ReportShare(state);
 }
 
+// Reading one pixel back carries out every queued draw.
+void Compose() {
+    std::uint32_t pixel = 0;
+    ReadTargetPixels(ViewTarget, 0, 0, 1, 1, &pixel);
+    benchmark::DoNotOptimize(pixel);
+}
+
+// A game frame as the loop runs it, the view shown and cleared for the next, without the wait.
+void WholeFrame() {
+    RunGameFrame();
+    PresentFrame();
+}
+
+void StartWholeFrames() {
+    ScreenMode = 3;
+    FramePeriodMs = 0;
+    ViewReady = 1;
+    SetRenderTarget(ViewTarget);
+}
+
 void BM_GameFrameUpdateOnly(benchmark::State& state) {
     FillWorld();
     FillPictureTables(false);
@@ -215,18 +270,63 @@ void BM_GameFrameUpdateOnly(benchmark::State& state) {
 void BM_FrozenSceneDraw(benchmark::State& state) {
     FillWorld();
     FillPictureTables(true);
-    RunFrames(state, [] { DrawFrozenScene(); });
+    RunFrames(state, [] {
+        DrawFrozenScene();
+        Compose();
+    });
 }
 
 void BM_GameFrame(benchmark::State& state) {
+    SetDrawThreads(static_cast<int>(state.range(0)));
     FillWorld();
     FillPictureTables(true);
-    RunFrames(state, [] { RunGameFrame(); });
+    RunFrames(state, [] {
+        RunGameFrame();
+        Compose();
+    });
+    SetDrawThreads(0);
+}
+
+void BM_WholeFrame(benchmark::State& state) {
+    SetDrawThreads(static_cast<int>(state.range(0)));
+    FillWorld();
+    FillPictureTables(true);
+    StartWholeFrames();
+    RunFrames(state, WholeFrame);
+    SetDrawThreads(0);
+}
+
+void BM_WholeFrameWorstOf600(benchmark::State& state) {
+    FillWorld();
+    FillPictureTables(true);
+    StartWholeFrames();
+    double worst = 0;
+    double total = 0;
+    for (auto _ : state) {
+        worst = 0;
+        total = 0;
+        for (int i = 0; i < 600; ++i) {
+            if (i % 64 == 63) PlaceRecords();
+            const auto start = std::chrono::steady_clock::now();
+            WholeFrame();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            worst = std::max(worst, ms);
+            total += ms;
+        }
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_of_17ms_frame"] = worst / 17.0;
+    state.counters["mean_ms"] = total / 600;
 }
 
 BENCHMARK(BM_GameFrameUpdateOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrozenSceneDraw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrozenSceneDraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// The argument is the number of drawing threads (0 the default): with one, the
+// time is the whole drawing work of a frame.
+BENCHMARK(BM_GameFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WholeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WholeFrameWorstOf600)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -1,0 +1,94 @@
+// The timedemo: the demo stage replay (its recorded input) run through the
+// real game loop and the real drawing and presentation, with the real clock
+// and no pacing. Prints frames, seconds, frames per second and the worst frame.
+//   timedemo [replay file] [repeats]
+// The dummy video driver is used unless SDL_VIDEODRIVER names another one.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "demo_data/demo_files.h"
+#include "platform/test_seams.h"
+#include "shell/main_loop.h"
+#include "shell/stage_flow.h"
+#include "shell/progress.h"
+#include "shell/stage_loading.h"
+#include "support/headless_runner.h"
+#include "support/work_dir.h"
+#include "world/weapons.h"
+
+namespace {
+
+int GrantFrame = -1;
+
+// The replay's weapon grant, as the replay test makes it.
+void OnFrame(int frame) {
+    if (StageAssetsLoaded == 0 || frame != GrantFrame) return;
+    for (int w = 0; w < WeaponCount; ++w) {
+        WeaponLevel[w] = 2;
+        WeaponEnergy[w] = static_cast<short>(WeaponMaxEnergyTable[w] > 0 ? WeaponMaxEnergyTable[w] : 0);
+    }
+}
+
+bool ReadReplay(const char* path, HeadlessRun* run) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "stage") {
+            int stage = 0;
+            words >> stage;
+            run->startStageId = static_cast<short>(stage);
+        } else if (word == "difficulty") {
+            int difficulty = 0;
+            words >> difficulty;
+            run->difficulty = static_cast<short>(difficulty);
+        } else if (word == "frames") {
+            words >> run->frames;
+        } else if (word == "grant") {
+            words >> GrantFrame;
+        } else if (word == "event") {
+            ScriptedKeyEvent e{};
+            std::string state;
+            words >> e.frame >> e.keyCode >> state;
+            e.pressed = state == "down";
+            run->events.push_back(e);
+        }
+    }
+    return run->frames > 0 && run->startStageId > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::string path = argc > 1 && argv[1][0] != '\0' ? argv[1]
+                                                     : std::string(QUELVARIS_FIXTURES_DIR) + "/replay/player_demo_stage.txt";
+    const int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
+    HeadlessRun run;
+    if (!ReadReplay(path.c_str(), &run)) {
+        std::fprintf(stderr, "timedemo: cannot read the replay %s\n", path.c_str());
+        return 1;
+    }
+    run.useTestClock = false;
+    run.framePeriodMs = 0;
+    run.onFrame = OnFrame;
+    ScopedWorkDir dir;
+    if (WriteDemoData(dir.Path()) != 0) {
+        std::fprintf(stderr, "timedemo: cannot write the demo data\n");
+        return 1;
+    }
+    for (int i = 0; i < repeats; ++i) {
+        const HeadlessResult result = RunHeadless(run);
+        std::printf("timedemo run %d: %d frames in %.3f s, %.1f fps, worst frame %.2f ms (%s)\n", i + 1,
+                    result.framesRun, result.seconds, result.framesPerSecond, result.worstFrameMs,
+                    result.exitCode == 0 ? "ended normally" : "ended with an error");
+    }
+    return 0;
+}
