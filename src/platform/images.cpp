@@ -169,19 +169,7 @@ int LoadTextureSlot(const char* path, int* width, int* height) {
         return -1;
     }
     ApplyTransparentColor(surface);
-    PixelImage image{AllocatePixels(surface->w, surface->h), surface->w, surface->h, surface->w, true};
-    if (image.pixels != nullptr) {
-        SDL_LockSurface(surface);
-        for (std::ptrdiff_t row = 0; row < surface->h; ++row) {
-            const Uint32* from =
-                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + row * surface->pitch);
-            std::uint32_t* to = image.pixels + row * image.pitch;
-            for (std::ptrdiff_t column = 0; column < surface->w; ++column) {
-                to[column] = PremultiplyPixel(from[column]);
-            }
-        }
-        SDL_UnlockSurface(surface);
-    }
+    const PixelImage image = PixelImageOfSurface(surface);
     *width = surface->w;
     *height = surface->h;
     SDL_FreeSurface(surface);
@@ -210,6 +198,24 @@ bool IsCellOpaque(int slot, const SDL_Rect& cell) {
 }
 
 }  // namespace
+
+PixelImage PixelImageOfSurface(SDL_Surface* surface) {
+    PixelImage image{AllocatePixels(surface->w, surface->h), surface->w, surface->h, surface->w, true};
+    if (image.pixels == nullptr) {
+        return PixelImage{};
+    }
+    SDL_LockSurface(surface);
+    for (std::ptrdiff_t row = 0; row < surface->h; ++row) {
+        const Uint32* from =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + row * surface->pitch);
+        std::uint32_t* to = image.pixels + row * image.pitch;
+        for (std::ptrdiff_t column = 0; column < surface->w; ++column) {
+            to[column] = PremultiplyPixel(from[column]);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return image;
+}
 
 SDL_Surface* LoadSurfaceFromDataFile(const char* path) {
     unsigned char* bytes = nullptr;

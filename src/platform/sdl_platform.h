@@ -103,5 +103,8 @@ void OpenPadDevice(int deviceIndex);
 void ClosePadDevice(SDL_JoystickID id);
 void ClosePadDevices();
 
+// An ARGB8888 surface's pixels in the compositor's form (premultiplied), in a
+// new buffer for FreePixels; pixels null when there is no memory.
+PixelImage PixelImageOfSurface(SDL_Surface* surface);
 // Loads a data file through the data streams into a surface in ARGB8888; nullptr on failure.
 SDL_Surface* LoadSurfaceFromDataFile(const char* path);

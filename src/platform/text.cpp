@@ -130,18 +130,7 @@ PixelImage RenderGlyph(TTF_Font* font, Uint32 codepoint) {
     if (surface == nullptr) {
         return PixelImage{};
     }
-    PixelImage image{AllocatePixels(surface->w, surface->h), surface->w, surface->h, surface->w, true};
-    if (image.pixels != nullptr) {
-        SDL_LockSurface(surface);
-        for (std::ptrdiff_t row = 0; row < surface->h; ++row) {
-            const Uint32* from =
-                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + row * surface->pitch);
-            for (std::ptrdiff_t column = 0; column < surface->w; ++column) {
-                image.pixels[row * image.pitch + column] = PremultiplyPixel(from[column]);
-            }
-        }
-        SDL_UnlockSurface(surface);
-    }
+    const PixelImage image = PixelImageOfSurface(surface);
     SDL_FreeSurface(surface);
     return image;
 }
