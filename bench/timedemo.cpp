@@ -5,8 +5,6 @@
 // The dummy video driver is used unless SDL_VIDEODRIVER names another one.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "demo_data/demo_files.h"
@@ -16,6 +14,7 @@
 #include "shell/progress.h"
 #include "shell/stage_loading.h"
 #include "support/headless_runner.h"
+#include "support/replay_fixture.h"
 #include "support/work_dir.h"
 #include "world/weapons.h"
 
@@ -32,37 +31,6 @@ void OnFrame(int frame) {
     }
 }
 
-bool ReadReplay(const char* path, HeadlessRun* run) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string word;
-        words >> word;
-        if (word == "stage") {
-            int stage = 0;
-            words >> stage;
-            run->startStageId = static_cast<short>(stage);
-        } else if (word == "difficulty") {
-            int difficulty = 0;
-            words >> difficulty;
-            run->difficulty = static_cast<short>(difficulty);
-        } else if (word == "frames") {
-            words >> run->frames;
-        } else if (word == "grant") {
-            words >> GrantFrame;
-        } else if (word == "event") {
-            ScriptedKeyEvent e{};
-            std::string state;
-            words >> e.frame >> e.keyCode >> state;
-            e.pressed = state == "down";
-            run->events.push_back(e);
-        }
-    }
-    return run->frames > 0 && run->startStageId > 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,11 +39,17 @@ int main(int argc, char** argv) {
     const std::string path = argc > 1 && argv[1][0] != '\0' ? argv[1]
                                                      : std::string(QUELVARIS_FIXTURES_DIR) + "/replay/player_demo_stage.txt";
     const int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
-    HeadlessRun run;
-    if (!ReadReplay(path.c_str(), &run)) {
+    ReplayFixture replay;
+    if (!ReadReplayFixture(path, &replay)) {
         std::fprintf(stderr, "timedemo: cannot read the replay %s\n", path.c_str());
         return 1;
     }
+    HeadlessRun run;
+    run.frames = replay.frames;
+    run.events = replay.events;
+    run.startStageId = static_cast<short>(replay.stage);
+    run.difficulty = static_cast<short>(replay.difficulty);
+    GrantFrame = replay.grantFrame;
     run.useTestClock = false;
     run.framePeriodMs = 0;
     run.onFrame = OnFrame;

@@ -12,6 +12,7 @@
 #include "shell/progress.h"
 #include "shell/stage_flow.h"
 #include "support/headless_runner.h"
+#include "support/replay_fixture.h"
 #include "support/work_dir.h"
 #include "world/difficulty.h"
 #include "world/map_layers.h"
@@ -22,47 +23,6 @@
 namespace {
 
 const std::string FixturePath = std::string(QUELVARIS_FIXTURES_DIR) + "/replay/player_demo_stage.txt";
-
-struct ReplayFixture {
-    int stage = 0;
-    int difficulty = -1;
-    int frames = 0;
-    int interval = 0;
-    int grantFrame = -1;
-    std::vector<ScriptedKeyEvent> events;
-    std::vector<std::uint32_t> checksums;
-    std::vector<std::string> lines;   // everything but the checksums, to rewrite the file
-};
-
-bool ReadFixture(const std::string& path, ReplayFixture* out) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string word;
-        words >> word;
-        if (word != "checksum") out->lines.push_back(line);
-        if (word == "stage") words >> out->stage;
-        else if (word == "difficulty") words >> out->difficulty;
-        else if (word == "frames") words >> out->frames;
-        else if (word == "interval") words >> out->interval;
-        else if (word == "grant") words >> out->grantFrame;
-        else if (word == "event") {
-            ScriptedKeyEvent e{};
-            std::string state;
-            words >> e.frame >> e.keyCode >> state;
-            e.pressed = state == "down";
-            out->events.push_back(e);
-        } else if (word == "checksum") {
-            int frame = 0;
-            std::string value;
-            words >> frame >> value;
-            out->checksums.push_back(static_cast<std::uint32_t>(std::stoul(value, nullptr, 16)));
-        }
-    }
-    return out->stage > 0 && out->difficulty >= 0 && out->frames > 0 && out->interval > 0;
-}
 
 struct ReplayWatch {
     int grantFrame = -1;
@@ -114,7 +74,7 @@ HeadlessResult RunReplay(const ReplayFixture& f) {
 
 TEST(PlayerReplayTest, TheDemoStageScriptReplaysToTheRecordedChecksums) {
     ReplayFixture fixture;
-    ASSERT_TRUE(ReadFixture(FixturePath, &fixture)) << FixturePath;
+    ASSERT_TRUE(ReadReplayFixture(FixturePath, &fixture)) << FixturePath;
     const HeadlessResult first = RunReplay(fixture);
     const ReplayWatch firstWatch = Watch;
     const HeadlessResult second = RunReplay(fixture);

@@ -1,0 +1,34 @@
+#include "support/replay_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+bool ReadReplayFixture(const std::string& path, ReplayFixture* out) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word != "checksum") out->lines.push_back(line);
+        if (word == "stage") words >> out->stage;
+        else if (word == "difficulty") words >> out->difficulty;
+        else if (word == "frames") words >> out->frames;
+        else if (word == "interval") words >> out->interval;
+        else if (word == "grant") words >> out->grantFrame;
+        else if (word == "event") {
+            ScriptedKeyEvent e{};
+            std::string state;
+            words >> e.frame >> e.keyCode >> state;
+            e.pressed = state == "down";
+            out->events.push_back(e);
+        } else if (word == "checksum") {
+            int frame = 0;
+            std::string value;
+            words >> frame >> value;
+            out->checksums.push_back(static_cast<std::uint32_t>(std::stoul(value, nullptr, 16)));
+        }
+    }
+    return out->stage > 0 && out->difficulty >= 0 && out->frames > 0 && out->interval > 0;
+}

@@ -1,0 +1,25 @@
+// A replay fixture file: the stage and difficulty to start from, the frames to
+// run, the checksum interval, the frame of the weapon grant, the key events and
+// the recorded checksums ("stage", "difficulty", "frames", "interval", "grant",
+// "event FRAME KEY down|up", "checksum FRAME HEX" lines; "#" starts a comment).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/headless_runner.h"
+
+struct ReplayFixture {
+    int stage = 0;
+    int difficulty = -1;
+    int frames = 0;
+    int interval = 0;
+    int grantFrame = -1;
+    std::vector<ScriptedKeyEvent> events;
+    std::vector<std::uint32_t> checksums;
+    std::vector<std::string> lines;   // everything but the checksums, to rewrite the file
+};
+
+// False when the file cannot be read or lacks the stage, difficulty, frames or interval.
+bool ReadReplayFixture(const std::string& path, ReplayFixture* out);
