@@ -381,7 +381,7 @@ void RechargeFuel() {
 }
 
 void UpdatePlayer() {
-    // 1. Timers.
+    // Timers.
     const short entryFacing = PlayerFacing;
     if (PlayerInvulnerableTimer > 0) --PlayerInvulnerableTimer;
     if (WeaponOutBannerTimer % 1000 > 0) {
@@ -390,7 +390,7 @@ void UpdatePlayer() {
         WeaponOutBannerTimer = 0;
     }
     if (PlayerDeathTimer != 0) ++PlayerDeathTimer;
-    // 2-4.
+    // Heat, the previous position, the aim, the fuel warning and the refusal and aim-limit timers.
     UpdatePlayerHeat();
     PlayerPrevX = PlayerX;
     PlayerPrevY = PlayerY;
@@ -400,14 +400,14 @@ void UpdatePlayer() {
     PlayerAimLimitTimer = ApproachShort(PlayerAimLimitTimer, 1, 0);
 
     const double walk = WalkSpeed();
-    // 5. Input.
+    // Input.
     if (PlayerDeathTimer == 0 && FadeAlpha < 128) ReadInput(walk);
 
-    // 6. Candidate position.
+    // Candidate position.
     double nx = PlayerX + PlayerVelocityX * PlayerSlopeCos;
     double ny = PlayerY + PlayerVelocityY;
 
-    // 7. Knock-back motion.
+    // Knock-back motion.
     const bool knockedBack = PlayerKnockedBack == 1;
     if (PlayerKnockbackSpeed > 0) {
         PlayerKnockbackSpeed = Approach(PlayerKnockbackSpeed, PlayerKnockbackFade, 0.0);
@@ -442,7 +442,7 @@ void UpdatePlayer() {
         }
     }
 
-    // 8. Bounds and the fall out of the map.
+    // Bounds and the fall out of the map.
     if (PlayerDeathTimer == 0) {
         if (ScriptedInputMode == 0) {
             const double leftBound = CameraLimitLeft + PlayerBoxHalfWidth;
@@ -458,7 +458,7 @@ void UpdatePlayer() {
         UpdateCameraLead();
     }
 
-    // 9. Collision.
+    // Collision.
     unsigned char airborne = PlayerAirState > 0 ? 1 : 0;
     if (ScriptedInputMode != 2) {
         JetAimDeflection = 0;
@@ -533,7 +533,7 @@ void UpdatePlayer() {
         UpdatePlayerMuzzle();
     }
 
-    // 10-12.
+    // The jet sound, the weapon and the pose follow from the move.
     UpdateJetSound();
     FireWeapon();
     UpdatePose(knockedBack, airborne != 0, walk);

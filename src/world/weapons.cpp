@@ -267,7 +267,7 @@ void FireShotFromMuzzle(int slot, short offset, int kind, short level, double x,
 void FireWeapon() {
     RepairWeaponChoice();
     const int w = CurrentWeapon;
-    // 1. Cooldown and the out-of-energy check.
+    // Cooldown and the out-of-energy check.
     bool energyCheck = false;
     if (w == WeaponLightning && LightningTimer > 0) {
         energyCheck = true;
@@ -281,7 +281,7 @@ void FireWeapon() {
         if (SelectedWeapon != WeaponSub) WeaponOutBannerTimer = static_cast<short>(w * 1000 + BannerFrames);
         SelectedWeapon = WeaponSub;
     }
-    // 2-4.
+    // Weapon switching, the barrel and the loops of weapons no longer held.
     SwitchWeapon();
     SetWeaponBarrel();
     MuzzleClear = 1;
@@ -290,26 +290,26 @@ void FireWeapon() {
         if (LightningTimer == 0) StopLoopIfPlaying(SoundLightningLoop);
         if (DrillTimer == 0) StopLoopIfPlaying(SoundDrillLoop);
     }
-    // 5. The barrel tip, and whether a wall covers it.
+    // The barrel tip, and whether a wall covers it.
     const short side = PlayerArmFacing >= 2 ? WeaponBarrelSide : static_cast<short>(-WeaponBarrelSide);
     const double tx = RotatedOffsetX(PlayerMuzzleX, WeaponBarrelLength, side, direction);
     const double ty = RotatedOffsetY(PlayerMuzzleY, WeaponBarrelLength, side, direction);
     double px = PlayerMuzzleX, py = PlayerMuzzleY;
     if (SweepPoint(&px, 0, 0, 0, 0, 0, tx, ty, 16, &py, nullptr) == SweepBlocked) MuzzleClear = 0;
-    // 6-7. Lingering drill and beam, recoil, the pending request.
+    // Lingering drill and beam, recoil, the pending request.
     if (w != WeaponLightning) CapLightningTimer();
     if (w != WeaponDrill) CapDrillTimer();
     if (LightningTimer < HeldTimer) LightningTimer = ApproachShort(LightningTimer, 2, 0);
     if (DrillTimer < HeldTimer) DrillTimer = ApproachShort(DrillTimer, 2, 0);
     if (WeaponRecoil > 0) WeaponRecoil -= 0.5;
     if (FireRequestTimer > 0) --FireRequestTimer;
-    // 8.
+    // A dying, faded-out or knocked-back player does not fire.
     if (PlayerDeathTimer != 0 || FadeAlpha >= 128 || PlayerKnockedBack == 1) {
         CapBoth();
         FireRequestTimer = 0;
         return;
     }
-    // 9-10.
+    // A shoot press becomes a request that lasts a few frames; the dash cancels it.
     if (ShootReleasedFlag == 1 && GetActionCounter(ActionShoot) > 0 && WeaponSwitchProgress == 0.0) {
         FireRequestTimer = RequestFrames;
     }
@@ -319,7 +319,7 @@ void FireWeapon() {
         if (w == WeaponDrill) CapDrillTimer();
         return;
     }
-    // 11. Fire.
+    // Fire.
     if (FireCooldown > 0) return;
     if (LightningTimer > 0 && w != WeaponLightning) return;
     if (DrillTimer > 0 && w != WeaponDrill) return;
