@@ -86,6 +86,13 @@ void SetLook(PlayerShot& s, double cullMargin, double drawRadius, short blendMod
     s.blendAmount = blendAmount;
 }
 
+// The drill and the beam, once let go, stay three more frames before they are freed.
+void EndHeldShot(int slot) {
+    PlayerShot& s = PlayerShots[slot];
+    ++s.param;
+    if (s.param >= 3) FreeShot(slot);
+}
+
 int FreeSlotIn(int first, int last) {
     for (int slot = first; slot <= last; ++slot) {
         if (PlayerShots[slot].state == 0) return slot;
@@ -397,10 +404,7 @@ void PlayerShotDrill(int slot) {
         s.aimOffset = WrapAngleInt(s.drawAngle - PlayerAimAngle);
         return;
     }
-    if (s.state >= 3) {
-        ++s.param;
-        if (s.param >= 3) FreeShot(slot);
-    }
+    if (s.state >= 3) EndHeldShot(slot);
 }
 
 void PlayerShotLightning(int slot) {
@@ -468,10 +472,7 @@ void PlayerShotLightning(int slot) {
         s.aimOffset = WrapAngleInt(s.drawAngle - PlayerAimAngle);
         return;
     }
-    if (s.state >= 3) {
-        ++s.param;
-        if (s.param >= 3) FreeShot(slot);
-    }
+    if (s.state >= 3) EndHeldShot(slot);
 }
 
 void PlayerShotLightningSegment(int slot) {
