@@ -271,6 +271,9 @@ void RunTitleFrame() {
     }
     if (TitleScreen.framesInState >= 2 && TitleScreen.introOffset == 0) {
         RunStateStep();
+        if (TitleScreen.finished == 1 && TitleScreen.result == 0) {
+            return;   // QUIT, or the window closed in the load screen: no further frame
+        }
     }
     if (TitleScreen.flashLevel > 0 && TitleScreen.introOffset == 0) {
         CoverView(255, 255, 255, TitleScreen.flashLevel);

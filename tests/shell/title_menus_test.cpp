@@ -53,6 +53,7 @@ struct TitleSnapshot {
     short difficulty = -1;
     int titleEntries = 0;     // RunTitleMenu calls seen
     int logoFrames = 0;       // frames before the first title screen
+    int frame = -1;           // the frame the snapshot was taken in
 };
 
 struct Driver {
@@ -197,6 +198,7 @@ void DriveTitle(int frame) {
         Active.snapshot.taken = true;
         Active.snapshot.state = TitleScreen.state;
         Active.snapshot.cursor = TitleScreen.cursor;
+        Active.snapshot.frame = frame;
         if (Active.onDone) {
             Active.onDone();
         }
@@ -329,6 +331,18 @@ TEST_F(TitleMenusTest, EscapeOrQuitEndTheProgram) {
     const TitleSnapshot quit = Run({UpKey, Enter}, nullptr, 1000);
     EXPECT_FALSE(quit.taken) << "QUIT ends the program before the script settles";
     EXPECT_LT(result_.framesRun, 1000);
+    EXPECT_EQ(CurrentStageId, 0);
+}
+
+TEST_F(TitleMenusTest, AWindowClosedInTheLoadScreenEndsTheProgram) {
+    bool inLoadScreen = false;
+    // The window closes while the load screen (opened by LOAD) shows its list.
+    const TitleSnapshot shot = Run({DownKey, Enter}, [&] { inLoadScreen = TitleScreen.cursor == 1; }, 1000);
+    ASSERT_TRUE(shot.taken);
+    EXPECT_TRUE(inLoadScreen);
+    EXPECT_FALSE(shot.gameStarted);
+    EXPECT_EQ(result_.framesRun, shot.frame + 1) << "the title screen ends with the load screen, without another frame";
+    EXPECT_EQ(result_.exitCode, 0);
     EXPECT_EQ(CurrentStageId, 0);
 }
 
