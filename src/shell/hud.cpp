@@ -55,12 +55,12 @@ void FillBlended(int x1, int y1, int x2, int y2, PackedColor color, int level) {
 void DrawStaffRoll() {
     const int count = std::min<int>(StaffRollCount, StaffRollLineCount);
     for (int i = 0; i < count; ++i) {
-        const short y = static_cast<short>(30 * i - StaffRollScroll + 504);
+        const short y = static_cast<short>(30 * i - StaffRollScroll + ViewHeight);
         if (y >= -9 && y <= 649) {
             DrawFontText(32, y, StaffRollLines[i], 1);
         }
     }
-    const short lastY = static_cast<short>(30 * (StaffRollCount - 1) - StaffRollScroll + 504);
+    const short lastY = static_cast<short>(30 * (StaffRollCount - 1) - StaffRollScroll + ViewHeight);
     if (lastY <= -10) {
         StaffRollCount = 0;
     }

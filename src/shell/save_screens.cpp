@@ -165,9 +165,9 @@ void DrawSaveSlotList(int first, int cursor, int isSave) {
         const SaveDirectoryEntry& entry = SaveDirectory[slot];
         const int y = ListFirstRowY + ListRowHeight * i;
         if (slot == cursor) {
-            SetBlending(1, 192);
+            SetBlending(DrawBlendAlpha, 192);
             DrawImage(14, y - 8, SaveSelectPicture, 1);
-            SetBlending(0, 0);
+            SetBlending(DrawBlendNone, 0);
         }
         DrawSmallNumber(slot + 1, 23, y, 2);
         DrawSmallText(82, y, entry.dateText);

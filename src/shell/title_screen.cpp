@@ -115,7 +115,7 @@ void DrawBackground() {
     DrawImage(0, t, TitleImages.back, 1);
     DrawImage(480, TruncToInt(1.3 * t), TitleImages.back2, 1);
     DrawImage(0, TruncToInt(1.6 * t), TitleImages.back3, 1);
-    DrawCentred(448, 128 - t, TitleImages.logo);
+    DrawCentred(ViewWidth / 2, 128 - t, TitleImages.logo);
     DrawImage(0, TruncToInt(1.9 * t), TitleImages.front, 1);
 }
 
@@ -365,7 +365,7 @@ int ShowLogo() {
             cover = 255;
         }
         DrawRect(0, 0, ViewWidth, ViewHeight, PackColor(0, 0, 0), 1);
-        DrawCentred(448, 252, logo);
+        DrawCentred(ViewWidth / 2, ViewHeight / 2, logo);
         CoverView(0, 0, 0, cover);
         FlushSoundRequests();
         if (PresentFrame() == 0) {

@@ -65,7 +65,7 @@ int SpawnEffect(double x, double y, short rotation, double speed, double scale, 
     e.speed = speed;
     e.direction = direction;
     e.scale = scale;
-    const int d = ((direction % AngleUnits) + AngleUnits) % AngleUnits;
+    const int d = WrapAngleInt(direction);
     e.velocityX = CosineTable[d] * speed;
     e.velocityY = SineTable[d] * speed;
     e.deceleration = e.decelerating ? speed * 0.03125 : 0.0;

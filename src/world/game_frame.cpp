@@ -80,7 +80,7 @@ void RunGameFrame() {
     }
     UpdateEnemyBand(EnemyBandStart[0], &EnemyEndMarks[0]);
     DrawMapLayer(0);
-    const int wind = ((WindAngle % 1024) + 1024) % 1024;
+    const int wind = WrapAngleInt(WindAngle);
     WindVelocityX = CosineTable[wind] * WindSpeed;
     WindVelocityY = SineTable[wind] * WindSpeed;
     UpdateEffects(0);

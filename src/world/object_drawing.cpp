@@ -108,7 +108,7 @@ void DrawBulletSprite(const EnemyBullet* b, int frame, double x, double y, short
 
 void DrawBeamQuad(const EnemyBullet* b, int picture) {
     const int up = (b->angle + 256) & 1023;
-    const int down = ((b->angle - 256) % 1024 + 1024) % 1024;
+    const int down = WrapAngleInt(b->angle - 256);
     const double w = b->beamHalfWidth;
     DrawQuadInView(picture, b->beamEndX + w * CosineTable[up], b->beamEndY + w * SineTable[up],
                    b->originX + w * CosineTable[up], b->originY + w * SineTable[up],

@@ -131,7 +131,7 @@ void UpdateCameraLead() {
     }
     int target = 288;
     if (CameraLookDownMode != 1) {
-        const int a = ((PlayerAimAngle % AngleUnits) + AngleUnits) % AngleUnits;
+        const int a = WrapAngleInt(PlayerAimAngle);
         target = SineTable[a] > 0 || Held(ActionDown) ? 272 : 176;
     }
     CameraLeadY = ApproachInt(CameraLeadY, 4, target);
