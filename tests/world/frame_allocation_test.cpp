@@ -3,6 +3,7 @@
 // allocates nothing, on every way of presenting it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,10 @@
 #include "support/work_dir.h"
 #include "world/game_frame.h"
 #include "world/map_layers.h"
+#include "world/effects.h"
+#include "world/object_creation.h"
+#include "world/object_pools.h"
+#include "world/player.h"
 #include "world/player_shots.h"
 #include "world/weapons.h"
 
@@ -247,6 +252,74 @@ TEST_P(FrameAllocationTest, WholeFramesWithThePlayerMovingAndFiringAllocateNothi
     EXPECT_GT(FramesWithShots, 250);
     // Drill, machine gun, pellets, rockets, lightning, disrupter, homing and sub shots all flew.
     for (int kind : {0, 1, 4, 5, 7, 8, 11, 12}) EXPECT_NE(WeaponsFired & (1u << kind), 0u) << "shot kind " << kind;
+}
+
+// Every pool topped up to its capacity each frame, inside the counted window,
+// while the player fires: enemies of every kind with their routines, enemy
+// bullets, missiles and effects of every kind, around the player.
+struct PoolsSeen {
+    int enemies = 0, bullets = 0, missiles = 0, effects = 0;
+};
+PoolsSeen FullestPools;
+
+template <typename Record, int Size>
+int CountLive(const Record (&pool)[Size]) {
+    int live = 0;
+    for (const Record& record : pool) live += record.state != 0 ? 1 : 0;
+    return live;
+}
+
+void TopUpPools() {
+    int n = 0;
+    const auto x = [&] { return PlayerX - 400 + (n * 37) % 800; };
+    const auto y = [&] { return PlayerY - 200 + (n * 53) % 260; };
+    for (int band = 0; band < 4; ++band) {
+        for (n = 0; n < EnemyPoolSize; ++n) {
+            if (CreateEnemy(n % 30 + 64 * band, 0, x(), y(), 0, -1, -1, 0, 0) == nullptr) break;
+        }
+    }
+    for (n = 0; n < EnemyBulletPoolSize; ++n) {
+        if (FireEnemyBullet(n % 20, static_cast<short>(n % 2), 10, 0, 0, x(), y(), 1.0, n * 40 % 1024, -1, 0) == nullptr)
+            break;
+    }
+    for (n = 0; n < MissilePoolSize; ++n) {
+        if (CreateMissile(n % 10, 0, x(), y(), n * 40 % 1024) == nullptr) break;
+    }
+    for (short band = 0; band < 3; ++band) {
+        for (n = 0; n < EffectPoolSize; ++n) {
+            if (SpawnEffect(x(), y(), static_cast<short>(n * 40 % 1024), 1.0, 1.0, band, static_cast<short>(n % 36), 0) < 0)
+                break;
+        }
+    }
+    FullestPools.enemies = std::max(FullestPools.enemies, CountLive(EnemyPool));
+    FullestPools.bullets = std::max(FullestPools.bullets, CountLive(EnemyBulletPool));
+    FullestPools.missiles = std::max(FullestPools.missiles, CountLive(MissilePool));
+    FullestPools.effects = std::max(FullestPools.effects, CountLive(EffectPool));
+}
+
+void OnCrowdedFrame(int frame) {
+    OnFiringFrame(frame);
+    if (WindowOpen && FrameCounter >= 30) TopUpPools();
+}
+
+TEST_P(FrameAllocationTest, WholeFramesWithEveryPoolFullAllocateNothing) {
+    ScopedWorkDir dir;
+    ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    StartCounting(-1);
+    FullestPools = PoolsSeen{};
+    HeadlessRun run;
+    run.frames = 160;
+    run.events = {{40, 79, true}, {60, 32, true}, {100, 32, false}, {100, 30, true}};
+    run.onFrame = OnCrowdedFrame;
+    const HeadlessResult result = RunHeadless(run);
+    StopCounting();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_GT(FramesMeasured, 100);
+    EXPECT_EQ(FrameAllocations, 0);
+    EXPECT_GT(FullestPools.enemies, EnemyPoolSize * 9 / 10);
+    EXPECT_GT(FullestPools.bullets, EnemyBulletPoolSize * 9 / 10);
+    EXPECT_GT(FullestPools.missiles, MissilePoolSize * 9 / 10);
+    EXPECT_GT(FullestPools.effects, EffectPoolSize * 9 / 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(PresentPaths, FrameAllocationTest, testing::Values("surface", "software"),
