@@ -1,16 +1,22 @@
 #include "world/enemy_update.h"
 
-#include "world/camera.h"
 #include "shell/input.h"
+#include "shell/stage_flow.h"
+#include "world/behaviour_dispatch.h"
+#include "world/camera.h"
+#include "world/difficulty.h"
 #include "world/hit_tests.h"
-#include "world/player.h"
-#include "world/player_damage.h"
-#include "world/player_shots.h"
 #include "world/map_layers.h"
 #include "world/object_drawing.h"
 #include "world/object_pools.h"
+#include "world/part_update.h"
+#include "world/player.h"
+#include "world/player_damage.h"
+#include "world/player_shots.h"
 
 namespace {
+
+constexpr int AgeWrap = 0x0FFFFFFF;
 
 // A part belongs to the enemy unless another enemy has taken it over.
 bool PartBelongsTo(const EnemyPart* part, const Enemy* enemy) {
@@ -25,6 +31,23 @@ void ClearOwnedParts(Enemy* e, const short* list, int count, int capacity) {
         if (slot < 0 || slot >= EnemyPartPoolSize) continue;
         EnemyPart* part = &EnemyPartPool[slot];
         if (PartBelongsTo(part, e)) ClearPart(part);
+    }
+}
+
+// The parts of lists A and B that belong to the enemy, after its routine; the
+// counts are read once, so parts attached during the pass wait a frame.
+void UpdateOwnedParts(Enemy* e) {
+    const int countA = e->partCountA < PartListACapacity ? e->partCountA : PartListACapacity;
+    const int countB = e->partCountB < PartListBCapacity ? e->partCountB : PartListBCapacity;
+    for (int i = 0; i < countA; ++i) {
+        const int slot = e->partListA[i];
+        if (slot < 0 || slot >= EnemyPartPoolSize) continue;
+        if (PartBelongsTo(&EnemyPartPool[slot], e)) UpdatePart(&EnemyPartPool[slot]);
+    }
+    for (int i = 0; i < countB; ++i) {
+        const int slot = e->partListB[i];
+        if (slot < 0 || slot >= EnemyPartPoolSize) continue;
+        if (PartBelongsTo(&EnemyPartPool[slot], e)) UpdatePart(&EnemyPartPool[slot]);
     }
 }
 
@@ -83,18 +106,66 @@ void UpdateEnemy(Enemy* e, unsigned char solidPass) {
     }
     e->prevX = e->x;
     e->prevY = e->y;
-    // placeholder until the behaviour dispatch exists: records only move
-    if (e->active == 1) {
-        e->x += e->velocityX;
-        e->y += e->velocityY;
+    if (!(e->state == StateActive && e->active == 0)) {
+        RunEnemyBehaviour(e);
+        UpdateOwnedParts(e);
+        e->airborneAtFrameStart = e->airborne;
     }
-    e->airborneAtFrameStart = e->airborne;
-    if (e->state == StateActive && e->kind >= 0 && e->kind < EnemyKindCount) ++EnemyCensus[e->kind][0];
-    e->age = (e->age + 1) % 0x0FFFFFFF;
+    if (e->state == StateActive) {
+        if (e->kind >= 0 && e->kind < EnemyKindCount) ++EnemyCensus[e->kind][0];
+        if (e->fromMap == 1) {
+            // The cell cannot spawn again while its enemy lives; map spawning counts it down afterwards.
+            if (IsMapCellInside(e->mapColumn, e->mapRow)) {
+                RespawnTimerMap[e->mapRow][e->mapColumn] = static_cast<short>(272 - 80 * Difficulty);
+            }
+            if (e->despawnOffView == 1 &&
+                IsBoxOffScreen(e->x, e->y, e->activationMarginX, e->activationMarginY, e->depth)) {
+                DespawnEnemyOffView(e);
+            }
+        } else {
+            UpdateEnemyActivation(e);
+        }
+    }
+    e->age = (e->age + 1) % AgeWrap;
     if (e->active == 0) return;
-    e->activeAge = (e->activeAge + 1) % 0x0FFFFFFF;
+    e->activeAge = (e->activeAge + 1) % AgeWrap;
     TakePlayerShotsOnEnemy(e);
+    if ((e->state == StateFree || e->state >= 5) && e->countsForBoss == 1) {
+        --BossCounter;
+        e->countsForBoss = 0;
+        if (BossCounter == 0) StageExitFlag = 1;
+    }
     if (solidPass == 0) DrawEnemy(e);
+}
+
+void UpdateEnemyActivation(Enemy* e) {
+    const bool off = IsBoxOffScreen(e->x, e->y, e->activationMarginX, e->activationMarginY, e->depth);
+    if (e->active == 0) {
+        if (!off) e->active = 1;
+    } else if (e->despawnOffView == 1 && off) {
+        e->active = 0;
+    }
+}
+
+bool DespawnEnemyOffView(Enemy* e) {
+    const double r = e->radius < 0.0 ? 0.0 : e->radius;
+    if (!IsOffScreenX(e->x, r, e->depth) && !IsOffScreenY(e->y, r, e->depth)) return false;
+    const short* lists[2] = {e->partListA, e->partListB};
+    const int counts[2] = {e->partCountA < PartListACapacity ? e->partCountA : PartListACapacity,
+                           e->partCountB < PartListBCapacity ? e->partCountB : PartListBCapacity};
+    for (int l = 0; l < 2; ++l) {
+        for (int i = 0; i < counts[l]; ++i) {
+            const int slot = lists[l][i];
+            if (slot < 0 || slot >= EnemyPartPoolSize) continue;
+            const EnemyPart* part = &EnemyPartPool[slot];
+            if (part->state == StateFree || PartOwner(part) == nullptr) continue;
+            if (part->frame < 0 || part->blendAmount <= 0) continue;
+            const double pr = part->radius < 0.0 ? 0.0 : part->radius;
+            if (!IsOffScreen(part->x, part->y, pr, e->depth)) return false;
+        }
+    }
+    e->state = StateFree;
+    return true;
 }
 
 void ShiftEnemies(short first, short end) {
@@ -107,8 +178,6 @@ void ShiftEnemies(short first, short end) {
         e->y += WorldShiftY;
         e->prevX += WorldShiftX;
         e->prevY += WorldShiftY;
-        e->targetX += WorldShiftX;
-        e->targetY += WorldShiftY;
         const short* lists[2] = {e->partListA, e->partListB};
         const int counts[2] = {e->partCountA < PartListACapacity ? e->partCountA : PartListACapacity,
                                e->partCountB < PartListBCapacity ? e->partCountB : PartListBCapacity};

@@ -1,4 +1,5 @@
-// The enemy update: the band loops, the per-enemy sequence and the world shift.
+// The enemy update: the band loops, the per-enemy sequence around its
+// behaviour routine, activation by the view and the world shift.
 #pragma once
 
 struct Enemy;
@@ -9,3 +10,8 @@ void UpdateEnemyBand(short bandStart, short* endMark);
 void UpdateEnemy(Enemy* enemy, unsigned char solidPass);
 // Adds the world shift to the enemies of slots first..end-1 and to their parts.
 void ShiftEnemies(short first, short end);
+// An enemy not from the map becomes active once the view reaches it and, when
+// it despawns off the view, inactive again once the view leaves it.
+void UpdateEnemyActivation(Enemy* enemy);
+// Frees an enemy that lies off the view with none of its visible parts on it.
+bool DespawnEnemyOffView(Enemy* enemy);

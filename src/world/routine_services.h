@@ -57,23 +57,23 @@
 #include "world/player_damage.h"
 #include "world/player_shots.h"
 #include "world/weapons.h"
-// Creation and the frame around the routines: CreateEnemy, SpawnEffect,
-// items, enemy bullets, missiles, UpdateEnemyBand, UpdateEnemy.
+// Creation and the frame around the routines: CreateEnemy, CreatePart,
+// AttachPartA, AttachPartB, FireEnemyBullet, LinkBulletToPart, CreateMissile,
+// RandomSpread, RollWheelAngle, GetLegFrame, SpawnEffect, items, enemy
+// bullets, missiles, UpdateEnemyBand, UpdateEnemy, UpdateEnemyActivation,
+// DespawnEnemyOffView, UpdatePart and the part placements.
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/enemy_update.h"
 #include "world/items.h"
 #include "world/missiles.h"
 #include "world/object_creation.h"
+#include "world/part_update.h"
 
 // Still to come, each under this name in the header of its topic, included
 // here once it exists:
-// - object creation: CreatePart, AttachPartA, AttachPartB, FireEnemyBullet,
-//   LinkBulletToPart, CreateMissile, RandomSpread;
-// - the routine frame: UpdatePart, UpdateEnemyActivation, DespawnEnemyOffView,
-//   UpdateMissile, PlacePartOnOwner, PlacePartOnOwnerSmoothly,
-//   PlacePartOnOwnerUnmirrored, PlacePartOnParent, the kind dispatch;
-// - combat: DamageEnemy, DamagePart, DamageMissile, HitTestEnemy,
+// - the routine frame: UpdateMissile;
+// - combat: DamageEnemy, DamageMissile, HitTestEnemy,
 //   HitTestEnemyBody, HitTestEnemyPair, HitTestEnemyPlayer, HitTestPartPlayer,
 //   UpdateBeamBullet;
 // - effects and rewards: SpawnEffectAtFrame, SpawnExhaustSpark,

@@ -166,7 +166,7 @@ TEST_F(FrameOrderTest, GameFrameDrawsEveryBandAndLayerInItsPlace) {
     RunGameFrame();
     StopDrawTrace();
     ExpectOrder(SceneOrder);
-    EXPECT_EQ(EnemyPool[1].x, 301) << "the frame also updated the records";
+    EXPECT_EQ(EnemyPool[1].age, 1) << "the frame also updated the records";
     EXPECT_EQ(EnemyCensus[10][0], 1);
 }
 

@@ -1,0 +1,43 @@
+#include "enemies/regular/area4_enemies.h"
+
+#include "world/object_pools.h"
+
+void EnemyArea4DroneHatch(Enemy* enemy) {
+    // Placeholder until this kind is built: it only finishes its setup.
+    if (enemy->state == StateNew) enemy->state = StateActive;
+}
+
+void EnemyArea4DartDrone(Enemy* enemy) {
+    // Placeholder until this kind is built: it only finishes its setup.
+    if (enemy->state == StateNew) enemy->state = StateActive;
+}
+
+void EnemyArea4LaserSpinner(Enemy* enemy) {
+    // Placeholder until this kind is built: it only finishes its setup.
+    if (enemy->state == StateNew) enemy->state = StateActive;
+}
+
+void EnemyArea4Switch(Enemy* enemy) {
+    // Placeholder until this kind is built: it only finishes its setup.
+    if (enemy->state == StateNew) enemy->state = StateActive;
+}
+
+void EnemyArea4ElectricBarrier(Enemy* enemy) {
+    // Placeholder until this kind is built: it only finishes its setup.
+    if (enemy->state == StateNew) enemy->state = StateActive;
+}
+
+void EnemyArea4Gunship(Enemy* enemy) {
+    // Placeholder until this kind is built: it only finishes its setup.
+    if (enemy->state == StateNew) enemy->state = StateActive;
+}
+
+void EnemyArea4DropSpawner(Enemy* enemy) {
+    // Placeholder until this kind is built: it only finishes its setup.
+    if (enemy->state == StateNew) enemy->state = StateActive;
+}
+
+void EnemyArea4CrossTurret(Enemy* enemy) {
+    // Placeholder until this kind is built: it only finishes its setup.
+    if (enemy->state == StateNew) enemy->state = StateActive;
+}
