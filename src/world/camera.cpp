@@ -121,7 +121,7 @@ void ShiftWorld() {
     for (int b = 0; b < EnemyBandCount; ++b) ShiftEnemies(EnemyBandStart[b], EnemyEndMarks[b]);
     for (int b = 0; b < EnemyBulletBandCount; ++b) ShiftEnemyBullets(EnemyBulletBandStart[b], EnemyBulletEndMarks[b]);
     ShiftMissiles();
-    for (int b = 0; b < EffectBandCount; ++b) ShiftEffects(EffectBandStart[b], EffectEndMarks[b]);
+    for (int b = 0; b < EffectBandCount; ++b) ShiftEffects(b);
     ShiftItems(0, ItemEndMark);
 }
 

@@ -78,8 +78,6 @@ constexpr int SoundJump = 3;
 constexpr int SoundJetLoop = 4;
 constexpr int SoundJetRefused = 5;
 
-constexpr short EffectDashAura = 18;
-constexpr short EffectSecondJump = 21;
 
 double Cos(int a) {
     return CosineTable[WrapAngleInt(a)];

@@ -38,10 +38,6 @@ constexpr int SoundLightningLoop = 17;
 constexpr int SoundDisrupter = 18;
 constexpr int SoundDash = 19;
 
-constexpr short EffectDashEnd = 9;
-constexpr short EffectAfterimage = 16;
-constexpr short EffectDashFlash = 17;
-constexpr short EffectHomingTrail = 26;
 
 const int GroupEnd[PlayerShotGroupCount] = {1, 97, PlayerShotSlotCount};
 
