@@ -65,6 +65,7 @@
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/enemy_update.h"
+#include "world/explosions.h"
 #include "world/items.h"
 #include "world/missiles.h"
 #include "world/object_creation.h"
@@ -76,10 +77,7 @@
 // - combat: DamageEnemy, DamageMissile, HitTestEnemy,
 //   HitTestEnemyBody, HitTestEnemyPair, HitTestEnemyPlayer, HitTestPartPlayer,
 //   UpdateBeamBullet;
-// - effects and rewards: SpawnEffectAtFrame, SpawnExhaustSpark,
-//   SpawnExplosionTiny, SpawnExplosionSmall, SpawnExplosionMedium,
-//   SpawnExplosionLarge, SpawnExplosionHuge, SpawnExplosionCloud, SpawnItem,
-//   RewardKill;
+// - effects: SpawnExhaustSpark;
 // - enemy helpers: RegisterSolidEnemy, FaceEnemyToPlayer, IsFacingPlayer,
 //   GetDirectionTo, MirrorAngleToFacing, MirrorPartAnglesToFacing,
 //   UpdateEnemyTurn, UpdateEnemyTurn6, ResetEnemyTurn6, AnimateEnemyFrames,
