@@ -122,7 +122,7 @@ void ShiftWorld() {
     for (int b = 0; b < EnemyBulletBandCount; ++b) ShiftEnemyBullets(EnemyBulletBandStart[b], EnemyBulletEndMarks[b]);
     ShiftMissiles();
     for (int b = 0; b < EffectBandCount; ++b) ShiftEffects(b);
-    ShiftItems(0, ItemEndMark);
+    ShiftItems();
 }
 
 void SpawnFirstFrame() {
