@@ -22,9 +22,21 @@ protected:
         // Player far away unless a test moves it.
         PlayerX = 2000;
         PlayerY = 2000;
+        // The hit sounds count as loaded, so their requests can be seen.
+        savedVolume = SoundVolume;
         SoundVolume = 100;
-        for (int i = 0; i < SoundEffectCount; ++i) SoundEffectHandles[i] = 1;
+        for (int i : {21, 24}) {
+            savedHandles[i] = SoundEffectHandles[i];
+            SoundEffectHandles[i] = 1;
+        }
     }
+    void TearDown() override {
+        SoundVolume = savedVolume;
+        for (int i : {21, 24}) SoundEffectHandles[i] = savedHandles[i];
+        PlayerWorldTest::TearDown();
+    }
+    short savedVolume = 0;
+    int savedHandles[SoundEffectCount] = {};
     Enemy* OneCircleEnemy(int slot, double x, double y, short r, short ox = 0, short oy = 0) {
         Enemy* e = PlaceEnemy(slot, 1, x, y);
         e->circleRadius[0] = r;
