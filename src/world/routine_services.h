@@ -70,6 +70,10 @@
 #include "world/missiles.h"
 #include "world/object_creation.h"
 #include "world/part_update.h"
+// Enemy helpers: facing and turning, animation, RegisterSolidEnemy,
+// KnockDownEnemy, gravity and snapping, ProbeEnemySurface,
+// SteerMissileTowardPlayer, SpawnExhaustSpark, recoil, mirroring, tilt and wheels.
+#include "world/enemy_helpers.h"
 
 // Still to come, each under this name in the header of its topic, included
 // here once it exists:
@@ -77,17 +81,10 @@
 // - combat: DamageEnemy, DamageMissile, HitTestEnemy,
 //   HitTestEnemyBody, HitTestEnemyPair, HitTestEnemyPlayer, HitTestPartPlayer,
 //   UpdateBeamBullet;
-// - effects: SpawnExhaustSpark;
-// - enemy helpers: RegisterSolidEnemy, FaceEnemyToPlayer, IsFacingPlayer,
-//   GetDirectionTo, MirrorAngleToFacing, MirrorPartAnglesToFacing,
-//   UpdateEnemyTurn, UpdateEnemyTurn6, ResetEnemyTurn6, AnimateEnemyFrames,
-//   AnimateEnemyIdle, AnimateEnemyWalk, ApplyEnemyGravity,
-//   ApplyEnemyGravityHeavy, SnapEnemyToFloor, SnapEnemyToCeiling,
-//   KnockDownEnemy, ProbeEnemySurface, ClampTargetToView,
-//   SteerMissileTowardPlayer, ApplyPartRecoil, TiltOwnerToPartAim;
-// - walkers, crawlers, legs and limbs: MoveWalkerEnemy, InitWallCrawler,
-//   MoveWallCrawler, UpdateLegPart, SolveTwoSegmentLeg, SolveTwoSegmentLimb,
-//   UpdateLimbSegment, PlaceFootOnFloor, UpdateWheelPart;
+// - walkers, crawlers, legs and limbs: MoveWalkerEnemy, GetDirectionTo,
+//   ClampTargetToView, InitWallCrawler, MoveWallCrawler, UpdateLegPart,
+//   SolveTwoSegmentLeg, SolveTwoSegmentLimb, UpdateLimbSegment,
+//   PlaceFootOnFloor;
 // - hatches, boss gates and stage scripts: RunEnemyHatch, UpdateBossGate,
 //   SwitchStageMusic, RunArea6MusicScript, RunStage320DefeatScript,
 //   SetStage307CameraLimit.

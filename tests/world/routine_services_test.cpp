@@ -32,6 +32,8 @@ TEST(RoutineServicesTest, OneHeaderReachesTheServicesTheRoutinesUse) {
     EXPECT_NE(&IsOffScreen, nullptr);
     EXPECT_NE(&GetTerrainTile, nullptr);
     EXPECT_NE(&StartSound, nullptr);
+    EXPECT_NE(&UpdateEnemyTurn, nullptr);
+    EXPECT_NE(&KnockDownEnemy, nullptr);
     EXPECT_EQ(ScreenX(0.0), TruncToInt(CameraX + ShakeOffsetX));
     EXPECT_EQ(ViewWidth, 896);
 }
