@@ -148,7 +148,11 @@ void ClearMissile(Missile* m) {
 }
 
 void ResetEnemyPool() {
-    for (int i = 0; i < EnemyPoolSize; ++i) ClearEnemy(&EnemyPool[i]);
+    // Every record carries its own slot number, so a reset pool is the same whatever ran before.
+    for (int i = 0; i < EnemyPoolSize; ++i) {
+        EnemyPool[i].slot = static_cast<short>(i);
+        ClearEnemy(&EnemyPool[i]);
+    }
 }
 
 void ResetPartPool() {

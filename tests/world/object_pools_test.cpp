@@ -320,3 +320,15 @@ TEST_F(ObjectPoolsTest, StageResetFreesEveryPoolAndPutsMarksAtTheirBandStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ObjectPoolsTest, ResetPoolIsTheSameWhateverRanBefore) {
+    EnemyPool[5].slot = 99;  // as a search of an earlier game may leave it
+    EnemyPool[5].state = StateActive;
+    ResetEnemyPool();
+    EXPECT_EQ(EnemyPool[5].slot, 5);
+    EXPECT_EQ(EnemyPool[5].state, StateFree);
+}
+
+}  // namespace
