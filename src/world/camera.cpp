@@ -215,7 +215,7 @@ void UpdateCamera() {
     CameraY = GetCameraTargetY();
     ScrollParallax(oldX, oldY);
     if (FrameCounter == 1) SpawnFirstFrame();
-    SpawnMapEnemiesAroundView();
+    SpawnMapEnemiesAroundView(viewLeft, viewTop, -CameraX, -CameraY);
     DriftRainAndBackground();
 }
 
