@@ -1,5 +1,7 @@
 // Times one game frame with every pool filled to its capacity, the player's
-// shots included, by records of placeholder kinds that only move and draw:
+// shots included; enemies and parts of kinds 0-29 go through the real
+// behaviour dispatch and update sequence (their routines are placeholders for
+// now), bullets and missiles only move and draw:
 //   BM_GameFrameUpdateOnly  RunGameFrame with every picture handle empty, so the
 //                           draws return at once: the update and culling work;
 //   BM_FrozenSceneDraw      DrawFrozenScene and the composition of its draws;
