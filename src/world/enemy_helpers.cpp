@@ -53,6 +53,8 @@ double MirrorIntoFacing(short ownerFacing, double angle) {
 
 double PlayerHeadX() { return PlayerX + PlayerCircleDx[2]; }
 
+double PlayerHeadAimY() { return PlayerY + PlayerCircleDy[2] + PlayerCrouch * 30 / 32; }
+
 void FaceEnemyToPlayer(Enemy* enemy) {
     if (enemy->directionX != -1 && enemy->directionX != 1) enemy->directionX = PlayerHeadX() < enemy->x ? -1 : 1;
     const bool left = enemy->directionX == -1;
@@ -224,8 +226,7 @@ void ProbeEnemySurface(Enemy* enemy) {
 }
 
 short SteerMissileTowardPlayer(Missile* missile, double turnRate) {
-    const short toPlayer = AngleBetween(missile->x, missile->y, PlayerHeadX(),
-                                        PlayerY + PlayerCircleDy[2] + PlayerCrouch * 30 / 32);
+    const short toPlayer = AngleBetween(missile->x, missile->y, PlayerHeadX(), PlayerHeadAimY());
     if (PlayerDeathTimer == 0) missile->direction = TurnToward(toPlayer, missile->direction, turnRate);
     missile->velocityX = Cos(missile->direction) * missile->speed;
     missile->velocityY = Sin(missile->direction) * missile->speed;

@@ -10,6 +10,8 @@ struct Missile;
 
 // The x of the player's head circle, the point enemies turn to.
 double PlayerHeadX();
+// The y of the head circle as enemies aim at it, lowered while crouching.
+double PlayerHeadAimY();
 
 // Facing and turning (facing 0 left, 3 right, 1 and 2 the turning frames).
 void FaceEnemyToPlayer(Enemy* enemy);

@@ -74,6 +74,9 @@
 // KnockDownEnemy, gravity and snapping, ProbeEnemySurface,
 // SteerMissileTowardPlayer, SpawnExhaustSpark, recoil, mirroring, tilt and wheels.
 #include "world/enemy_helpers.h"
+// Walkers and crawlers: MoveWalkerEnemy, GetDirectionTo, ClampTargetToView,
+// InitWallCrawler, MoveWallCrawler.
+#include "world/walker_movement.h"
 
 // Still to come, each under this name in the header of its topic, included
 // here once it exists:
@@ -81,10 +84,8 @@
 // - combat: DamageEnemy, DamageMissile, HitTestEnemy,
 //   HitTestEnemyBody, HitTestEnemyPair, HitTestEnemyPlayer, HitTestPartPlayer,
 //   UpdateBeamBullet;
-// - walkers, crawlers, legs and limbs: MoveWalkerEnemy, GetDirectionTo,
-//   ClampTargetToView, InitWallCrawler, MoveWallCrawler, UpdateLegPart,
-//   SolveTwoSegmentLeg, SolveTwoSegmentLimb, UpdateLimbSegment,
-//   PlaceFootOnFloor;
+// - legs and limbs: UpdateLegPart, SolveTwoSegmentLeg, SolveTwoSegmentLimb,
+//   UpdateLimbSegment, PlaceFootOnFloor;
 // - hatches, boss gates and stage scripts: RunEnemyHatch, UpdateBossGate,
 //   SwitchStageMusic, RunArea6MusicScript, RunStage320DefeatScript,
 //   SetStage307CameraLimit.
