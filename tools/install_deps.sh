@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   fontconfig libfontconfig-dev fonts-ipafont-gothic
   libogg-dev libvorbis-dev libpng-dev zlib1g-dev
-  libgtest-dev googletest libbenchmark-dev
+  libgtest-dev googletest libbenchmark-dev libpixman-1-dev
 )
 if [ "$#" -gt 0 ]; then packages+=("$@"); fi
 
