@@ -5,7 +5,8 @@
 // The rules:
 // - SDL and the other libraries that the platform layer wraps (fontconfig,
 //   vorbisfile; in the game also iconv, ogg and vorbis) are included only under
-//   src/platform/.
+//   src/platform/ (and in the benchmark that times them against the game's own
+//   pixel loops).
 // - src/formats/ and src/platform/ include nothing of src/shell/, src/world/ or
 //   src/enemies/.
 // - A behaviour routine of src/enemies/ is named only by src/enemies/ itself and
@@ -70,6 +71,12 @@ bool IsPlatformLibrary(const std::string& header, bool inGame) {
     return inGame && (StartsWith(header, "ogg/") || StartsWith(header, "vorbis/") || header == "iconv.h");
 }
 
+// Benchmarks that time the platform's libraries themselves against the game's own
+// loops, and so must call them directly.
+bool MeasuresPlatformLibraries(const std::string& rel) {
+    return rel == "bench/pixel_loops_bench.cpp";
+}
+
 // The folder of src/ that a quoted include names, by its first component.
 std::string TopOf(const std::string& header) {
     const auto slash = header.find('/');
@@ -93,7 +100,7 @@ void CheckFile(const fs::path& root, const fs::path& file) {
     const bool inTools = StartsWith(rel, "tools/");
     const bool isDispatch = StartsWith(rel, "src/world/") && file.filename().string().find("dispatch") != std::string::npos;
     for (const Include& inc : IncludesOf(file)) {
-        if (!inPlatform && IsPlatformLibrary(inc.path, inSrc)) {
+        if (!inPlatform && !MeasuresPlatformLibraries(rel) && IsPlatformLibrary(inc.path, inSrc)) {
             Report(rel, inc.line, "includes the platform library header <" + inc.path + "> outside src/platform/");
             continue;
         }
