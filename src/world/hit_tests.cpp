@@ -127,6 +127,8 @@ struct ShotTarget {
     virtual bool TakesShot(const PlayerShot& s) const = 0;
     // Reports the aim point to the shot when the target qualifies.
     virtual void ReportTarget(int slot) = 0;
+    // True when no circle within `reach` of (x, y) can touch the target.
+    virtual bool OutOfReach(double, double, double) const { return false; }
     // The shot's circle list ends at a radius below this.
     short circleEnd = 1;
     // A circle list that ends only at exactly 0 (unset circles of radius -1 are tested too).
@@ -160,6 +162,24 @@ void RunPlayerShots(ShotTarget& t) {
         double contactX = 0, contactY = 0;
         short radiusHit = -1;
         int hitCircle = -1;
+        // A shot whose circles all lie out of the target's reach only reports
+        // the target, once (each circle would report the same point).
+        double shotReach = 0;
+        int circles = 0;
+        for (; circles < PlayerShotCircleCount; ++circles) {
+            const short r = s.boxRadius[circles];
+            if (t.endsAtZeroOnly ? r == 0 : r < t.circleEnd) break;
+            if (r < 0) {
+                shotReach = -1;
+                break;
+            }
+            const double d = std::fabs(s.boxAlong[circles]) + std::abs(s.boxAcross[circles]) + r;
+            if (d > shotReach) shotReach = d;
+        }
+        if (shotReach >= 0 && t.OutOfReach(s.x, s.y, shotReach)) {
+            if (circles > 0) t.ReportTarget(i);
+            continue;
+        }
         for (int k = 0; k < PlayerShotCircleCount; ++k) {
             const short r = s.boxRadius[k];
             if (t.endsAtZeroOnly ? r == 0 : r < t.circleEnd) break;
@@ -198,12 +218,34 @@ void RunPlayerShots(ShotTarget& t) {
 
 struct EnemyTarget final : ShotTarget {
     Enemy* e;
-    explicit EnemyTarget(Enemy* enemy) : e(enemy) {}
+    // Farthest reach of the body circles from the body centre, -1 when the
+    // enemy has parts (they are placed anywhere): shot circles beyond it cannot hit.
+    double reach = -1;
+    explicit EnemyTarget(Enemy* enemy) : e(enemy) {
+        if (e->partCountA != 0 || e->partCountB != 0) return;
+        reach = 0;
+        for (int i = 0; i < EnemyCircleCount && e->circleRadius[i] >= 0; ++i) {
+            const double d = std::sqrt(double(e->circleOffsetX[i]) * e->circleOffsetX[i] +
+                                       double(e->circleOffsetY[i]) * e->circleOffsetY[i]);
+            if (d + e->circleRadius[i] > reach) reach = d + e->circleRadius[i];
+        }
+    }
     int Swept(double sx, double sy, short r, double* x, double* y) override {
         return HitTestEnemySwept(e, sx, sy, r, x, y);
     }
     int Circle(double x, double y, short r, double* cx, double* cy, short* rh) override {
+        if (reach >= 0 && r >= 0) {
+            const double dx = x - e->x, dy = y - (e->y + e->bodyOffsetY);
+            const double limit = reach + r + 1;   // one pixel spare for the rounding of the turn
+            if (dx * dx + dy * dy > limit * limit) return HitNothing;
+        }
         return HitTestEnemy(e, HitQueryShot, x, y, r, nullptr, cx, cy, rh);
+    }
+    bool OutOfReach(double x, double y, double shotReach) const override {
+        if (reach < 0) return false;
+        const double dx = x - e->x, dy = y - (e->y + e->bodyOffsetY);
+        const double limit = reach + shotReach + 1;
+        return dx * dx + dy * dy > limit * limit;
     }
     bool StillActive() const override { return e->state == StateActive; }
     int HitPoints() const override { return e->hitPoints; }
@@ -213,9 +255,12 @@ struct EnemyTarget final : ShotTarget {
         // A late-updated solid (a wall moved after the others) takes only the drill.
         return e->solidType == SolidNone || e->solidType == SolidBlock || s.kind == ShotDrill;
     }
+    // Whether the enemy is on screen does not change while it takes its shots.
+    int onScreen = -1;
     void ReportTarget(int slot) override {
         if (e->blendAmount != 255 || e->hitPoints <= 0 || e->solidType != SolidNone) return;
-        if (IsOffScreen(e->x, e->y, e->radius, e->depth)) return;
+        if (onScreen < 0) onScreen = IsOffScreen(e->x, e->y, e->radius, e->depth) ? 0 : 1;
+        if (onScreen == 0) return;
         RecordNearestTarget(slot, e->x + e->aimPointOffsetX, e->y + e->bodyOffsetY + e->aimPointOffsetY);
     }
 };

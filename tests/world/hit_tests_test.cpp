@@ -366,6 +366,30 @@ TEST_F(HitTestsTest, ShotsEndPierceOrLosePowerOnTheEnemy) {
     }
 }
 
+TEST_F(HitTestsTest, FarCirclesOfShotsAndEnemiesStillHit) {
+    struct Case {
+        short enemyOffsetX;
+        double shotX;
+        double along;   // offset of the shot's second circle
+        bool hit;
+    } cases[] = {
+        {0, 100, 195, true},     // the shot's second circle reaches the enemy
+        {0, 100, 170, false},
+        {-60, 245, 0, true},     // the enemy's circle lies 60 px ahead of it
+        {-60, 300, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.enemyOffsetX << " along " << c.along);
+        ResetPlayerShots();
+        Enemy* e = OneCircleEnemy(3, 300, 200, 10, c.enemyOffsetX, 0);
+        PlayerShot& s = Shot(5, c.shotX, 200, 4, 20, 0);
+        s.boxRadius[1] = 4;
+        s.boxAlong[1] = c.along;
+        TakePlayerShotsOnEnemy(e);
+        EXPECT_EQ(e->hitPoints, c.hit ? 30 : 50);
+    }
+}
+
 TEST_F(HitTestsTest, ShotsPassAGuardedEnemyButEndOnAnInvulnerableOne) {
     Enemy* e = OneCircleEnemy(3, 200, 200, 10);
     e->hitPoints = -1;
