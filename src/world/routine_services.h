@@ -77,6 +77,9 @@
 // Walkers and crawlers: MoveWalkerEnemy, GetDirectionTo, ClampTargetToView,
 // InitWallCrawler, MoveWallCrawler.
 #include "world/walker_movement.h"
+// Hatches and boss gates: RunEnemyHatch, UpdateBossGate.
+#include "world/boss_gates.h"
+#include "world/hatches.h"
 
 // Still to come, each under this name in the header of its topic, included
 // here once it exists:
@@ -86,6 +89,5 @@
 //   UpdateBeamBullet;
 // - legs and limbs: UpdateLegPart, SolveTwoSegmentLeg, SolveTwoSegmentLimb,
 //   UpdateLimbSegment, PlaceFootOnFloor;
-// - hatches, boss gates and stage scripts: RunEnemyHatch, UpdateBossGate,
-//   SwitchStageMusic, RunArea6MusicScript, RunStage320DefeatScript,
-//   SetStage307CameraLimit.
+// - stage scripts: SwitchStageMusic, RunArea6MusicScript,
+//   RunStage320DefeatScript, SetStage307CameraLimit.

@@ -35,6 +35,7 @@ TEST(RoutineServicesTest, OneHeaderReachesTheServicesTheRoutinesUse) {
     EXPECT_NE(&UpdateEnemyTurn, nullptr);
     EXPECT_NE(&KnockDownEnemy, nullptr);
     EXPECT_NE(&MoveWalkerEnemy, nullptr);
+    EXPECT_NE(&RunEnemyHatch, nullptr);
     EXPECT_EQ(ScreenX(0.0), TruncToInt(CameraX + ShakeOffsetX));
     EXPECT_EQ(ViewWidth, 896);
 }
