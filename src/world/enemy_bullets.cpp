@@ -5,6 +5,7 @@
 
 #include "shell/input.h"
 #include "world/angles.h"
+#include "world/behaviour_dispatch.h"
 #include "world/camera.h"
 #include "world/hit_tests.h"
 #include "world/map_searches.h"
@@ -23,18 +24,6 @@ constexpr int AgeWrap = 0x0FFFFFFF;
 constexpr double BulletSweepStep = 16;
 // A bouncing bullet mirrors its direction about the surface it meets.
 constexpr short BulletBounceMode = 1;
-
-// Stand-in for the kind routines until their dispatch exists: a new bullet
-// starts flying, a flying one moves by its velocity, a dying one is gone.
-void RunBulletKind(EnemyBullet* b) {
-    if (b->state == StateNew) b->state = StateActive;
-    if (b->state == StateActive) {
-        b->x += b->velocityX;
-        b->y += b->velocityY;
-    } else if (b->state >= StateDying) {
-        b->state = StateFree;
-    }
-}
 
 bool OwnerPartGone(const EnemyBullet* b) {
     const EnemyPart* p = BulletOwnerPart(b);
@@ -120,7 +109,7 @@ void UpdateEnemyBullets(int band) {
             continue;
         }
         const double beforeX = b->x, beforeY = b->y;
-        RunBulletKind(b);
+        RunBulletBehaviour(b);
         FinishEnemyBullet(b, beforeX, beforeY);
     }
     if (*endMark == remembered) *endMark = lastLive;

@@ -2,6 +2,7 @@
 
 #include "shell/input.h"
 #include "world/angles.h"
+#include "world/behaviour_dispatch.h"
 #include "world/camera.h"
 #include "world/hit_tests.h"
 #include "world/numeric.h"
@@ -18,18 +19,6 @@ constexpr int AgeWrap = 0x0FFFFFFF;
 constexpr double MissileSweepStep = 32;
 constexpr short MissileBounceMode = 2;
 
-// Stand-in for the kind routines until their dispatch exists: a new missile
-// starts flying, a flying one moves by its velocity, a dying one is gone.
-void RunMissileKind(Missile* m) {
-    if (m->state == StateNew) m->state = StateActive;
-    if (m->state == StateActive) {
-        m->x += m->velocityX;
-        m->y += m->velocityY;
-    } else if (m->state >= StateDying) {
-        m->state = StateFree;
-    }
-}
-
 }  // namespace
 
 void UpdateMissile(Missile* m) {
@@ -44,7 +33,7 @@ void UpdateMissile(Missile* m) {
     }
     if (PlayerShots[DashShotSlot].power == 0) m->dashHitLatch = 0;
     const double beforeX = m->x, beforeY = m->y;
-    RunMissileKind(m);
+    RunMissileBehaviour(m);
     FinishMissile(m, beforeX, beforeY);
 }
 
