@@ -75,3 +75,73 @@ TEST_F(PointSweepsTest, MarchRayTakesWholeStepsAndAShortLastOne) {
 }
 
 }  // namespace
+
+namespace {
+
+class SweepSurfacesTest : public PointSweepsTest {
+protected:
+    void SetUp() override {
+        PointSweepsTest::SetUp();
+        for (int r = 0; r < 15; ++r) TerrainMap[r][10] = 1;         // a wall at x 320-352
+        for (int c = 0; c < 40; ++c) TerrainMap[15][c] = 1;         // a floor at y 480
+        for (int c = 20; c < 30; ++c) TerrainMap[5][c] = 1;         // a ceiling block at y 160-192
+    }
+};
+
+TEST_F(SweepSurfacesTest, EachSurfaceAnswersItsDirection) {
+    struct Case {
+        const char* what;
+        double fromX, fromY, toX, toY;
+        short bounce;
+        short answer;
+    } cases[] = {
+        {"free", 100, 100, 160, 100, 1, SweepFree},
+        {"wall side", 300, 100, 340, 100, 1, 768},
+        {"floor", 100, 470, 100, 490, 1, 0},
+        {"ceiling", 700, 200, 700, 185, 1, 0},
+        {"no bounce blocks", 300, 100, 340, 100, 0, SweepBlocked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double x = c.fromX, y = c.fromY;
+        EXPECT_EQ(SweepPoint(&x, 0, 0, 0, 0, c.bounce, c.toX, c.toY, 8, &y, nullptr), c.answer);
+        if (c.answer != SweepFree) {
+            EXPECT_FALSE(x == c.toX && y == c.toY) << "stopped short of the surface";
+        }
+    }
+}
+
+TEST_F(SweepSurfacesTest, SolidEnemyBoxSidesTopAndBottom) {
+    Enemy* e = &EnemyPool[4];
+    e->slot = 4;
+    ClearEnemy(e);
+    e->state = StateActive;
+    e->solidType = SolidBlock;
+    e->x = e->targetX = 600;
+    e->y = e->targetY = 300;
+    e->boxHalfWidth = 20;
+    e->boxTop = 20;
+    e->boxBottom = 20;
+    SolidEnemyList[0] = 4;
+    SolidEnemyCount = 1;
+    struct Case {
+        const char* what;
+        double fromX, fromY, toX, toY;
+        unsigned char mode;
+        short answer;
+    } cases[] = {
+        {"left side", 560, 300, 590, 300, 0, 768},
+        {"right side", 640, 300, 610, 300, 0, 768},
+        {"top", 600, 260, 600, 290, 0, 0},
+        {"bottom", 600, 340, 600, 310, 0, 0},
+        {"shootable enemies are passed in mode 1", 560, 300, 590, 300, 1, SweepFree},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e->hitMode = 2;
+        double x = c.fromX, y = c.fromY;
+        EXPECT_EQ(SweepPoint(&x, 0, 0, 0, c.mode, 1, c.toX, c.toY, 48, &y, nullptr), c.answer);
+    }
+}
+
+}  // namespace
