@@ -150,20 +150,13 @@ void UpdateEnemyActivation(Enemy* e) {
 bool DespawnEnemyOffView(Enemy* e) {
     const double r = e->radius < 0.0 ? 0.0 : e->radius;
     if (!IsOffScreenX(e->x, r, e->depth) && !IsOffScreenY(e->y, r, e->depth)) return false;
-    const short* lists[2] = {e->partListA, e->partListB};
-    const int counts[2] = {e->partCountA < PartListACapacity ? e->partCountA : PartListACapacity,
-                           e->partCountB < PartListBCapacity ? e->partCountB : PartListBCapacity};
-    for (int l = 0; l < 2; ++l) {
-        for (int i = 0; i < counts[l]; ++i) {
-            const int slot = lists[l][i];
-            if (slot < 0 || slot >= EnemyPartPoolSize) continue;
-            const EnemyPart* part = &EnemyPartPool[slot];
-            if (part->state == StateFree || PartOwner(part) == nullptr) continue;
-            if (part->frame < 0 || part->blendAmount <= 0) continue;
-            const double pr = part->radius < 0.0 ? 0.0 : part->radius;
-            if (!IsOffScreen(part->x, part->y, pr, e->depth)) return false;
-        }
-    }
+    const EnemyPart* onView = FindEnemyPart(e, [&](EnemyPart* part) {
+        if (part->state == StateFree || PartOwner(part) == nullptr) return false;
+        if (part->frame < 0 || part->blendAmount <= 0) return false;
+        const double pr = part->radius < 0.0 ? 0.0 : part->radius;
+        return !IsOffScreen(part->x, part->y, pr, e->depth);
+    });
+    if (onView != nullptr) return false;
     e->state = StateFree;
     return true;
 }
@@ -178,20 +171,13 @@ void ShiftEnemies(short first, short end) {
         e->y += WorldShiftY;
         e->prevX += WorldShiftX;
         e->prevY += WorldShiftY;
-        const short* lists[2] = {e->partListA, e->partListB};
-        const int counts[2] = {e->partCountA < PartListACapacity ? e->partCountA : PartListACapacity,
-                               e->partCountB < PartListBCapacity ? e->partCountB : PartListBCapacity};
-        for (int l = 0; l < 2; ++l) {
-            for (int i = 0; i < counts[l]; ++i) {
-                const int p = lists[l][i];
-                if (p < 0 || p >= EnemyPartPoolSize) continue;
-                EnemyPart* part = &EnemyPartPool[p];
-                if (part->state == StateFree || !PartBelongsTo(part, e)) continue;
-                part->x += WorldShiftX;
-                part->y += WorldShiftY;
-                part->prevX += WorldShiftX;
-                part->prevY += WorldShiftY;
-            }
-        }
+        FindEnemyPart(e, [&](EnemyPart* part) {
+            if (part->state == StateFree || !PartBelongsTo(part, e)) return false;
+            part->x += WorldShiftX;
+            part->y += WorldShiftY;
+            part->prevX += WorldShiftX;
+            part->prevY += WorldShiftY;
+            return false;
+        });
     }
 }

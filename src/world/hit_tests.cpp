@@ -88,23 +88,6 @@ bool PartSweptOverlap(EnemyPart* p, double sx, double sy, short radius, double* 
     return false;
 }
 
-// Calls visit(part) for every valid part of lists A then B until it answers true.
-template <typename F>
-EnemyPart* FindPart(Enemy* e, F&& visit) {
-    const short* lists[2] = {e->partListA, e->partListB};
-    const int counts[2] = {e->partCountA < PartListACapacity ? e->partCountA : PartListACapacity,
-                           e->partCountB < PartListBCapacity ? e->partCountB : PartListBCapacity};
-    for (int l = 0; l < 2; ++l) {
-        for (int i = 0; i < counts[l]; ++i) {
-            const int slot = lists[l][i];
-            if (slot < 0 || slot >= EnemyPartPoolSize) continue;
-            EnemyPart* p = &EnemyPartPool[slot];
-            if (visit(p)) return p;
-        }
-    }
-    return nullptr;
-}
-
 void SpawnHitEffect(double x, double y, short kind) { SpawnEffect(x, y, 0, 0.0, 1.0, HitEffectBand, kind, 0); }
 
 short HitEffectKind(int hitPointsBefore) { return hitPointsBefore >= 0 ? HitEffect : GuardHitEffect; }
@@ -327,7 +310,7 @@ int HitTestEnemy(Enemy* e, short query, double x, double y, short radius, short*
     if (outPartSlot != nullptr) *outPartSlot = -1;
     if (e->state != StateActive || e->active != 1) return HitNothing;
     const bool shot = query == HitQueryShot;
-    EnemyPart* hit = FindPart(e, [&](EnemyPart* p) {
+    EnemyPart* hit = FindEnemyPart(e, [&](EnemyPart* p) {
         if (p->state != StateActive || p->visible != 1) return false;
         if (shot ? (p->hitMode < 2 || p->shotGuard != 0) : !(p->hitMode == 1 || p->hitMode == 2)) return false;
         return PartOverlap(p, x, y, radius, outContactX, outContactY, outRadiusHit);
@@ -367,7 +350,7 @@ int HitTestPart(EnemyPart* p, double x, double y, short radius, double* outConta
 
 int HitTestEnemySwept(Enemy* e, double startX, double startY, short radius, double* inOutEndX, double* inOutEndY) {
     if (e->state != StateActive || e->active != 1 || e->solidType == SolidLateUpdate) return HitNothing;
-    EnemyPart* hit = FindPart(e, [&](EnemyPart* p) {
+    EnemyPart* hit = FindEnemyPart(e, [&](EnemyPart* p) {
         if (p->state != StateActive || p->visible != 1 || p->hitMode < 2 || p->shotGuard != 0) return false;
         return PartSweptOverlap(p, startX, startY, radius, inOutEndX, inOutEndY);
     });

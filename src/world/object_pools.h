@@ -321,3 +321,21 @@ void ResetStageObjects();
 
 // Program-start state of the pools and the values above.
 void ResetObjectPoolsState();
+
+// Visits the parts that an enemy's lists A and B name, list A first, passing over slots outside
+// the part pool, until visit answers true; answers that part, or nullptr.
+template <typename F>
+EnemyPart* FindEnemyPart(Enemy* e, F&& visit) {
+    const short* lists[2] = {e->partListA, e->partListB};
+    const int counts[2] = {e->partCountA < PartListACapacity ? e->partCountA : PartListACapacity,
+                           e->partCountB < PartListBCapacity ? e->partCountB : PartListBCapacity};
+    for (int l = 0; l < 2; ++l) {
+        for (int i = 0; i < counts[l]; ++i) {
+            const int slot = lists[l][i];
+            if (slot < 0 || slot >= EnemyPartPoolSize) continue;
+            EnemyPart* part = &EnemyPartPool[slot];
+            if (visit(part)) return part;
+        }
+    }
+    return nullptr;
+}
