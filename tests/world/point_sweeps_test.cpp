@@ -51,6 +51,33 @@ TEST_F(PointSweepsTest, ProbeEndsAndFindsTheTileUnderTheBox) {
     }
 }
 
+// A point falling onto a floor slope, or rising into a ceiling slope, bounces off that
+// slope's own angle, for every slope shape of both families.
+TEST_F(PointSweepsTest, SlopesAnswerTheirOwnAngle) {
+    const int column = 5, row = 10;
+    const double left = column * 32.0, top = row * 32.0, middle = left + 16;
+    int slopesSeen = 0;
+    for (int code = 2; code <= 31; ++code) {
+        const bool floorFamily = code <= 15;
+        if (!floorFamily && code < 18) continue;
+        short fl = -1, fr = -1, cl = -1, cr = -1;
+        TileShape(code, &fl, &fr, &cl, &cr);
+        const short l = floorFamily ? fl : cl, r = floorFamily ? fr : cr;
+        if (l < 0 || r < 0) continue;
+        const double surface = top + (l + r) / 2.0;
+        // Only shapes whose surface crosses the cell's middle column can be met there.
+        if (surface <= top + 1 || surface >= top + 31) continue;
+        SCOPED_TRACE(code);
+        TerrainMap[row][column] = static_cast<TerrainCode>(code);
+        double x = middle, y = floorFamily ? top - 12 : top + 44;
+        const double toY = floorFamily ? top + 31 : top + 1;
+        EXPECT_EQ(SweepPoint(&x, 0, 0, 0, 0, 1, middle, toY, 4, &y, nullptr), SlopeAngle(l, r));
+        if (l != r) ++slopesSeen;
+        TerrainMap[row][column] = 0;
+    }
+    EXPECT_GE(slopesSeen, 6) << "every slope family should have been met";
+}
+
 TEST_F(PointSweepsTest, SweepsThatCannotAdvanceStillEnd) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     double x = 100, y = 100;
