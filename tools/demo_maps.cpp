@@ -109,27 +109,158 @@ const char* const PlainLayout[] = {
     "############################",
 };
 
+// A corridor with a third door on a ledge high on the left wall (slot 3),
+// the way into a side stage; the ledge is reached with the jet pack.
+const char* const JunctionLayout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "D3.............................................#",
+    "######.........................................#",
+    "#..............................................#",
+    "#........n###u.........................n###u...#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#.................x..........z...........h.....#",
+    "#.............../#\\........../##\\..............#",
+    "B1....$........./###\\......../####\\.....y.....2C",
+    "################################################",
+    "################################################",
+};
+
+// Side stages of area 1 that show groups of enemy kinds. Each has its own
+// layout and spawn list below, so that each can be shaped for what it shows.
+// Layout: a corridor entered through door 1 on the left, leading on through door 2.
+const char* const Stage4Layout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "B1............................................2C",
+    "################################################",
+    "################################################",
+};
+
+const char* const Stage5Layout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "B1.............................................#",
+    "################################################",
+    "################################################",
+};
+
+const char* const Stage6Layout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "B1.............................................#",
+    "################################################",
+    "################################################",
+};
+
+const char* const Stage7Layout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "B1............................................2C",
+    "################################################",
+    "################################################",
+};
+
 template <int N>
 std::vector<std::string> Rows(const char* const (&rows)[N]) {
     return std::vector<std::string>(rows, rows + N);
 }
 
-// A stage: its layout and the door marker of each door slot 0-4 (-1 unused).
+// An enemy placed by the spawn list of a stage: its cell, its kind (the
+// enemy kind code), its spawn parameter (0-15, carried by the cell's terrain
+// code) and the cell's attribute code (1: appears when the view comes near
+// and again after it has left; 48-79 its facing).
+struct DemoSpawn {
+    short column;
+    short row;
+    short kind;
+    short parameter;
+    short attribute;
+};
+
+// The spawn lists of the side stages, in the order of their layouts above.
+const DemoSpawn Stage4Spawns[] = {{0, 0, -1, 0, 0}};
+const DemoSpawn Stage5Spawns[] = {{0, 0, -1, 0, 0}};
+const DemoSpawn Stage6Spawns[] = {{0, 0, -1, 0, 0}};
+const DemoSpawn Stage7Spawns[] = {{0, 0, -1, 0, 0}};
+
+// A stage: its layout, the door marker of each door slot 0-4 (-1 unused) and
+// the enemies of its spawn list (entries of kind -1 are skipped).
 struct DemoStage {
     short stageId;
     const char* layout;
     short doors[5];
+    const DemoSpawn* spawns = nullptr;
+    int spawnCount = 0;
 };
+
+template <int N>
+constexpr int CountOf(const DemoSpawn (&)[N]) {
+    return N;
+}
 
 // Inside an area a door marker names the stage it leads to; the doors between
 // areas use the fixed cross-area markers, so area changes go through them.
 const DemoStage DemoStages[] = {
     // Area 1: stage 1 starts the game and leads to the four gate stages.
     {1, "hub", {0, 13, 20, 26, 30}},
-    {13, "corridor", {-1, 1, 14, -1, -1}},   // door 14 leads to area 2
-    {20, "corridor", {-1, 1, 21, -1, -1}},   // door 21 leads to area 3
+    {13, "junction", {-1, 1, 14, 4, -1}},   // door 14 leads to area 2
+    {20, "junction", {-1, 1, 21, 7, -1}},   // door 21 leads to area 3
     {26, "corridor", {-1, 1, 27, -1, -1}},   // door 27 leads to area 4
     {30, "corridor", {-1, 1, 31, -1, -1}},   // door 31 leads to area 5
+    // The side stages: 13 -> 4 -> 5, and 20 -> 7 -> 6.
+    {4, "stage4", {-1, 13, 5, -1, -1}, Stage4Spawns, CountOf(Stage4Spawns)},
+    {5, "stage5", {-1, 4, -1, -1, -1}, Stage5Spawns, CountOf(Stage5Spawns)},
+    {7, "stage7", {-1, 20, 6, -1, -1}, Stage7Spawns, CountOf(Stage7Spawns)},
+    {6, "stage6", {-1, 7, -1, -1, -1}, Stage6Spawns, CountOf(Stage6Spawns)},
     // Area 2: back to stage 13 through door 0; stage 3 has an easier map on EASY.
     {101, "corridor", {-1, 0, 2, -1, -1}},
     {102, "hub", {-1, 1, 3, -1, -1}},
@@ -153,6 +284,11 @@ std::vector<std::string> LayoutRows(const char* name) {
     if (std::strcmp(name, "hub") == 0) return Rows(HubLayout);
     if (std::strcmp(name, "corridor") == 0) return Rows(CorridorLayout);
     if (std::strcmp(name, "loop") == 0) return Rows(LoopLayout);
+    if (std::strcmp(name, "junction") == 0) return Rows(JunctionLayout);
+    if (std::strcmp(name, "stage4") == 0) return Rows(Stage4Layout);
+    if (std::strcmp(name, "stage5") == 0) return Rows(Stage5Layout);
+    if (std::strcmp(name, "stage6") == 0) return Rows(Stage6Layout);
+    if (std::strcmp(name, "stage7") == 0) return Rows(Stage7Layout);
     return Rows(PlainLayout);
 }
 
@@ -231,7 +367,8 @@ bool WriteFmf(const std::string& path, const Cells& cells, int bits) {
 enum MapFlavour { FlavourNormal, FlavourEasy, FlavourHard };
 
 // Layers: 0 back chips, 1 front chips, 2 enemy kinds, 3 terrain, 4 attributes.
-Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], MapFlavour flavour) {
+Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], MapFlavour flavour,
+                 const DemoSpawn* spawns, int spawnCount) {
     Cells cells;
     const int height = static_cast<int>(rows.size());
     const int width = static_cast<int>(rows[0].size());
@@ -315,6 +452,18 @@ Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], 
     for (int cell : opened) {
         terrainOf[cell] = 0;
         cells.At(3, cell % width, cell / width) = static_cast<std::uint16_t>(ChipValue(0));
+    }
+    for (int i = 0; i < spawnCount; ++i) {
+        const DemoSpawn& spawn = spawns[i];
+        if (spawn.kind < 0 || spawn.column < 0 || spawn.column >= width || spawn.row < 0 || spawn.row >= height) {
+            continue;
+        }
+        cells.At(2, spawn.column, spawn.row) = static_cast<std::uint16_t>(ChipValue(spawn.kind + 1));
+        cells.At(4, spawn.column, spawn.row) = static_cast<std::uint16_t>(spawn.attribute);
+        if (spawn.parameter > 0 && spawn.parameter < 16) {
+            terrainOf[spawn.row * width + spawn.column] = 0;
+            cells.At(3, spawn.column, spawn.row) = static_cast<std::uint16_t>(ChipValue(160 + spawn.parameter));
+        }
     }
     // The chips show the terrain: the front chip of a solid cell is its own
     // shape, a block under another floor shape loses its light top edge, and
@@ -407,15 +556,16 @@ bool WriteAreaMap(const char* root, int area) {
            WriteFmf(AreaFolder(root, "hard", area) + "areamap.fmf", cells, 16);
 }
 
-bool WriteStage(const char* root, short stageId, const std::vector<std::string>& rows, const short (&doors)[5]) {
+bool WriteStage(const char* root, short stageId, const std::vector<std::string>& rows, const short (&doors)[5],
+                const DemoSpawn* spawns = nullptr, int spawnCount = 0) {
     const int area = stageId / 100 + 1;
     char name[32];
     std::snprintf(name, sizeof name, "map%02d.fmf", stageId % 100);
     char easyName[32];
     std::snprintf(easyName, sizeof easyName, "map%02de.fmf", stageId % 100);
-    return WriteFmf(AreaFolder(root, "easy", area) + name, BuildStage(rows, doors, FlavourNormal), 16) &&
-           WriteFmf(AreaFolder(root, "easy", area) + easyName, BuildStage(rows, doors, FlavourEasy), 16) &&
-           WriteFmf(AreaFolder(root, "hard", area) + name, BuildStage(rows, doors, FlavourHard), 16);
+    return WriteFmf(AreaFolder(root, "easy", area) + name, BuildStage(rows, doors, FlavourNormal, spawns, spawnCount), 16) &&
+           WriteFmf(AreaFolder(root, "easy", area) + easyName, BuildStage(rows, doors, FlavourEasy, spawns, spawnCount), 16) &&
+           WriteFmf(AreaFolder(root, "hard", area) + name, BuildStage(rows, doors, FlavourHard, spawns, spawnCount), 16);
 }
 
 }  // namespace
@@ -430,7 +580,8 @@ int WriteDemoMaps(const char* rootFolder) {
         }
     }
     for (const DemoStage& stage : DemoStages) {
-        if (!WriteStage(rootFolder, stage.stageId, LayoutRows(stage.layout), stage.doors)) {
+        if (!WriteStage(rootFolder, stage.stageId, LayoutRows(stage.layout), stage.doors, stage.spawns,
+                        stage.spawnCount)) {
             return -1;
         }
     }
