@@ -60,7 +60,7 @@
 // Creation and the frame around the routines: CreateEnemy, CreatePart,
 // AttachPartA, AttachPartB, FireEnemyBullet, LinkBulletToPart, CreateMissile,
 // RandomSpread, RollWheelAngle, GetLegFrame, SpawnEffect, items, enemy
-// bullets, missiles, UpdateEnemyBand, UpdateEnemy, UpdateEnemyActivation,
+// bullets (UpdateBeamBullet), missiles (UpdateMissile), UpdateEnemyBand, UpdateEnemy, UpdateEnemyActivation,
 // DespawnEnemyOffView, UpdatePart and the part placements.
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
@@ -80,13 +80,12 @@
 // Hatches and boss gates: RunEnemyHatch, UpdateBossGate.
 #include "world/boss_gates.h"
 #include "world/hatches.h"
+// Combat: DamageEnemy, DamagePart, DamageMissile, HitTestEnemy,
+// HitTestEnemyBody, HitTestEnemyPair, HitTestEnemyPlayer, HitTestPartPlayer.
+#include "world/hit_tests.h"
 
 // Still to come, each under this name in the header of its topic, included
 // here once it exists:
-// - the routine frame: UpdateMissile;
-// - combat: DamageEnemy, DamageMissile, HitTestEnemy,
-//   HitTestEnemyBody, HitTestEnemyPair, HitTestEnemyPlayer, HitTestPartPlayer,
-//   UpdateBeamBullet;
 // - legs and limbs: UpdateLegPart, SolveTwoSegmentLeg, SolveTwoSegmentLimb,
 //   UpdateLimbSegment, PlaceFootOnFloor;
 // - stage scripts: SwitchStageMusic, RunArea6MusicScript,
