@@ -67,8 +67,12 @@ void EraseResults() {
     }
 }
 
-void LoadBalance() {
+void SetDefaultBalance() {
     std::memcpy(BalanceTable, DefaultBalance, sizeof BalanceTable);
+}
+
+void LoadBalance() {
+    SetDefaultBalance();
     const int file = OpenTextFile("data/balance.txt");
     if (file == 0) {
         return;

@@ -11,6 +11,8 @@ void WriteResult(short difficulty, short ending, int time, short itemsPercent, s
 void EraseResults();
 
 // The built-in factors, then "data/balance.txt" over them.
+// The built-in factors of every difficulty, as when the game has no balance file.
+void SetDefaultBalance();
 void LoadBalance();
 
 void ReadScreenshotCounter();

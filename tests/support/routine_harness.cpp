@@ -6,6 +6,7 @@
 #include "shell/area_sprites.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
+#include "shell/result_files.h"
 #include "shell/sound.h"
 #include "shell/stage_flow.h"
 #include "world/angles.h"
@@ -21,6 +22,8 @@
 Enemy* RoutineHarness::Start(const RoutineSetup& s) {
     ResetGameState();
     BuildSinCosTables();
+    // The game reads its balance at boot; routines are timed with the built-in factors.
+    SetDefaultBalance();
     held_.clear();
     trace_.clear();
     CurrentArea = s.area;
