@@ -40,6 +40,11 @@ Enemy* RoutineHarness::Start(const RoutineSetup& s) {
     CameraLocked = 1;
     CameraX = 0.0;
     CameraY = 0.0;
+    // The camera limits keep the player inside the map, as a loaded stage's do.
+    CameraLimitLeft = CameraLimitTargetLeft = 0.0;
+    CameraLimitTop = CameraLimitTargetTop = 0.0;
+    CameraLimitRight = CameraLimitTargetRight = s.mapWidth * 32.0;
+    CameraLimitBottom = CameraLimitTargetBottom = s.mapHeight * 32.0;
     PlayerX = s.playerX;
     PlayerY = s.playerY;
     FrameCounter = 1;

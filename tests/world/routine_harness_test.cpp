@@ -55,6 +55,18 @@ TEST_F(RoutineHarnessTest, TraceHoldsPartsBulletsAndTheStage) {
     EXPECT_EQ(f.bullets[0].kind, 1);
 }
 
+TEST_F(RoutineHarnessTest, PlayerStaysWhereTheSetupPutsHim) {
+    RoutineHarness h;
+    RoutineSetup s;
+    s.playerX = 600.0;
+    s.playerY = 288.0;
+    s.floorRow = 10;
+    ASSERT_NE(h.Start(s), nullptr);
+    h.RunFrames(10);
+    EXPECT_EQ(PlayerX, 600.0) << "not pushed out of a view whose limits were never set";
+    EXPECT_EQ(PlayerY, 288.0) << "standing on the floor";
+}
+
 TEST_F(RoutineHarnessTest, KindWithoutARoutineIsFreedAndRemoved) {
     RoutineHarness h;
     RoutineSetup s;
