@@ -105,9 +105,9 @@ protected:
         m.x = 120;
         m.y = 120;
         m.radius = 32;
-        m.kind = 2;
+        m.kind = 4;   // a kind without a routine: it stays where it is put
         MissileEndMark = 1;
-        MissileSprites[2][0] = MissilePicture;
+        MissileSprites[4][0] = MissilePicture;
         Item& it = ItemPool[0];
         it.state = StateActive;
         it.kind = 4;
