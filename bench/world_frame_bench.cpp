@@ -12,6 +12,9 @@
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
+//   BM_MissilesAndRidingPartsUpdateOnly  the update-only frame with the missile
+//                           pool full of common missiles in flight and the parts
+//                           all followers, jet flames and dash glows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,6 +38,8 @@
 #include "world/game_frame.h"
 #include "world/items.h"
 #include "world/map_layers.h"
+#include "world/missiles.h"
+#include "world/object_creation.h"
 #include "world/object_pools.h"
 #include "world/player.h"
 #include "world/player_shots.h"
@@ -322,7 +327,57 @@ void BM_WholeFrameWorstOf600(benchmark::State& state) {
     state.counters["mean_ms"] = total / 600;
 }
 
+// The missile pool full of the common missiles in flight (homing, falling,
+// shrapnel and curving, set up by their routines) and every enemy's two parts
+// followers, jet flames and dash glows on rising and sliding owners; the rest
+// of the world as above. Every 32 frames the missiles are launched again,
+// since bombs land and missiles burst.
+void LaunchMissiles() {
+    static const int kinds[] = {0, 1, 2, 3, 5};
+    ResetMissilePool();
+    for (int i = 0; i < MissilePoolSize; ++i) {
+        CreateMissile(kinds[i % 5], 0, 40.0 + (i * 37) % 816, 30.0 + (i * 53) % 300, (i * 149) % 1024);
+    }
+    PlayerInvulnerableTimer = 30000;
+    UpdateMissiles();   // their setup
+}
+
+void FillMissilesAndRidingParts() {
+    FillWorld();
+    static const short partKinds[] = {1, 14, 15};
+    for (int i = 0; i < EnemyPoolSize; ++i) {
+        Enemy& e = EnemyPool[i];
+        e.airborne = static_cast<unsigned char>(i % 2);
+        e.velocityY = -3.0;
+        e.dashing = static_cast<unsigned char>(i % 4 == 0);
+        for (int l = 0; l < 2; ++l) {
+            EnemyPart& p = EnemyPartPool[2 * i + l];
+            p.kind = partKinds[(2 * i + l) % 3];
+            p.state = StateNew;
+            p.frame = 100;   // the scale of flames and glows
+        }
+    }
+    LaunchMissiles();
+}
+
+void BM_MissilesAndRidingPartsUpdateOnly(benchmark::State& state) {
+    FillMissilesAndRidingParts();
+    FillPictureTables(false);
+    int n = 0;
+    for (auto _ : state) {
+        RunGameFrame();
+        if (++n % 32 == 0) {
+            state.PauseTiming();
+            PlaceRecords();
+            LaunchMissiles();
+            state.ResumeTiming();
+        }
+    }
+    ReportShare(state);
+}
+
 BENCHMARK(BM_GameFrameUpdateOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissilesAndRidingPartsUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrozenSceneDraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // The argument is the number of drawing threads (0 the default): with one, the
 // time is the whole drawing work of a frame.
