@@ -1,0 +1,41 @@
+// What every boss does on top of its own behaviour: it stays away once beaten,
+// registers as the stage's boss (counter, music channel, gauge), feeds the
+// gauge while it lives, and builds its end from the same few steps.
+#pragma once
+
+struct Enemy;
+
+// First step of a boss's setup: with the boss's area event flag already set the
+// boss is freed at once and true is returned; the setup must then stop.
+bool FreeBeatenBoss(Enemy* boss, short areaEventFlag);
+
+// Last step of the setup, after the parts: the boss counts for the gate and the
+// stage exit, the fight's music channel plays and its starting hit points join
+// the full gauge.
+void RegisterBoss(Enemy* boss, short musicChannel);
+
+// Last step of every call: a boss still Active adds its hit points to the gauge.
+void FeedBossGauge(const Enemy* boss);
+
+// The first frame of the death: a large burst at the boss and the dying sound;
+// the boss goes on in dying state 4 with its vertical speed and age at 0.
+void StartBossDeath(Enemy* boss);
+
+// One frame of a falling boss's state 4: the horizontal speed eases to 0 by
+// slowDown, heavy gravity pulls it down; bursts every 8 frames while airborne;
+// once landed Enemy.timer counts and a huge puff shows near the boss every 12.
+void FallAndBurst(Enemy* boss, double slowDown);
+
+enum class BossRelease : unsigned char {
+    Arena,   // the left camera limit eases back to the stage's
+    Shake,   // a 64-frame screen shake
+};
+
+// The last frame of the death: a shock ring (in ringBand), the boss death sound,
+// a huge burst with fragments and shrapnel at burstY, the release, the end of
+// the boss music and the boss reward at rewardY. The boss is freed, or with
+// fadeOut starts fading (state 5), which counts it out at once.
+void EndBoss(Enemy* boss, short ringBand, double burstY, BossRelease release, double rewardY, bool fadeOut);
+
+// State 5 of a fading boss: the blend amount falls by 8 a frame; Free at 0.
+void FadeOutBoss(Enemy* boss);
