@@ -38,6 +38,10 @@ void BuildSinCosTables() {
     }
 }
 
+double CosAt(double angle) { return CosineTable[WrapAngleInt(TruncToInt(angle))]; }
+
+double SinAt(double angle) { return SineTable[WrapAngleInt(TruncToInt(angle))]; }
+
 short FixAngleQuadrant(int a, double dx, double dy) {
     if (dx < 0) {
         a += 512;

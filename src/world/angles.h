@@ -9,6 +9,9 @@ extern double CosineTable[AngleUnits];
 
 // Rebuilt at every graphics-mode pass; the quarter turns are exact zeros.
 void BuildSinCosTables();
+// The table entries for a real angle, truncated to a whole angle and wrapped.
+double CosAt(double angle);
+double SinAt(double angle);
 
 // An arctangent angle moved into the quadrant of (dx, dy), wrapped to 0-1023.
 short FixAngleQuadrant(int a, double dx, double dy);
