@@ -26,9 +26,6 @@ short StepToward(short value, short target) {
     return value;
 }
 
-double Cos(double angle) { return CosineTable[WrapAngleInt(TruncToInt(angle))]; }
-double Sin(double angle) { return SineTable[WrapAngleInt(TruncToInt(angle))]; }
-
 void ApplyGravityWith(Enemy* enemy, double step, double targetX) {
     enemy->bodyOffsetY = 0;
     const double targetY = enemy->y + enemy->velocityY;
@@ -228,8 +225,8 @@ void ProbeEnemySurface(Enemy* enemy) {
 short SteerMissileTowardPlayer(Missile* missile, double turnRate) {
     const short toPlayer = AngleBetween(missile->x, missile->y, PlayerHeadX(), PlayerHeadAimY());
     if (PlayerDeathTimer == 0) missile->direction = TurnToward(toPlayer, missile->direction, turnRate);
-    missile->velocityX = Cos(missile->direction) * missile->speed;
-    missile->velocityY = Sin(missile->direction) * missile->speed;
+    missile->velocityX = CosAt(missile->direction) * missile->speed;
+    missile->velocityY = SinAt(missile->direction) * missile->speed;
     missile->x += missile->velocityX;
     missile->y += missile->velocityY;
     return toPlayer;
@@ -254,8 +251,8 @@ void ApplyPartRecoil(EnemyPart* part, double sideShift) {
         shiftX = sideShift * CosineTable[theta];
         shiftY = 2 * std::fabs(sideShift * SineTable[theta]);
     }
-    part->x += shiftX - part->recoil * Cos(part->aimAngle);
-    part->y += owner->bodyOffsetY - shiftY - part->recoil * Sin(part->aimAngle);
+    part->x += shiftX - part->recoil * CosAt(part->aimAngle);
+    part->y += owner->bodyOffsetY - shiftY - part->recoil * SinAt(part->aimAngle);
 }
 
 void MirrorPartAnglesToFacing(EnemyPart* part) {
@@ -283,15 +280,18 @@ void TiltOwnerToPartAim(EnemyPart* part) {
     }
 }
 
+bool StartWheelPart(EnemyPart* part) {
+    if (part->state != StateNew) return false;
+    part->state = StateActive;
+    part->age = 0;
+    part->phase = 0;
+    part->work1 = 0;
+    part->work2 = 0;
+    return true;
+}
+
 void UpdateWheelPart(EnemyPart* part, Enemy* owner, short radius, unsigned char unmirrored) {
-    if (part->state == StateNew) {
-        part->state = StateActive;
-        part->age = 0;
-        part->phase = 0;
-        part->work1 = 0;
-        part->work2 = 0;
-        return;
-    }
+    if (StartWheelPart(part)) return;
     if (unmirrored == 1) PlacePartOnOwnerUnmirrored(part);
     else PlacePartOnOwner(part);
     if (part->state == StateActive && owner->airborne == 0 && owner->dashing == 0)

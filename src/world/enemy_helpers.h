@@ -54,6 +54,9 @@ void ApplyPartRecoil(EnemyPart* part, double sideShift);
 void MirrorPartAnglesToFacing(EnemyPart* part);
 short MirrorAngleToFacing(EnemyPart* part, short angle);
 void TiltOwnerToPartAim(EnemyPart* part);
+// A New wheel or leg part becomes Active with its age, phase, work1 and work2
+// cleared, and does nothing else that frame: true when it was New.
+bool StartWheelPart(EnemyPart* part);
 void UpdateWheelPart(EnemyPart* part, Enemy* owner, short radius, unsigned char unmirrored);
 // The same, and a swinging leg stops exactly at the vertical (0 and 512).
 void UpdateWheelPartSnapped(EnemyPart* part, Enemy* owner, short radius, unsigned char unmirrored);

@@ -77,6 +77,9 @@
 // Walkers and crawlers: MoveWalkerEnemy, GetDirectionTo, ClampTargetToView,
 // InitWallCrawler, MoveWallCrawler.
 #include "world/walker_movement.h"
+// Legs and limbs: UpdateLegPart, SolveTwoSegmentLeg, SolveTwoSegmentLimb,
+// UpdateLimbSegment, PlaceFootOnFloor.
+#include "world/legs.h"
 // Hatches and boss gates: RunEnemyHatch, UpdateBossGate.
 #include "world/boss_gates.h"
 #include "world/hatches.h"
@@ -86,7 +89,5 @@
 
 // Still to come, each under this name in the header of its topic, included
 // here once it exists:
-// - legs and limbs: UpdateLegPart, SolveTwoSegmentLeg, SolveTwoSegmentLimb,
-//   UpdateLimbSegment, PlaceFootOnFloor;
 // - stage scripts: SwitchStageMusic, RunArea6MusicScript,
 //   RunStage320DefeatScript, SetStage307CameraLimit.

@@ -36,6 +36,7 @@ TEST(RoutineServicesTest, OneHeaderReachesTheServicesTheRoutinesUse) {
     EXPECT_NE(&KnockDownEnemy, nullptr);
     EXPECT_NE(&MoveWalkerEnemy, nullptr);
     EXPECT_NE(&RunEnemyHatch, nullptr);
+    EXPECT_NE(&SolveTwoSegmentLeg, nullptr);
     EXPECT_EQ(ScreenX(0.0), TruncToInt(CameraX + ShakeOffsetX));
     EXPECT_EQ(ViewWidth, 896);
 }
