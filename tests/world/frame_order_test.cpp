@@ -126,7 +126,8 @@ protected:
             b.radius = 16;
             b.muzzleFrame = 4;
             EnemyBulletEndMarks[band] = static_cast<short>(EnemyBulletBandStart[band] + 1);
-            BulletSprites[5 + band][0] = BulletBand0 + band;
+            // Every picture of the kind, since its routine animates it.
+            for (int& cell : BulletSprites[5 + band]) cell = BulletBand0 + band;
         }
         // The liquid surface follows an enemy of band 3 that is not drawn itself.
         Enemy* water = PlaceEnemy(900, 30, 0, 400);
