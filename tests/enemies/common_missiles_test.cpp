@@ -142,7 +142,7 @@ TEST_F(MissileRoutineTest, MissileBeyondItsMarginIsFreedSilentlyInItsFirstFrame)
         double margin;
     } cases[] = {{0, 1, 160}, {1, 1, 240}, {2, 1, 240}, {3, 1, 320}, {5, 1, 320}, {6, 3, 240}};
     for (const Case& c : cases) {
-        for (const double beyond : {40.0, -40.0}) {
+        for (const double beyond : {8.0, -8.0}) {
             SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", " << beyond << " px past the margin");
             Start(c.area, 1);
             Missile* m = CreateMissile(c.kind, 0, 896 + c.margin + beyond, 200, 0);
@@ -497,12 +497,18 @@ TEST_F(MissileRoutineTest, VolcanicBombTurnsToRockAndSplashesOnceThroughTheWater
         Start(3, 1);
         PlayerX = -2000;
         constexpr double WaterY = 300;
-        if (c.water) {
+        if (c.water && !c.waterGone) {
             // Kind 22 has no routine in area 3: it stays where it is put.
             Enemy* surface = CreateEnemy(22 + 64 * 3, 0, 400, WaterY, 0, -1, -1, 0, 0);
             ASSERT_NE(surface, nullptr);
             WaterSurfaceSlot = surface->slot;
-            if (c.waterGone) surface->state = StateFree;
+        }
+        if (c.waterGone) {
+            // A freed slot above the band's end mark keeps its last values.
+            Enemy& gone = EnemyPool[EnemyPoolSize - 1];
+            gone.state = StateFree;
+            gone.y = WaterY;
+            WaterSurfaceSlot = EnemyPoolSize - 1;
         }
         Missile* m = CreateMissile(6, 0, 300, 200, 768);   // lobbed straight up
         ASSERT_NE(m, nullptr);
