@@ -1,20 +1,21 @@
 // Times one game frame with every pool filled to its capacity, the player's
 // shots included; enemies and parts of kinds 0-29 go through the real
-// behaviour dispatch and update sequence (their routines are placeholders for
-// now), bullets and missiles only move and draw:
+// behaviour dispatch and update sequence (most of their routines are
+// placeholders for now), bullets only move and draw, and missiles, of kinds
+// without a routine, only draw:
 //   BM_GameFrameUpdateOnly  RunGameFrame with every picture handle empty, so the
 //                           draws return at once: the update and culling work;
 //   BM_FrozenSceneDraw      DrawFrozenScene and the composition of its draws;
 //   BM_GameFrame            RunGameFrame with the pictures, composed: update and draw;
 //   BM_WholeFrame           RunGameFrame and PresentFrame without its wait: the
 //                           frame as the player gets it, stretched and on the window;
-//   BM_WholeFrameWorstOf600 600 whole frames, reporting the slowest.
-// Each reports its share of the 17 ms frame. Run with "--frames N" instead to
-// run N game frames and exit, or "--update-frames N" for N frames without
-// pictures (for callgrind's instruction counts, see README.md).
+//   BM_WholeFrameWorstOf600 600 whole frames, reporting the slowest;
 //   BM_MissilesAndRidingPartsUpdateOnly  the update-only frame with the missile
 //                           pool full of common missiles in flight and the parts
 //                           all followers, jet flames and dash glows.
+// Each reports its share of the 17 ms frame. Run with "--frames N" instead to
+// run N game frames and exit, or "--update-frames N" for N frames without
+// pictures (for callgrind's instruction counts, see README.md).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -182,7 +183,7 @@ void FillWorld() {
     for (int i = 0; i < MissilePoolSize; ++i) {
         Missile& m = MissilePool[i];
         m.state = StateActive;
-        m.kind = i % 10;
+        m.kind = i % 2 == 0 ? 4 : 7;   // kinds without a routine: the pool stays full
         m.radius = 32;
         m.velocityX = (i % 3 - 1) * 0.5;
     }
