@@ -32,6 +32,7 @@
 #include "world/player_shots.h"
 #include "world/random.h"
 #include "world/scene_background.h"
+#include "world/shot_broad_phase.h"
 #include "world/weapons.h"
 
 // Every module that holds state has its reset here; a layering test checks
@@ -69,6 +70,7 @@ void ResetGameState() {
     ResetEffectPool();
     ResetItemPool();
     ResetPlayerShots();
+    ResetShotBroadPhase();
     ResetSceneBackgroundState();
     ResetWeaponState();
 }

@@ -20,6 +20,7 @@
 #include "world/player_drawing.h"
 #include "world/player_shots.h"
 #include "world/scene_background.h"
+#include "world/shot_broad_phase.h"
 #include "world/view_geometry.h"
 
 namespace {
@@ -68,6 +69,8 @@ void GetPlayerAutomapCell(short* column, short* row) {
 }
 
 void RunGameFrame() {
+    // Shots may have been placed or moved since the last frame.
+    InvalidateShotBroadPhase();
     BossGaugeHp = 0;
     DrawScenery();
     if (PlayerDeathTimer == 64) {

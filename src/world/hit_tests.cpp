@@ -1,6 +1,8 @@
 #include "world/hit_tests.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "shell/sound.h"
@@ -15,6 +17,7 @@
 #include "world/player.h"
 #include "world/player_damage.h"
 #include "world/player_shots.h"
+#include "world/shot_broad_phase.h"
 #include "world/view_geometry.h"
 
 namespace {
@@ -112,89 +115,157 @@ struct ShotTarget {
     virtual void ReportTarget(int slot) = 0;
     // True when no circle within `reach` of (x, y) can touch the target.
     virtual bool OutOfReach(double, double, double) const { return false; }
+    // A box holding every hit circle the target's circle tests look at (x0 > x1 when none).
+    virtual void Bounds(double* x0, double* y0, double* x1, double* y1) const = 0;
     // The shot's circle list ends at a radius below this.
     short circleEnd = 1;
     // A circle list that ends only at exactly 0 (unset circles of radius -1 are tested too).
     bool endsAtZeroOnly = false;
 };
 
-void RunPlayerShots(ShotTarget& t) {
-    const int m0 = PlayerShotEndMarks[0], m1 = PlayerShotEndMarks[1], m2 = PlayerShotEndMarks[2];
-    for (int i = 0;; ++i) {
-        if (i == m0 && i < FiredShotFirst) i = FiredShotFirst;
-        if (i == m1 && i < BlastShotFirst) i = BlastShotFirst;
-        if (i >= m2 || i >= PlayerShotSlotCount) break;
-        PlayerShot& s = PlayerShots[i];
-        if (s.state != 2 || !t.TakesShot(s)) continue;
-        const short slot = static_cast<short>(i);
-        if (s.isLine == 1) {
-            double endX = s.impactX, endY = s.impactY;
-            const int result = t.Swept(s.x, s.y, s.boxRadius[0], &endX, &endY);
-            if (result < -1 || s.collides != 1) continue;
-            const int before = t.HitPoints();
-            if (FrameCounter % 8 == 0) SpawnHitEffect(endX, endY, HitEffectKind(before));
-            t.Damage(s.power, slot);
-            if (result == -1 || result > s.power) {
-                s.impactX = endX;
-                s.impactY = endY;
-                s.length = Distance(s.x, s.y, endX, endY);
-            }
-            continue;
-        }
-        if (!t.StillActive() || s.collides != 1) continue;
-        double contactX = 0, contactY = 0;
-        short radiusHit = -1;
-        int hitCircle = -1;
-        // A shot whose circles all lie out of the target's reach only reports
-        // the target, once (each circle would report the same point).
-        double shotReach = 0;
-        int circles = 0;
-        for (; circles < PlayerShotCircleCount; ++circles) {
-            const short r = s.boxRadius[circles];
-            if (t.endsAtZeroOnly ? r == 0 : r < t.circleEnd) break;
-            if (r < 0) {
-                shotReach = -1;
-                break;
-            }
-            const double d = std::fabs(s.boxAlong[circles]) + std::abs(s.boxAcross[circles]) + r;
-            if (d > shotReach) shotReach = d;
-        }
-        if (shotReach >= 0 && t.OutOfReach(s.x, s.y, shotReach)) {
-            if (circles > 0) t.ReportTarget(i);
-            continue;
-        }
-        for (int k = 0; k < PlayerShotCircleCount; ++k) {
-            const short r = s.boxRadius[k];
-            if (t.endsAtZeroOnly ? r == 0 : r < t.circleEnd) break;
-            const double cx = RotatedOffsetX(s.x, s.boxAlong[k], s.boxAcross[k], s.drawAngle);
-            const double cy = RotatedOffsetY(s.y, s.boxAlong[k], s.boxAcross[k], s.drawAngle);
-            if (t.Circle(cx, cy, r, &contactX, &contactY, &radiusHit) >= -1) {
-                if (hitCircle < 0) hitCircle = k;
-                if (s.hitMode == 2) break;
-            }
-            t.ReportTarget(i);
-        }
-        if (hitCircle < 0) continue;
+// Grows a box by a circle turned around a centre: whatever the turn, the
+// offset moves the circle by at most |x| + |y| on each axis.
+void AddCircle(double centreX, double centreY, short offsetX, short offsetY, short radius, double* x0, double* y0,
+               double* x1, double* y1) {
+    if (!std::isfinite(centreX) || !std::isfinite(centreY)) {
+        *x0 = std::nan("");   // no box: every shot is tested
+        return;
+    }
+    const double reach = std::abs(offsetX) + std::abs(offsetY) + std::abs(radius);
+    if (centreX - reach < *x0) *x0 = centreX - reach;
+    if (centreX + reach > *x1) *x1 = centreX + reach;
+    if (centreY - reach < *y0) *y0 = centreY - reach;
+    if (centreY + reach > *y1) *y1 = centreY + reach;
+}
+
+void EmptyBounds(double* x0, double* y0, double* x1, double* y1) {
+    *x0 = *y0 = DBL_MAX;
+    *x1 = *y1 = -DBL_MAX;
+}
+
+void AddPartCircles(const EnemyPart* p, double* x0, double* y0, double* x1, double* y1) {
+    for (int i = 0; i < PartCircleCount && p->circleRadius[i] >= 0; ++i) {
+        AddCircle(p->x, p->y + p->bodyOffsetY, p->circleOffsetX[i], p->circleOffsetY[i], p->circleRadius[i], x0, y0,
+                  x1, y1);
+    }
+}
+
+// The shot loop's walk for the given end marks, from slot i on: the drill slot
+// only below group 0's mark, then up to group 1's mark, then from the first
+// blast slot up to group 2's mark. -1 past the end.
+int NextWalkedSlot(int i, int m0, int m1, int m2) {
+    if (i == m0 && i < FiredShotFirst) i = FiredShotFirst;
+    if (i == m1 && i < BlastShotFirst) i = BlastShotFirst;
+    return i >= m2 || i >= PlayerShotSlotCount ? -1 : i;
+}
+
+ShotSet WalkedSlots(int m0, int m1, int m2) {
+    static int cached[3] = {-1, -1, -1};
+    static ShotSet walked;
+    if (cached[0] == m0 && cached[1] == m1 && cached[2] == m2) return walked;
+    walked = ShotSet{};
+    for (int i = NextWalkedSlot(0, m0, m1, m2); i >= 0; i = NextWalkedSlot(i + 1, m0, m1, m2)) {
+        walked.words[i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+    cached[0] = m0;
+    cached[1] = m1;
+    cached[2] = m2;
+    return walked;
+}
+
+// One shot against the target: damage, the shot's consequences, hit effects
+// and the target report.
+void TakeShot(ShotTarget& t, int i) {
+    PlayerShot& s = PlayerShots[i];
+    if (s.state != 2 || !t.TakesShot(s)) return;
+    const short slot = static_cast<short>(i);
+    if (s.isLine == 1) {
+        double endX = s.impactX, endY = s.impactY;
+        const int result = t.Swept(s.x, s.y, s.boxRadius[0], &endX, &endY);
+        if (result < -1 || s.collides != 1) return;
         const int before = t.HitPoints();
-        const unsigned char latchBefore = t.DashLatch();
+        if (FrameCounter % 8 == 0) SpawnHitEffect(endX, endY, HitEffectKind(before));
         t.Damage(s.power, slot);
-        const int after = t.HitPoints();
-        if (s.hitMode == 2) {
-            if (after >= 0) s.state = 3;
+        if (result == -1 || result > s.power) {
+            s.impactX = endX;
+            s.impactY = endY;
+            s.length = Distance(s.x, s.y, endX, endY);
+        }
+        return;
+    }
+    if (!t.StillActive() || s.collides != 1) return;
+    double contactX = 0, contactY = 0;
+    short radiusHit = -1;
+    int hitCircle = -1;
+    // A shot whose circles all lie out of the target's reach only reports
+    // the target, once (each circle would report the same point).
+    double shotReach = 0;
+    int circles = 0;
+    for (; circles < PlayerShotCircleCount; ++circles) {
+        const short r = s.boxRadius[circles];
+        if (t.endsAtZeroOnly ? r == 0 : r < t.circleEnd) break;
+        if (r < 0) {
+            shotReach = -1;
+            break;
+        }
+        const double d = std::fabs(s.boxAlong[circles]) + std::abs(s.boxAcross[circles]) + r;
+        if (d > shotReach) shotReach = d;
+    }
+    if (shotReach >= 0 && t.OutOfReach(s.x, s.y, shotReach)) {
+        if (circles > 0) t.ReportTarget(i);
+        return;
+    }
+    for (int k = 0; k < PlayerShotCircleCount; ++k) {
+        const short r = s.boxRadius[k];
+        if (t.endsAtZeroOnly ? r == 0 : r < t.circleEnd) break;
+        const double cx = RotatedOffsetX(s.x, s.boxAlong[k], s.boxAcross[k], s.drawAngle);
+        const double cy = RotatedOffsetY(s.y, s.boxAlong[k], s.boxAcross[k], s.drawAngle);
+        if (t.Circle(cx, cy, r, &contactX, &contactY, &radiusHit) >= -1) {
+            if (hitCircle < 0) hitCircle = k;
+            if (s.hitMode == 2) break;
+        }
+        t.ReportTarget(i);
+    }
+    if (hitCircle < 0) return;
+    const int before = t.HitPoints();
+    const unsigned char latchBefore = t.DashLatch();
+    t.Damage(s.power, slot);
+    const int after = t.HitPoints();
+    if (s.hitMode == 2) {
+        if (after >= 0) s.state = 3;
+        s.endRequest = 3;
+        SpawnHitEffect(contactX, contactY, HitEffectKind(before));
+    } else if (s.hitMode == 1) {
+        if (after >= 0) s.power -= after;
+        if (s.power <= 0) {
+            s.power = 0;
+            s.state = 3;
             s.endRequest = 3;
-            SpawnHitEffect(contactX, contactY, HitEffectKind(before));
-        } else if (s.hitMode == 1) {
-            if (after >= 0) s.power -= after;
-            if (s.power <= 0) {
-                s.power = 0;
-                s.state = 3;
-                s.endRequest = 3;
-            }
-            SpawnHitEffect(contactX, contactY, HitEffectKind(before));
-        } else if (i == DashShotSlot) {
-            if (latchBefore == 0) SpawnHitEffect(contactX, contactY, before >= 0 ? BigHitEffect : GuardHitEffect);
-        } else if (FrameCounter % 12 == 0) {
-            SpawnHitEffect(contactX, contactY, HitEffectKind(before));
+        }
+        SpawnHitEffect(contactX, contactY, HitEffectKind(before));
+    } else if (i == DashShotSlot) {
+        if (latchBefore == 0) SpawnHitEffect(contactX, contactY, before >= 0 ? BigHitEffect : GuardHitEffect);
+    } else if (FrameCounter % 12 == 0) {
+        SpawnHitEffect(contactX, contactY, HitEffectKind(before));
+    }
+}
+
+void RunPlayerShots(ShotTarget& t) {
+    if (!ShotBroadPhaseEnabled()) {
+        // The plain walk over every slot, which the broad phase must match.
+        const int m0 = PlayerShotEndMarks[0], m1 = PlayerShotEndMarks[1], m2 = PlayerShotEndMarks[2];
+        for (int i = NextWalkedSlot(0, m0, m1, m2); i >= 0; i = NextWalkedSlot(i + 1, m0, m1, m2)) TakeShot(t, i);
+        return;
+    }
+    ShotSet slots = WalkedSlots(PlayerShotEndMarks[0], PlayerShotEndMarks[1], PlayerShotEndMarks[2]);
+    double bx0, by0, bx1, by1;
+    t.Bounds(&bx0, &by0, &bx1, &by1);
+    ShotSet near;
+    ShotCandidates(t.endsAtZeroOnly ? ShotCircleRule::ExactlyZero : ShotCircleRule::BelowOne, bx0, by0, bx1, by1,
+                   &near);
+    for (int w = 0; w < ShotSetWords; ++w) {
+        for (std::uint64_t bits = slots.words[w] & near.words[w]; bits != 0; bits &= bits - 1) {
+            TakeShot(t, w * 64 + __builtin_ctzll(bits));
         }
     }
 }
@@ -230,6 +301,17 @@ struct EnemyTarget final : ShotTarget {
         const double limit = reach + shotReach + 1;
         return dx * dx + dy * dy > limit * limit;
     }
+    void Bounds(double* x0, double* y0, double* x1, double* y1) const override {
+        EmptyBounds(x0, y0, x1, y1);
+        for (int i = 0; i < EnemyCircleCount && e->circleRadius[i] >= 0; ++i) {
+            AddCircle(e->x, e->y + e->bodyOffsetY, e->circleOffsetX[i], e->circleOffsetY[i], e->circleRadius[i], x0,
+                      y0, x1, y1);
+        }
+        FindEnemyPart(e, [&](EnemyPart* p) {
+            AddPartCircles(p, x0, y0, x1, y1);
+            return false;
+        });
+    }
     bool StillActive() const override { return e->state == StateActive; }
     int HitPoints() const override { return e->hitPoints; }
     unsigned char DashLatch() const override { return e->dashHitLatch; }
@@ -257,6 +339,10 @@ struct PartTarget final : ShotTarget {
     int Circle(double x, double y, short r, double* cx, double* cy, short* rh) override {
         return HitTestPart(p, x, y, r, cx, cy, rh);
     }
+    void Bounds(double* x0, double* y0, double* x1, double* y1) const override {
+        EmptyBounds(x0, y0, x1, y1);
+        AddPartCircles(p, x0, y0, x1, y1);
+    }
     bool StillActive() const override { return p->state == StateActive; }
     int HitPoints() const override { return p->hitPoints; }
     unsigned char DashLatch() const override { return p->dashHitLatch; }
@@ -278,6 +364,12 @@ struct MissileTarget final : ShotTarget {
     }
     int Circle(double x, double y, short r, double* cx, double* cy, short* rh) override {
         return HitTestMissile(m, x, y, r, cx, cy, rh);
+    }
+    void Bounds(double* x0, double* y0, double* x1, double* y1) const override {
+        EmptyBounds(x0, y0, x1, y1);
+        for (int i = 0; i < MissileCircleCount && m->circleRadius[i] >= 0; ++i) {
+            AddCircle(m->x, m->y, m->circleOffsetX[i], m->circleOffsetY[i], m->circleRadius[i], x0, y0, x1, y1);
+        }
     }
     bool StillActive() const override { return m->state == StateActive; }
     int HitPoints() const override { return m->hitPoints; }

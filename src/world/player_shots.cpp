@@ -17,6 +17,7 @@
 #include "world/player_aim.h"
 #include "world/point_sweeps.h"
 #include "world/random.h"
+#include "world/shot_broad_phase.h"
 #include "world/weapons.h"
 
 const short PlayerShotGroupStart[PlayerShotGroupCount] = {0, 1, 97};
@@ -174,6 +175,7 @@ bool IsDashAlive() {
 
 void ClearPlayerShot(int slot) {
     if (slot < 0 || slot >= PlayerShotSlotCount) return;
+    InvalidateShotBroadPhase();
     PlayerShot& s = PlayerShots[slot];
     // Zeroed bytes, padding included, so that a replay's hash of the table is stable.
     std::memset(&s, 0, sizeof s);
@@ -265,12 +267,14 @@ void UpdatePlayerShots(int group) {
         if (s.kind != ShotDrill && s.beamWidth <= 0) ++s.flashFrame;
     }
     if (PlayerShotEndMarks[group] == markAtEntry) PlayerShotEndMarks[group] = static_cast<short>(last);
+    InvalidateShotBroadPhase();
 }
 
 void ShiftPlayerShots(int first, int end) {
     if (WorldShifted != 1) return;
     if (first < 0) first = 0;
     if (end > PlayerShotSlotCount) end = PlayerShotSlotCount;
+    InvalidateShotBroadPhase();
     for (int slot = first; slot < end; ++slot) {
         PlayerShot& s = PlayerShots[slot];
         if (s.state <= 0) continue;

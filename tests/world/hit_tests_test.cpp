@@ -9,6 +9,7 @@
 #include "shell/sound.h"
 #include "world/effects.h"
 #include "world/player_damage.h"
+#include "world/shot_broad_phase.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ protected:
         s.boxRadius[0] = radius;
         const int group = PlayerShotGroupOf(slot);
         if (PlayerShotEndMarks[group] <= slot) PlayerShotEndMarks[group] = static_cast<short>(slot + 1);
+        InvalidateShotBroadPhase();   // placed by hand, not fired
         return s;
     }
 };
