@@ -90,9 +90,8 @@ void BurstMissile(Missile* m, short effectBand) {
 }
 
 void SetMissileVelocity(Missile* m, double speed, double angle) {
-    const short a = WholeAngle(angle);
-    m->velocityX = speed * CosineTable[a];
-    m->velocityY = speed * SineTable[a];
+    m->velocityX = speed * CosAt(angle);
+    m->velocityY = speed * SinAt(angle);
 }
 
 void FallMissile(Missile* m) {
