@@ -1,8 +1,8 @@
 // Times one game frame with every pool filled to its capacity, the player's
 // shots included; enemies and parts of kinds 0-29 go through the real
 // behaviour dispatch and update sequence (most of their routines are
-// placeholders for now), bullets only move and draw, and missiles, of kinds
-// without a routine, only draw:
+// placeholders for now), and bullets and missiles, of kinds without a routine,
+// only draw:
 //   BM_GameFrameUpdateOnly  RunGameFrame with every picture handle empty, so the
 //                           draws return at once: the update and culling work;
 //   BM_FrozenSceneDraw      DrawFrozenScene and the composition of its draws;
@@ -12,7 +12,10 @@
 //   BM_WholeFrameWorstOf600 600 whole frames, reporting the slowest;
 //   BM_MissilesAndRidingPartsUpdateOnly  the update-only frame with the missile
 //                           pool full of common missiles in flight and the parts
-//                           all followers, jet flames and dash glows.
+//                           all followers, jet flames and dash glows;
+//   BM_CommonBulletsUpdateOnly  the update-only frame with the enemy bullet pool
+//                           full of the common bullet kinds in flight: shots,
+//                           shells, blasts, debris, and beams with their segments.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -173,7 +176,7 @@ void FillWorld() {
     for (int i = 0; i < EnemyBulletPoolSize; ++i) {
         EnemyBullet& b = EnemyBulletPool[i];
         b.state = StateActive;
-        b.kind = i % 20;
+        b.kind = 20 + i % 6;   // stage kinds, which have no routine here: the pool stays full
         b.radius = 16;
         b.muzzleFrame = 4;
         b.velocityY = (i % 3 - 1) * 0.5;
@@ -377,8 +380,55 @@ void BM_MissilesAndRidingPartsUpdateOnly(benchmark::State& state) {
     ReportShare(state);
 }
 
+// The enemy bullet pool full of the common kinds as their firers fire them:
+// sixteen beams held by parts that nothing moves (part kind 4), whose segments
+// take the slots left over, then shots, accelerating shots and rockets,
+// grenades, arc shells, lobbed bombs, blasts and smoke and fire debris; the
+// rest of the world as above. Every 32 frames they are fired again, since
+// shells land and blasts and debris burn out.
+void FireCommonBullets() {
+    ResetEnemyBulletPool();
+    for (int i = 0; i < 16; ++i) {
+        EnemyPart& p = EnemyPartPool[2 * i + 1];
+        p.kind = 4;
+        p.state = StateActive;
+        p.phase = 40;
+        p.aimAngle = (i * 64) % 1024;
+        EnemyBullet* beam = FireEnemyBullet(i % 2 == 0 ? 9 : 13, 1, 1, 0, 0, p.x, p.y, 0, 0, -1, 0);
+        LinkBulletToPart(beam, &p, 24, 0, 0, 0);
+    }
+    static const int kinds[] = {0, 1, 3, 4, 5, 6, 7, 10, 11, 12, 2, 19, 14, 15};
+    constexpr int kindCount = sizeof kinds / sizeof kinds[0];
+    for (int i = 0; i < 150; ++i) {
+        const int kind = kinds[i % kindCount];
+        const short param = kind == 14 ? 111 : (kind == 15 ? 21 : 0);
+        const double gravity = kind == 6 || kind == 11 ? 0.1 : 0.0;
+        FireEnemyBullet(kind, static_cast<short>(i % 2), 1, 0, param, 40.0 + (i * 37) % 816, 30.0 + (i * 53) % 300,
+                        2.0, (i * 149) % 1024, -1, gravity);
+    }
+    PlayerInvulnerableTimer = 30000;
+}
+
+void BM_CommonBulletsUpdateOnly(benchmark::State& state) {
+    FillWorld();
+    FireCommonBullets();
+    FillPictureTables(false);
+    int n = 0;
+    for (auto _ : state) {
+        RunGameFrame();
+        if (++n % 32 == 0) {
+            state.PauseTiming();
+            PlaceRecords();
+            FireCommonBullets();
+            state.ResumeTiming();
+        }
+    }
+    ReportShare(state);
+}
+
 BENCHMARK(BM_GameFrameUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MissilesAndRidingPartsUpdateOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommonBulletsUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrozenSceneDraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // The argument is the number of drawing threads (0 the default): with one, the
 // time is the whole drawing work of a frame.
