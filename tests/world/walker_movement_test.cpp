@@ -162,6 +162,38 @@ TEST_F(WalkerMovementTest, MapCodesMakeTheWalkerJump) {
     }
 }
 
+TEST_F(WalkerMovementTest, AWalkerPinchedBetweenARisingPlatformAndACeilingIsCrushed) {
+    // A platform 64 wide rises 10 pixels under a walker whose head touches the
+    // ceiling (bottom y 128); without the ceiling it carries the walker up.
+    struct Case { bool ceiling; int hitPoints; double y; };
+    const Case cases[] = {{true, -1, 0}, {false, 10, 166 - 8 - 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ceiling);
+        ResetObjectPoolsState();
+        for (int col = 0; col < 40; ++col) TerrainMap[3][col] = c.ceiling ? 1 : 0;
+        Enemy* platform = PlaceEnemy(600, 20, 400, 166);
+        platform->solidType = SolidBlock;
+        platform->boxHalfWidth = 32;
+        platform->boxTop = 8;
+        platform->boxBottom = 8;
+        platform->targetX = 400;
+        platform->targetY = 176;
+        SolidEnemyList[0] = 600;
+        SolidEnemyCount = 1;
+        Enemy* e = Walker(400, 152);
+        e->standSlot = 600;
+        Step(e, 0);
+        if (c.ceiling) {
+            EXPECT_LE(e->hitPoints, 0) << "more than its whole strength";
+            EXPECT_EQ(e->state, StateDying);
+        } else {
+            EXPECT_EQ(e->hitPoints, c.hitPoints);
+            EXPECT_DOUBLE_EQ(e->y, c.y);
+            EXPECT_EQ(e->state, StateActive);
+        }
+    }
+}
+
 TEST_F(WalkerMovementTest, CeilingWalkerHangsAndWalks) {
     for (int c = 0; c < 40; ++c) TerrainMap[2][c] = 1;   // underside at y 96
     Enemy* e = Walker(200, 96 + 24);
