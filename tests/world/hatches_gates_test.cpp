@@ -4,6 +4,7 @@
 #include "shell/input.h"
 #include "shell/options.h"
 #include "shell/progress.h"
+#include "shell/result_files.h"
 #include "shell/sound.h"
 #include "world/boss_gates.h"
 #include "world/camera.h"
@@ -141,6 +142,36 @@ TEST_F(HatchesAndGatesTest, HatchLetsTicksPassWhileItMayNotOpen) {
         for (int i = 0; i < h->timer3; ++i) Frame(h);
         EXPECT_EQ(h->phase, 0);
         EXPECT_EQ(h->age, 0) << "the tick resets the age all the same";
+    }
+}
+
+TEST_F(HatchesAndGatesTest, HatchLetsTheEnemyOutTowardAPlayerOnTheLeftAtTheIntervalOfEachDifficulty) {
+    // The built-in factors of column 2 stretch the interval of 160 frames.
+    SetDefaultBalance();
+    PlayerX = 100;
+    struct Case { short difficulty; int interval; };
+    const Case cases[] = {{0, 256}, {1, 224}, {2, 192}, {3, 160}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        ResetObjectPoolsState();
+        RespawnTimerMap[6][5] = 0;   // the last case's enemy is gone
+        Difficulty = c.difficulty;
+        Enemy* h = Hatch(400, 200);
+        EXPECT_EQ(h->timer3, c.interval);
+        const EnemyPart& inside = EnemyPartPool[h->partListA[1]];
+        int opened = -1, letOut = -1;
+        for (int f = 1; f <= c.interval + 40 && letOut < 0; ++f) {
+            Frame(h);
+            if (opened < 0 && h->phase == 1) opened = f;
+            if (LetOutCount() > 0) letOut = f;
+        }
+        EXPECT_EQ(opened, c.interval);
+        EXPECT_EQ(inside.facing, 0) << "the inside looks at the player";
+        // Nine frames of opening, then out on the 16th frame of letting out.
+        EXPECT_EQ(letOut, c.interval + 9 + 16);
+        for (int s = EnemyBandStart[2]; s < EnemyBandEnd[2]; ++s) {
+            if (EnemyPool[s].state != StateFree && EnemyPool[s].kind == LetOut) EXPECT_EQ(EnemyPool[s].directionX, -1);
+        }
     }
 }
 
