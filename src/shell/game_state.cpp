@@ -33,6 +33,7 @@
 #include "world/random.h"
 #include "world/scene_background.h"
 #include "world/shot_broad_phase.h"
+#include "world/stage_scripts.h"
 #include "world/weapons.h"
 
 // Every module that holds state has its reset here; a layering test checks
@@ -73,4 +74,5 @@ void ResetGameState() {
     ResetShotBroadPhase();
     ResetSceneBackgroundState();
     ResetWeaponState();
+    ResetStageScriptsState();
 }

@@ -32,7 +32,6 @@ double CameraLimitTargetTop = 0.0;
 double CameraLimitTargetBottom = 0.0;
 unsigned char CameraLimitsChanged = 0;
 unsigned char CameraLocked = 0;
-short CameraLookDownMode = 0;
 int CameraLeadX = 0;
 int CameraLeadY = 0;
 short ExitWalkDirection = -1;
@@ -271,7 +270,6 @@ void ResetCameraState() {
     CameraLimitTargetLeft = CameraLimitTargetRight = CameraLimitTargetTop = CameraLimitTargetBottom = 0.0;
     CameraLimitsChanged = 0;
     CameraLocked = 0;
-    CameraLookDownMode = 0;
     CameraLeadX = 0;
     CameraLeadY = 0;
     ExitWalkDirection = -1;

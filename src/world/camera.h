@@ -21,7 +21,6 @@ extern double CameraLimitTargetBottom;
 extern unsigned char CameraLimitsChanged;
 // 1 keeps the camera where it is.
 extern unsigned char CameraLocked;
-extern short CameraLookDownMode;
 // Where the player appears in the view: at x 896 - lead x and y 448 - lead y.
 extern int CameraLeadX;
 extern int CameraLeadY;

@@ -8,6 +8,7 @@
 #include "world/items.h"
 #include "world/player.h"
 #include "world/player_shots.h"
+#include "world/stage_scripts.h"
 
 const short EnemyBandStart[EnemyBandCount] = {0, 192, 384, 576};
 const short EnemyBandEnd[EnemyBandCount] = {192, 384, 576, 1024};

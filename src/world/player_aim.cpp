@@ -6,6 +6,7 @@
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/player.h"
+#include "world/stage_scripts.h"
 #include "world/weapons.h"
 
 short PlayerArmFacing = 3;

@@ -8,20 +8,10 @@
 #include "world/map_layers.h"
 #include "world/object_pools.h"
 #include "world/player.h"
+#include "world/stage_scripts.h"
 #include "world/weapons.h"
 
 namespace {
-
-// A span applies when the player stands above it: start column x 32 < x <= end column x 32.
-void ApplySpan(const CameraSpan& span, double* running, double* limit) {
-    if (span.row < 0) return;
-    if (!(span.startColumn * 32.0 < PlayerX && PlayerX <= span.endColumn * 32.0)) return;
-    const double value = span.row * 32.0;
-    if (value != *running) {
-        *running = value;
-        *limit = value;
-    }
-}
 
 // The shell's part of a stage start: the HUD shown, scripted input off, no
 // stage exit under way, and the frame counter and automap blink from 0.
@@ -55,14 +45,9 @@ void StartStageAtCheckpoint() {
     ResetStageShellState();
     PlayerX = CheckpointX[n] + offsetX;
     PlayerY = CheckpointY[n] + 16 - PlayerBoxBottom;
-    double bottom = CameraLimitTargetBottom;
-    double top = CameraLimitTargetTop;
-    for (int i = 0; i < CameraSpanSlots; ++i) {
-        ApplySpan(CameraBottomSpans[i], &bottom, &CameraLimitBottom);
-        ApplySpan(CameraTopSpans[i], &top, &CameraLimitTop);
-    }
-    CameraLimitTargetBottom = bottom;
-    CameraLimitTargetTop = top;
+    // The spans under the checkpoint hold from the first frame: no easing.
+    if (ApplyCameraSpans(CameraBottomSpans, &CameraLimitTargetBottom)) CameraLimitBottom = CameraLimitTargetBottom;
+    if (ApplyCameraSpans(CameraTopSpans, &CameraLimitTargetTop)) CameraLimitTop = CameraLimitTargetTop;
     CameraLeadY = 192;
     CameraLeadX = PlayerFacing > 1 ? 512 : 384;
     CameraX = GetCameraTargetX();

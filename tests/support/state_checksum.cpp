@@ -12,6 +12,7 @@
 #include "shell/presentation.h"
 #include "shell/progress.h"
 #include "shell/save_slots.h"
+#include "shell/sound.h"
 #include "shell/stage_flow.h"
 #include "world/camera.h"
 #include "world/difficulty.h"
@@ -23,6 +24,7 @@
 #include "world/player_shots.h"
 #include "world/random.h"
 #include "world/scene_background.h"
+#include "world/stage_scripts.h"
 #include "world/weapons.h"
 
 namespace {
@@ -102,6 +104,11 @@ std::uint32_t ComputeGameStateChecksum() {
     sum.Add(ScreenMode);
     sum.Add(WindowedFlag);
     sum.Add(JapaneseText);
+    // Music: which channel plays and how far each has faded (the handles are the platform's).
+    sum.Add(CurrentMusicSet);
+    sum.Add(CurrentMusicChannel);
+    sum.Add(FadingMusicChannel);
+    sum.Add(MusicFadeLevels);
     // Presentation counters that do not depend on the clock.
     sum.Add(ScreenshotNumber);
     sum.Add(FramePeriodMs);

@@ -4,6 +4,7 @@
 #include "shell/sound.h"
 #include "world/player_aim.h"
 #include "world/player_damage.h"
+#include "world/stage_scripts.h"
 
 namespace {
 
