@@ -6,6 +6,7 @@
 #include "shell/area_sprites.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
+#include "shell/progress.h"
 #include "shell/result_files.h"
 #include "shell/sound.h"
 #include "shell/stage_flow.h"
@@ -24,6 +25,8 @@ Enemy* RoutineHarness::Start(const RoutineSetup& s) {
     BuildSinCosTables();
     // The game reads its balance at boot; routines are timed with the built-in factors.
     SetDefaultBalance();
+    // The player of a new game: full hit points, so one hit does not kill him.
+    InitNewGame();
     held_.clear();
     trace_.clear();
     CurrentArea = s.area;

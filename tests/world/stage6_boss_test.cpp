@@ -363,6 +363,10 @@ TEST_F(Stage6BossTest, HatchLetsOutTheKindOfItsStageAndParameter) {
         s.x = 400;
         s.y = 300;
         s.playerX = 600;
+        // The player stands on a floor: one who falls out of the map dies, and
+        // the hatch lets nothing out while he is dying.
+        s.playerY = 288;
+        s.floorRow = 10;
         ASSERT_NE(Start(s), nullptr);
         const RoutineFrame& f = h.RunFrame();
         EXPECT_EQ(f.enemy.state, StateActive);
