@@ -220,7 +220,8 @@ TEST_F(Stage6BossTest, TurretFiresNarrowingFansOnlyOnHardAndInsane) {
 }
 
 TEST_F(Stage6BossTest, BellyHatchDropsHopBombsWhileFewerThanFourAreAbout) {
-    ASSERT_NE(StartBoss(448, 120, 448), nullptr);
+    // A floor, so the hop bombs land and walk instead of falling out of the map.
+    ASSERT_NE(StartBoss(448, 120, 448, 224, 1, 8), nullptr);
     ShieldPlayer();
     auto bombs = [] {
         int n = 0;

@@ -1,0 +1,303 @@
+// The dive drone, the bomb carrier and the hop bomb, run through the real
+// dispatch with the player at known places.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "shell/input.h"
+#include "shell/stage_flow.h"
+#include "support/routine_harness.h"
+#include "world/angles.h"
+#include "world/camera.h"
+#include "world/difficulty.h"
+#include "world/map_layers.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+#include "world_fixture.h"
+
+namespace {
+
+using BomberRoutinesTest = WorldTest;
+
+constexpr int Band1 = 64;
+constexpr int DiveBomberKind = 4;
+constexpr int HopBombKind = 5;
+constexpr int BlastKind = 2;
+
+RoutineSetup Drone(short difficulty) {
+    RoutineSetup s;
+    s.kindCode = Band1 + DiveBomberKind;
+    s.param = 0;
+    s.x = 700.0;
+    s.y = 100.0;
+    s.difficulty = difficulty;
+    s.playerX = 300.0;
+    s.playerY = 288.0;
+    s.floorRow = 10;
+    return s;
+}
+
+int CountBullets(const RoutineFrame& f, int kind) {
+    int n = 0;
+    for (const EnemyBullet& b : f.bullets) n += b.kind == kind ? 1 : 0;
+    return n;
+}
+
+TEST_F(BomberRoutinesTest, DroneParametersChooseDroneCarrierOrNothing) {
+    struct Case {
+        short param;
+        short state;
+        int hitPoints;
+        size_t parts;
+    } const cases[] = {{0, StateActive, 32, 0}, {3, StateActive, 32, 0}, {4, StateActive, 96, 1},
+                       {7, StateActive, 96, 1}, {8, StateNew, 0, 0},     {20, StateNew, 0, 0}};
+    for (const Case& c : cases) {
+        RoutineHarness h;
+        RoutineSetup s = Drone(1);
+        s.param = c.param;
+        ASSERT_NE(h.Start(s), nullptr);
+        const RoutineFrame& f = h.RunFrame();
+        EXPECT_EQ(f.enemy.state, c.state) << "parameter " << c.param;
+        EXPECT_EQ(f.enemy.hitPoints, c.hitPoints) << "parameter " << c.param;
+        EXPECT_EQ(f.parts.size(), c.parts) << "parameter " << c.param;
+    }
+}
+
+TEST_F(BomberRoutinesTest, DroneCirclesAboveThenDivesWithItsDifficultySpeeds) {
+    for (short d = 0; d <= 3; ++d) {
+        RoutineHarness h;
+        Enemy* e = h.Start(Drone(d));
+        ASSERT_NE(e, nullptr);
+        // A scripted player is not touched, so the drone flies its whole round.
+        ScriptedInputMode = 1;
+        std::vector<short> phases;
+        double fastestApproach = 0.0;
+        double fastestDive = 0.0;
+        for (int i = 0; i < 600 && (i == 0 || e->state == StateActive); ++i) {
+            const RoutineFrame& f = h.RunFrame();
+            if (phases.empty() || phases.back() != f.enemy.phase) phases.push_back(f.enemy.phase);
+            // The first approach starts at the setup speed; the later ones from a standstill.
+            if (f.enemy.phase == 0 && phases.size() >= 5) fastestApproach = std::max(fastestApproach, f.enemy.speed);
+            if (f.enemy.phase == 2) fastestDive = std::max(fastestDive, f.enemy.speed);
+        }
+        ASSERT_GE(phases.size(), 5u) << "difficulty " << d;
+        EXPECT_EQ(std::vector<short>(phases.begin(), phases.begin() + 5), (std::vector<short>{0, 1, 2, 3, 0}))
+            << "difficulty " << d;
+        EXPECT_GT(fastestApproach, 0.0) << "difficulty " << d;
+        EXPECT_LE(fastestApproach, 1.6 + 0.8 * d + 1e-9) << "difficulty " << d;
+        EXPECT_GT(fastestDive, 1.6 + 0.8 * d) << "difficulty " << d;
+        EXPECT_LE(fastestDive, 2.8 + 1.4 * d + 1e-9) << "difficulty " << d;
+    }
+}
+
+TEST_F(BomberRoutinesTest, DroneThatTouchesThePlayerBurstsIntoABlast) {
+    RoutineHarness h;
+    RoutineSetup s = Drone(1);
+    s.x = 320.0;
+    s.y = 270.0;
+    Enemy* e = h.Start(s);
+    ASSERT_NE(e, nullptr);
+    h.RunFrames(4);
+    EXPECT_EQ(e->state, StateFree);
+    const RoutineFrame& last = h.Trace().back();
+    EXPECT_EQ(CountBullets(last, BlastKind), 1);
+    EXPECT_GT(last.effects, 0);
+}
+
+TEST_F(BomberRoutinesTest, DroneBurstsAgainstAWallAndBouncesOffASlope) {
+    struct Case {
+        const char* what;
+        short terrain;
+        double moveAngle;
+        int rowOffset;
+        int columnOffset;
+        bool bursts;
+    } const cases[] = {
+        {"a wall of full blocks ahead", 1, 0.0, 0, 1, true},
+        {"a slope under it", 2, 256.0, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        RoutineHarness h;
+        Enemy* e = h.Start(Drone(1));
+        ASSERT_NE(e, nullptr);
+        h.RunFrame();
+        const int column = static_cast<int>(e->x) / 32 + c.columnOffset;
+        const int row = static_cast<int>(e->y) / 32 + c.rowOffset;
+        for (int k = -3; k <= 3; ++k) {
+            if (c.columnOffset != 0) {
+                TerrainMap[row + k][column] = c.terrain;
+            } else {
+                TerrainMap[row][column + k] = c.terrain;
+            }
+        }
+        e->moveAngle = c.moveAngle;
+        e->speed = 3.0;
+        e->phase = 2;
+        bool bounced = false;
+        bool blasted = false;
+        for (int i = 0; i < 20 && !bounced && e->state != StateFree; ++i) {
+            const RoutineFrame& f = h.RunFrame();
+            bounced = f.enemy.state == StateActive && f.enemy.work0 == 160.0 && f.enemy.phase == 0;
+            blasted = blasted || CountBullets(f, BlastKind) > 0;
+        }
+        if (c.bursts) {
+            EXPECT_EQ(e->state, StateFree) << c.what;
+            EXPECT_TRUE(blasted) << c.what;
+        } else {
+            EXPECT_TRUE(bounced) << c.what << ": a fresh approach leg";
+            EXPECT_LT(e->speed, 3.0) << c.what << ": slowed";
+            EXPECT_GT(std::fabs(AngleDiff(e->moveAngle, c.moveAngle)), 128.0) << c.what << " turns it away";
+        }
+    }
+}
+
+RoutineSetup Carrier(short difficulty) {
+    RoutineSetup s;
+    s.kindCode = Band1 + DiveBomberKind;
+    s.param = 4;
+    s.x = 300.0;
+    s.y = 60.0;
+    s.difficulty = difficulty;
+    s.playerX = 300.0;
+    s.playerY = 288.0;
+    s.floorRow = 10;
+    return s;
+}
+
+TEST_F(BomberRoutinesTest, CarrierHoldsOverThePlayerForTheScaledWarningThenDropsAFallingBomb) {
+    for (short d = 0; d <= 3; ++d) {
+        RoutineHarness h;
+        Enemy* e = h.Start(Carrier(d));
+        ASSERT_NE(e, nullptr);
+        int holdFrame = -1;
+        int dropFrame = -1;
+        double holdSpeed = 0.0;
+        double dropSpeed = 0.0;
+        for (int i = 0; i < 400 && dropFrame < 0; ++i) {
+            const RoutineFrame& f = h.RunFrame();
+            if (holdFrame < 0 && f.enemy.timer2 == 1) {
+                holdFrame = f.frame;
+                holdSpeed = f.enemy.speed;
+            }
+            if (!f.missiles.empty()) {
+                dropFrame = f.frame;
+                dropSpeed = f.enemy.speed;
+            }
+        }
+        ASSERT_GT(holdFrame, 0) << "difficulty " << d;
+        ASSERT_GT(dropFrame, 0) << "difficulty " << d;
+        const int warning = BalanceFrames(7 - d, 0);
+        EXPECT_GE(dropFrame - holdFrame, warning) << "difficulty " << d;
+        EXPECT_LE(dropFrame - holdFrame, warning + 2) << "difficulty " << d;
+        EXPECT_TRUE(holdSpeed == 0.0 || dropSpeed < holdSpeed) << "it brakes to hang still; difficulty " << d;
+        const Missile& bomb = h.Trace().back().missiles.front();
+        EXPECT_EQ(bomb.kind, 2);
+        EXPECT_EQ(bomb.hitPoints, 10) << "the bomb keeps its hit points";
+        EXPECT_EQ(e->timer2, 2);
+    }
+}
+
+TEST_F(BomberRoutinesTest, CarrierWhoseBombIsShotDownStopsClimbsAwayAndVanishesWithoutReward) {
+    RoutineHarness h;
+    RoutineSetup s = Carrier(1);
+    // The view lies 400 px down a taller map, so there is sky above it to climb into.
+    s.x = 700.0;   // still on its way over the player
+    s.y += 400.0;
+    s.playerY += 400.0;
+    s.floorRow += 400 / 32 + 1;
+    s.playerY += 16.0;
+    Enemy* e = h.Start(s);
+    ASSERT_NE(e, nullptr);
+    CameraY = -400.0;
+    // Placed from a map cell, so leaving the view frees it.
+    e->fromMap = 1;
+    e->mapColumn = 21;
+    e->mapRow = 14;
+    h.RunFrames(20);
+    ASSERT_FALSE(h.Trace().back().parts.empty());
+    const int bombSlot = e->partListB[0];
+    EnemyPartPool[bombSlot].hitPoints = 0;
+    EnemyPartPool[bombSlot].state = StateDying;
+    h.RunFrame();
+    EXPECT_TRUE(h.Trace().back().missiles.empty()) << "nothing is left to fall";
+    EXPECT_EQ(e->timer2, 2);
+    bool climbed = false;
+    for (int i = 0; i < 600 && e->state != StateFree; ++i) {
+        const RoutineFrame& f = h.RunFrame();
+        climbed = climbed || (f.enemy.timer2 == 3 && f.enemy.velocityY < -1.0);
+    }
+    EXPECT_TRUE(climbed);
+    EXPECT_EQ(e->state, StateFree);
+    EXPECT_EQ(h.Trace().back().items, 0) << "no reward for a carrier that leaves";
+}
+
+RoutineSetup Hop(short difficulty, double x) {
+    RoutineSetup s;
+    s.kindCode = Band1 + HopBombKind;
+    s.x = x;
+    s.y = 304.0;
+    s.difficulty = difficulty;
+    s.playerX = 300.0;
+    s.playerY = 288.0;
+    s.floorRow = 10;
+    return s;
+}
+
+TEST_F(BomberRoutinesTest, HopBombJumpsOnlyAsItCrossesEightyPixelsTowardThePlayer) {
+    RoutineHarness h;
+    Enemy* e = h.Start(Hop(1, 600.0));
+    ASSERT_NE(e, nullptr);
+    // A scripted player is not touched, so the bomb lives on, passes him,
+    // turns and comes back.
+    ScriptedInputMode = 1;
+    int jumps = 0;
+    bool wasAirborne = false;
+    double previousDistance = 300.0;
+    for (int i = 0; i < 400; ++i) {
+        const RoutineFrame& f = h.RunFrame();
+        // The bomb decides on where it stood when its frame began.
+        const double distance = std::fabs(f.enemy.prevX - 300.0);
+        const bool airborne = f.enemy.airborne == 1;
+        if (airborne && !wasAirborne) {
+            ++jumps;
+            EXPECT_GE(previousDistance, 80.0) << "jump " << jumps << " from within 80 px";
+            EXPECT_LT(distance, 80.0) << "jump " << jumps;
+            EXPECT_EQ(f.enemy.lightGravity, 1);
+        }
+        wasAirborne = airborne;
+        previousDistance = distance;
+    }
+    EXPECT_GE(jumps, 1);
+}
+
+TEST_F(BomberRoutinesTest, HopBombWalksFasterOnHarderDifficulties) {
+    double previous = 0.0;
+    for (short d : {0, 1, 2, 3}) {
+        RoutineHarness h;
+        Enemy* e = h.Start(Hop(d, 800.0));
+        ASSERT_NE(e, nullptr);
+        h.RunFrames(60);
+        const double speed = std::fabs(h.Trace().back().enemy.velocityX);
+        EXPECT_NEAR(speed, 2.4 + 0.4 * std::min<int>(d, 2), 0.05) << "difficulty " << d;
+        EXPECT_GE(speed, previous - 1e-9);
+        previous = speed;
+    }
+}
+
+TEST_F(BomberRoutinesTest, HopBombsBurstInTheFirstFrameOfAStageExit) {
+    RoutineHarness h;
+    Enemy* e = h.Start(Hop(1, 800.0));
+    ASSERT_NE(e, nullptr);
+    h.RunFrames(3);
+    ASSERT_EQ(e->state, StateActive);
+    StageTransitionCounter = 1;
+    h.RunFrames(2);
+    StageTransitionCounter = 0;
+    EXPECT_EQ(e->state, StateFree);
+    bool blasted = false;
+    for (const RoutineFrame& f : h.Trace()) blasted = blasted || CountBullets(f, BlastKind) > 0;
+    EXPECT_TRUE(blasted);
+}
+
+}  // namespace
