@@ -195,6 +195,10 @@ const char* const Stage6Layout[] = {
     "################################################",
 };
 
+// Stage 7: gun emplacements and bombers. A wall gun hangs on a pillar, a
+// small popup turret in a ceiling block, a large one in the right wall, a
+// mortar battery stands on the floor; drones and a bomb carrier fly in and
+// hop bombs walk the floor.
 const char* const Stage7Layout[] = {
     "################################################",
     "#..............................................#",
@@ -202,9 +206,9 @@ const char* const Stage7Layout[] = {
     "#..............................................#",
     "#..............................................#",
     "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
+    "#.................###......#...................#",
+    "#..........................#...................#",
+    "#..........................#...................#",
     "#..............................................#",
     "#..............................................#",
     "#..............................................#",
@@ -239,7 +243,21 @@ const DemoSpawn Stage5Spawns[] = {{0, 0, -1, 0, 0}};
 // which it would hold itself. Kind codes: 30 + 64 (band 1) the boss, 32 + 64
 // its gate, 31 (band 0) the hatch.
 const DemoSpawn Stage6Spawns[] = {{30, 4, 94, 0, 0}, {9, 12, 96, 0, 0}, {44, 12, 31, 0, 0}};
-const DemoSpawn Stage7Spawns[] = {{0, 0, -1, 0, 0}};
+// Kinds: 4 dive bomber (parameter 0-3 drone, 4-7 carrier), 5 hop bomb,
+// 6 mortar battery (0 wall gun, 1 battery), 9 popup turret (0 small, 1 large).
+// The emplacements have a facing attribute (their direction out of the wall)
+// and appear with the stage; the others appear as the view comes near.
+const DemoSpawn Stage7Spawns[] = {
+    {26, 7, 6, 0, 48 + 8},    // wall gun on the pillar's left face, facing left
+    {19, 7, 9, 0, 48 + 4},    // small popup turret under the ceiling block, facing down
+    {46, 10, 9, 1, 48 + 8},   // large popup turret in the right wall, facing left
+    {36, 13, 6, 1, 48},       // mortar battery on the floor
+    {20, 3, 4, 0, 1},         // dive drones
+    {32, 4, 4, 1, 1},
+    {40, 2, 4, 4, 1},         // bomb carrier
+    {12, 13, 5, 0, 1},        // hop bombs
+    {42, 13, 5, 0, 1},
+};
 
 // A stage: its layout, the door marker of each door slot 0-4 (-1 unused) and
 // the enemies of its spawn list (entries of kind -1 are skipped).
