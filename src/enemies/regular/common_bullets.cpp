@@ -116,9 +116,8 @@ void RunAccelShot(EnemyBullet* b, const ShotStart& s, double frames, int blastKi
     }
     if (b->state == StateActive) {
         b->speed = Approach(b->speed, b->extra, b->real1);
-        const short a = WrapAngleInt(b->moveAngle);
-        b->velocityX = b->speed * CosineTable[a];
-        b->velocityY = b->speed * SineTable[a];
+        b->velocityX = b->speed * CosAt(b->moveAngle);
+        b->velocityY = b->speed * SinAt(b->moveAngle);
         MoveStraight(b);
         AnimateFlight(b);
     } else if (b->state == StateDying) {
@@ -236,9 +235,8 @@ void RunDebris(EnemyBullet* b, bool fire) {
         b->param = trail;
         b->auxInt3 = band;
         b->auxInt2 = interval;
-        const short a = WrapAngleInt(b->moveAngle);
-        b->velocityX = b->speed * CosineTable[a] + WindVelocityX;
-        b->velocityY = b->speed * SineTable[a] + WindVelocityY;
+        b->velocityX = b->speed * CosAt(b->moveAngle) + WindVelocityX;
+        b->velocityY = b->speed * SinAt(b->moveAngle) + WindVelocityY;
     }
     if (b->state != StateActive && b->state != StateDying) return;
     const double targetX = b->x + b->velocityX;
@@ -255,9 +253,8 @@ void RunDebris(EnemyBullet* b, bool fire) {
         if (b->param == EffectBlastCloudLarge || b->param == EffectExplosionLarge) keep = 0.25;
         if (b->param == EffectBlastCloudMedium || b->param == EffectExplosionMedium) keep = 0.5;
         b->speed = std::hypot(b->velocityX, b->velocityY) * keep;
-        const short a = WrapAngleInt(direction);
-        b->velocityX = b->speed * CosineTable[a];
-        b->velocityY = b->speed * SineTable[a];
+        b->velocityX = b->speed * CosAt(direction);
+        b->velocityY = b->speed * SinAt(direction);
     }
     if (b->age > 96 || b->speed < 1.6) {
         b->state = StateFree;
@@ -365,9 +362,8 @@ void BulletCommonBeamSegment(EnemyBullet* bullet) {
     b->blendAmount = beam->blendAmount;
     b->scalePercent = beam->scalePercent;
     b->angle = beam->angle;
-    const short a = WrapAngleInt(b->angle);
-    b->x = beam->originX + b->beamLength * CosineTable[a];
-    b->y = beam->originY + b->beamLength * SineTable[a];
+    b->x = beam->originX + b->beamLength * CosAt(b->angle);
+    b->y = beam->originY + b->beamLength * SinAt(b->angle);
     if (b->age % 4 == 0 && ++b->frame > b->auxInt2) b->frame = b->param;
 }
 
