@@ -138,6 +138,35 @@ TEST_F(LegsTest, TwoSegmentLegPutsTheShinBetweenKneeAndFoot) {
     }
 }
 
+TEST_F(LegsTest, TwoSegmentLegReachesItsFootPlantedOnTheFloor) {
+    // The owner stands with its hip at (300, 300); the foot is planted on the
+    // floor (y 320) at an x of the table. Thigh 40, shin 50: 90 in reach.
+    struct Case { short facing; double footX; bool reachable; };
+    const Case cases[] = {{3, 330, true}, {0, 270, true}, {3, 250, true}, {3, 400, false}, {0, 200, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "facing " << c.facing << " foot at " << c.footX);
+        ResetPartPool();
+        owner->partCountA = 0;
+        owner->facing = c.facing;
+        TwoSegmentLeg(40, 50);
+        foot->real2 = c.footX;
+        for (int i = 0; i < 3; ++i) LegFrame();   // the segments take the foot's point a frame late
+        ASSERT_DOUBLE_EQ(foot->x, c.footX);
+        ASSERT_DOUBLE_EQ(foot->y, FloorY);
+        // Pictures of a right-facer are mirrored: the physical direction is half a turn away.
+        const double half = c.facing >= 2 ? 512 : 0;
+        const double thigh = WrapAngle(upper->angle - half);
+        const double shin = WrapAngle(lower->angle - half);
+        if (c.reachable) {
+            EXPECT_NEAR(lower->x + 50 * CosineTable[TruncToInt(shin)], foot->x, 1.5) << "the shin ends at the foot";
+            EXPECT_NEAR(lower->y + 50 * SineTable[TruncToInt(shin)], foot->y, 1.5);
+        } else {
+            EXPECT_DOUBLE_EQ(thigh, AngleBetween(upper->x, upper->y, foot->x, foot->y))
+                << "out of reach the thigh points straight at the foot";
+        }
+    }
+}
+
 TEST_F(LegsTest, TwoSegmentFootStepsPlantsAndSignalsEachFootfall) {
     TwoSegmentLeg(40, 50);
     foot->real3 = 10;   // the sole lies 10 below the foot's point
