@@ -15,7 +15,11 @@
 //                           all followers, jet flames and dash glows;
 //   BM_CommonBulletsUpdateOnly  the update-only frame with the enemy bullet pool
 //                           full of the common bullet kinds in flight: shots,
-//                           shells, blasts, debris, and beams with their segments.
+//                           shells, blasts, debris, and beams with their segments;
+//   BM_Stage6BossesUpdateOnly  the update-only frame on stage 6 (INSANE) with as
+//                           many stage 6 bosses and enemy hatches as the part pool
+//                           holds, all Active, and the rest of the enemy pool
+//                           hop bombs and troopers.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -30,14 +34,17 @@
 #include "bench_pictures.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
+#include "shell/area_sprites.h"
 #include "shell/options.h"
 #include "shell/hud.h"
 #include "shell/stage_flow.h"
 #include "shell/presentation.h"
+#include "shell/result_files.h"
 #include "shell/sprite_tables.h"
 #include "shell/stage_loading.h"
 #include "world/angles.h"
 #include "world/camera.h"
+#include "world/difficulty.h"
 #include "world/effects.h"
 #include "world/game_frame.h"
 #include "world/items.h"
@@ -426,9 +433,80 @@ void BM_CommonBulletsUpdateOnly(benchmark::State& state) {
     ReportShare(state);
 }
 
+// Stage 6 on INSANE: the enemy pool holds stage 6 bosses (six pieces each) in
+// band 1 and enemy hatches (three parts each) in bands 0 and 3 until the part
+// pool is full, the rest hop bombs and troopers; all set up by their routines
+// and Active. The bosses fly after the player and every piece and hatch
+// attacks within the timed frames; the player cannot be hurt. Every 64
+// frames the world is built again, since bullets and bombs pile up.
+void FillStage6Bosses() {
+    FillWorld();
+    ResetObjectPoolsState();
+    CurrentStageId = 6;
+    CurrentArea = 1;
+    Difficulty = 3;
+    SetDefaultBalance();   // the routines' waits, as in a game without a balance file
+    PlayerInvulnerableTimer = 30000;
+    auto px = [](int i) { return 40.0 + (i * 37) % 816; };
+    auto py = [](int i) { return 30.0 + (i * 53) % 390; };
+    int parts = 0;
+    for (int i = EnemyBandStart[1]; i < EnemyBandEnd[1] && parts + 6 <= EnemyPartPoolSize; ++i, parts += 6) {
+        CreateEnemy(30 + 64, 0, px(i), 40 + (i * 13) % 120, 0, -1, -1, 0, 0);
+    }
+    for (int band : {0, 3}) {
+        for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band]; ++i) {
+            if (parts + 3 <= EnemyPartPoolSize) {
+                CreateEnemy(31 + 64 * band, 0, px(i), py(i), 0, -1, -1, 0, 0);
+                parts += 3;
+            } else {
+                CreateEnemy((i % 2 == 0 ? 5 : 0) + 64 * band, 0, px(i), py(i), 0, -1, -1, 0, 0);
+            }
+        }
+    }
+    for (int i = EnemyBandStart[2]; i < EnemyBandEnd[2]; ++i) {
+        CreateEnemy((i % 2 == 0 ? 5 : 0) + 128, 0, px(i), py(i), 0, -1, -1, 0, 0);
+    }
+    RunGameFrame();   // their setup
+    PlayerInvulnerableTimer = 30000;
+    // Every attack falls due within the timed frames: the pieces' and the
+    // hatches' timers start up to 47 frames short of their intervals.
+    for (int i = 0; i < EnemyPartPoolSize; ++i) {
+        EnemyPart& p = EnemyPartPool[i];
+        if (p.state != StateActive || p.kind != 30) continue;
+        const int due = p.frame >= 10 ? p.work2 : p.frame >= 6 ? BalanceFrames(320, 2) : BalanceFrames(960, 2);
+        p.timer = due - i % 48;
+    }
+    for (Enemy& e : EnemyPool) {
+        if (e.state == StateActive && e.kind == 31) e.age = e.timer3 - e.slot % 48;
+    }
+}
+
+void BM_Stage6BossesUpdateOnly(benchmark::State& state) {
+    const short stage = CurrentStageId, area = CurrentArea, difficulty = Difficulty;
+    FillPictureTables(false);
+    FillStage6Bosses();
+    int live = 0;
+    for (const Enemy& e : EnemyPool) live += e.state == StateActive ? 1 : 0;
+    int n = 0;
+    for (auto _ : state) {
+        RunGameFrame();
+        if (++n % 64 == 0) {
+            state.PauseTiming();
+            FillStage6Bosses();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["active_enemies"] = live;
+    ReportShare(state);
+    CurrentStageId = stage;
+    CurrentArea = area;
+    Difficulty = difficulty;
+}
+
 BENCHMARK(BM_GameFrameUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MissilesAndRidingPartsUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommonBulletsUpdateOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Stage6BossesUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrozenSceneDraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // The argument is the number of drawing threads (0 the default): with one, the
 // time is the whole drawing work of a frame.
