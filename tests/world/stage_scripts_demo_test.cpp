@@ -5,6 +5,7 @@
 #include "demo_data/demo_files.h"
 #include "demo_maps.h"
 #include "platform/platform.h"
+#include "platform/test_seams.h"
 #include "shell/area_sprites.h"
 #include "shell/progress.h"
 #include "shell/sound.h"
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr int KeyRight = 32;
+constexpr int KeyUp = 17;
+constexpr int KeyShoot = 79;
 
 // What a frame of the running stage left behind.
 struct StageFrame {
@@ -108,6 +111,78 @@ TEST(StageScriptDemoTest, DemoStagesPlayTheirMusicAndTheHubSpanLowersTheCameraLi
         if (f.stageId == 201 && f.frameCounter >= 1 && f.channel == 0 && f.channelPlaying == 1) ++musicFrames;
     }
     EXPECT_GT(musicFrames, 40);
+}
+
+// Demo stage 6's boss, fought through the real game loop with the music on.
+struct BossMusicFrame {
+    unsigned char bossFight;
+    short channel;
+    short level0, level1;
+    int stagePlaying, bossPlaying;   // the platform's answers for channels 0 and 1
+};
+std::vector<BossMusicFrame> BossFrames;
+void FightStage6Boss(int) {
+    if (CurrentStageId != 6 || StageAssetsLoaded == 0) return;
+    // Keep the player alive and cut the boss short, so that the fight ends
+    // within the run whatever the pieces do.
+    if (PlayerHp > 0) PlayerHp = PlayerMaxHp;
+    for (Enemy& e : EnemyPool) {
+        if (e.state == StateActive && e.kind == 30 && e.hitPoints > 400) e.hitPoints = 400;
+    }
+    if (FrameCounter == 60) {
+        InjectKey(KeyUp, true);
+        InjectKey(KeyShoot, true);
+    }
+    BossMusicFrame f{};
+    f.bossFight = BossFightActive;
+    f.channel = CurrentMusicChannel;
+    f.level0 = MusicFadeLevels[0];
+    f.level1 = MusicFadeLevels[1];
+    f.stagePlaying = IsSoundPlaying(MusicHandles[0]);
+    f.bossPlaying = IsSoundPlaying(MusicHandles[1]);
+    BossFrames.push_back(f);
+}
+
+TEST(StageScriptDemoTest, TheStage6BossTakesOverTheMusicAndSilenceFollowsIt) {
+    ScopedWorkDir dir;
+    WriteDemoDataWithMusic(dir);
+    BossFrames.clear();
+    HeadlessRun run;
+    run.frames = 900;
+    run.startStageId = 6;
+    run.onFrame = FightStage6Boss;
+    EXPECT_EQ(RunHeadless(run).exitCode, 0);
+    ASSERT_GT(BossFrames.size(), 100u);
+    EXPECT_EQ(BossFrames[0].channel, 0);
+    EXPECT_EQ(BossFrames[0].stagePlaying, 1) << "the stage music from the first frame";
+
+    int fightStart = -1, bossMusic = -1, fightEnd = -1, silence = -1;
+    for (int i = 0; i < static_cast<int>(BossFrames.size()); ++i) {
+        const BossMusicFrame& f = BossFrames[i];
+        if (fightStart < 0 && f.bossFight == 1) fightStart = i;
+        if (fightStart >= 0 && bossMusic < 0 && f.channel == 1) bossMusic = i;
+        if (bossMusic >= 0 && fightEnd < 0 && f.bossFight == 0) fightEnd = i;
+        if (fightEnd >= 0 && silence < 0 && f.channel == -1) silence = i;
+    }
+    ASSERT_GT(fightStart, 0) << "the boss never began its fight";
+    ASSERT_GT(bossMusic, fightStart) << "the boss music never started";
+    ASSERT_GT(fightEnd, bossMusic) << "the boss was not shot down";
+    ASSERT_GT(silence, fightEnd) << "the boss music did not end";
+
+    // 64 frames of fading, 4 levels each, then the boss channel at full level.
+    EXPECT_EQ(BossFrames[fightStart].level0, 251);
+    EXPECT_EQ(bossMusic - fightStart, 63);
+    EXPECT_EQ(BossFrames[bossMusic - 1].stagePlaying, 1);
+    EXPECT_EQ(BossFrames[bossMusic].stagePlaying, 0);
+    EXPECT_EQ(BossFrames[bossMusic].bossPlaying, 1);
+    EXPECT_EQ(BossFrames[bossMusic].level1, 255);
+    // The same fade out after the boss, then nothing plays for the rest of the stage.
+    EXPECT_EQ(BossFrames[fightEnd].level1, 251);
+    EXPECT_EQ(silence - fightEnd, 63);
+    for (int i = silence; i < static_cast<int>(BossFrames.size()); ++i) {
+        EXPECT_EQ(BossFrames[i].channel, -1) << i;
+        EXPECT_EQ(BossFrames[i].stagePlaying + BossFrames[i].bossPlaying, 0) << i;
+    }
 }
 
 // Stage 320 on a plain map, on the demo data set.
