@@ -163,10 +163,10 @@ void RunCircle(const DrawCommand& c, int y1, int y2) {
 }
 
 #if defined(__SSE2__)
-// Four premultiplied pixels over four, with the same sums as Put's Over; runs
-// of opaque or fully transparent pixels take the short ways.
-inline void OverFour(std::uint32_t* d, const std::uint32_t* s) {
-    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+// Four premultiplied pixels over four, with the same sums as Put's Over (the
+// sum per pixel in 32 bits, as Put adds); runs of opaque or fully transparent
+// pixels take the short ways.
+inline void OverFour(std::uint32_t* d, __m128i source) {
     const __m128i alpha = _mm_srli_epi32(source, 24);
     const __m128i zero = _mm_setzero_si128();
     const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255)));
@@ -189,11 +189,67 @@ inline void OverFour(std::uint32_t* d, const std::uint32_t* s) {
     __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dest, zero), highFactor), half);
     low = _mm_srli_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), 8);
     high = _mm_srli_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), 8);
-    const __m128i blended = _mm_add_epi8(source, _mm_packus_epi16(low, high));
+    const __m128i blended = _mm_add_epi32(source, _mm_packus_epi16(low, high));
     const __m128i result = _mm_or_si128(_mm_and_si128(clear, dest), _mm_andnot_si128(clear, blended));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), result);
 }
+
+// Each channel of four pixels times its factor / 255, rounded, as Scale and
+// MulByte do (a factor of 255 keeps the channel).
+inline __m128i ScaleFour(__m128i pixels, __m128i factors) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(128);
+    __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), factors), half);
+    __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), factors), half);
+    low = _mm_srli_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), 8);
+    high = _mm_srli_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), 8);
+    return _mm_packus_epi16(low, high);
+}
+
+// ApplyTint for four pixels: the tint on the colour channels, then the level.
+struct TintFour {
+    bool tinted, levelled;
+    __m128i tint, level;
+    explicit TintFour(const DrawCommand& c)
+        : tinted(c.tinted), levelled(c.level != 255),
+          tint(_mm_setr_epi16(c.tintB, c.tintG, c.tintR, 255, c.tintB, c.tintG, c.tintR, 255)),
+          level(_mm_set1_epi16(c.level)) {}
+    __m128i Apply(__m128i s) const {
+        if (tinted) s = ScaleFour(s, tint);
+        if (levelled) s = ScaleFour(s, level);
+        return s;
+    }
+};
+
+// Put for four pixels already tinted.
+inline void PutFour(std::uint32_t* d, __m128i s, BlendKind blend, std::uint32_t alphaMask) {
+    switch (blend) {
+    case BlendKind::Copy:
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(s, _mm_set1_epi32(static_cast<int>(alphaMask))));
+        break;
+    case BlendKind::Over:
+        OverFour(d, s);
+        break;
+    case BlendKind::Add: {
+        // The colour added with saturation where the alpha is above 0; the destination keeps its alpha.
+        const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_setzero_si128());
+        const __m128i colour = _mm_andnot_si128(clear, _mm_and_si128(s, _mm_set1_epi32(0x00FFFFFF)));
+        const __m128i dest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_adds_epu8(dest, colour));
+        break;
+    }
+    }
+}
+
+// Texels of alpha 0 made 0, as Visible does.
+inline __m128i VisibleFour(__m128i t) {
+    return _mm_andnot_si128(_mm_cmpeq_epi32(_mm_srli_epi32(t, 24), _mm_setzero_si128()), t);
+}
 #endif
+
+// Whether the four-at-a-time loops are taken (tests compare them with the
+// pixel-by-pixel ones).
+bool FourAtATime = true;
 
 void RunBlit(const DrawCommand& c, int y1, int y2) {
     const std::uint32_t mask = AlphaMaskOf(c.dest);
@@ -215,7 +271,7 @@ void RunBlit(const DrawCommand& c, int y1, int y2) {
             int i = 0;
 #if defined(__SSE2__)
             for (; i + 4 <= width; i += 4) {
-                OverFour(d + i, s + i);
+                OverFour(d + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
             }
 #endif
             for (; i < width; ++i) {
@@ -229,7 +285,19 @@ void RunBlit(const DrawCommand& c, int y1, int y2) {
             }
             continue;
         }
-        for (int i = 0; i < width; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        if (FourAtATime) {
+            const TintFour tint(c);
+            for (; i + 4 <= width; i += 4) {
+                // No Visible here: a texel of alpha 0 keeps alpha 0 through the tint and the level, and
+                // Over and Add leave the destination alone where the alpha is 0.
+                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+                PutFour(d + i, tint.Apply(p), c.blend, mask);
+            }
+        }
+#endif
+        for (; i < width; ++i) {
             const std::uint32_t p = c.blend == BlendKind::Copy ? s[i] : Visible(s[i]);
             Put(d + i, ApplyTint(p, c), c.blend, mask);
         }
@@ -295,6 +363,46 @@ inline __m128i LerpFour(__m128i a, __m128i b, __m128i weights) {
     const __m128i high = _mm_srli_epi16(
         _mm_add_epi16(_mm_mullo_epi16(highA, _mm_sub_epi16(full, w23)), _mm_mullo_epi16(highB, w23)), 8);
     return _mm_packus_epi16(low, high);
+}
+
+// SampleNearest at four positions a step apart.
+inline __m128i SampleNearestFour(const DrawCommand& c, long long u, long long v, long long stepU, long long stepV) {
+    alignas(16) std::uint32_t t[4];
+    for (int k = 0; k < 4; ++k, u += stepU, v += stepV) {
+        t[k] = RowOf(c.source, c.cellY + static_cast<int>(v >> 16))[c.cellX + static_cast<int>(u >> 16)];
+    }
+    const __m128i texels = _mm_load_si128(reinterpret_cast<const __m128i*>(t));
+    return c.blend == BlendKind::Copy ? texels : VisibleFour(texels);
+}
+
+// SampleBilinear at four positions a step apart: the texels and weights found
+// one by one, the three blends of each made four at a time.
+inline __m128i SampleBilinearFour(const DrawCommand& c, long long u, long long v, long long stepU, long long stepV) {
+    alignas(16) std::uint32_t t00[4], t01[4], t10[4], t11[4], fx[4], fy[4];
+    for (int k = 0; k < 4; ++k, u += stepU, v += stepV) {
+        const long long uu = u - 0x8000;
+        const long long vv = v - 0x8000;
+        const int x0 = static_cast<int>(uu >> 16);
+        const int y0 = static_cast<int>(vv >> 16);
+        fx[k] = static_cast<std::uint32_t>((uu >> 8) & 0xFF);
+        fy[k] = static_cast<std::uint32_t>((vv >> 8) & 0xFF);
+        const int xa = std::clamp(x0, 0, c.cellW - 1);
+        const int xb = std::clamp(x0 + 1, 0, c.cellW - 1);
+        const std::uint32_t* r0 = RowOf(c.source, c.cellY + std::clamp(y0, 0, c.cellH - 1)) + c.cellX;
+        const std::uint32_t* r1 = RowOf(c.source, c.cellY + std::clamp(y0 + 1, 0, c.cellH - 1)) + c.cellX;
+        t00[k] = r0[xa];
+        t01[k] = r0[xb];
+        t10[k] = r1[xa];
+        t11[k] = r1[xb];
+    }
+    const auto load = [&c](const std::uint32_t* p) {
+        const __m128i texels = _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+        return c.blend == BlendKind::Copy ? texels : VisibleFour(texels);
+    };
+    const __m128i wx = _mm_load_si128(reinterpret_cast<const __m128i*>(fx));
+    const __m128i top = LerpFour(load(t00), load(t01), wx);
+    const __m128i bottom = LerpFour(load(t10), load(t11), wx);
+    return LerpFour(top, bottom, _mm_load_si128(reinterpret_cast<const __m128i*>(fy)));
 }
 #endif
 
@@ -472,13 +580,24 @@ void RunMapped(const DrawCommand& c, int y1, int y2) {
         while (last < c.boxX2 && first < last && inside(last)) ++last;
         long long u = rowU + stepU * (first - c.boxX1);
         long long v = rowV + stepV * (first - c.boxX1);
-        if (plainOver && !c.bilinear) {
+        if (plainOver && !c.bilinear && !FourAtATime) {
             for (int x = first; x < last; ++x, u += stepU, v += stepV) {
                 Put(d + x, SampleNearest(c, u, v), BlendKind::Over, mask);
             }
             continue;
         }
-        for (int x = first; x < last; ++x, u += stepU, v += stepV) {
+        int x = first;
+#if defined(__SSE2__)
+        if (FourAtATime) {
+            const TintFour tint(c);
+            for (; x + 4 <= last; x += 4, u += 4 * stepU, v += 4 * stepV) {
+                const __m128i s = c.bilinear ? SampleBilinearFour(c, u, v, stepU, stepV)
+                                             : SampleNearestFour(c, u, v, stepU, stepV);
+                PutFour(d + x, tint.Apply(s), c.blend, mask);
+            }
+        }
+#endif
+        for (; x < last; ++x, u += stepU, v += stepV) {
             const std::uint32_t s = c.bilinear ? SampleBilinear(c, u, v) : SampleNearest(c, u, v);
             Put(d + x, ApplyTint(s, c), c.blend, mask);
         }
@@ -746,6 +865,8 @@ int DefaultCompositorThreads() {
     // A small pool: the frame's drawing is short, and other programs want the rest.
     return static_cast<int>(std::clamp(cores / 2, 1u, 8u));
 }
+
+void SetCompositorFourAtATime(bool on) { FourAtATime = on; }
 
 std::uint32_t PremultiplyPixel(std::uint32_t argb) {
     const std::uint32_t a = argb >> 24;

@@ -71,6 +71,9 @@ void StartCompositor(int threads);
 void StopCompositor();
 int CompositorThreads();
 int DefaultCompositorThreads();
+// Whether blends go four pixels at a time where they can (the default) or one
+// at a time; both give the same pixels.
+void SetCompositorFourAtATime(bool on);
 
 // Packs a straight-alpha ARGB pixel into the compositor's form.
 std::uint32_t PremultiplyPixel(std::uint32_t argb);
