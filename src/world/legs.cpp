@@ -202,7 +202,8 @@ void UpdateLegPart(EnemyPart* part, Enemy* owner, short radius, short stride, sh
 
     part->x += stride * CosAt(part->rollAngle);
 
-    // An owner that stops while a foot is up leaves the foot where it is.
+    // An owner that stops while a foot is going up holds it there for that
+    // frame; the frame after, nothing is rising any more and it comes down.
     unsigned char wasRaising = part->liftRaising;
     part->liftRaising = 0;
     if (std::fabs(owner->x - owner->prevX) > 0.5) {
