@@ -27,6 +27,7 @@ short MissileEndMark = 0;
 short StageWork[StageWorkCount] = {-1, -1, -1, -1, -1, -1};
 double StageWorkReal[StageWorkCount];
 short WaterSurfaceSlot = -1;
+unsigned char EdgeColumnDrawFlags[2] = {0, 0};
 
 int BossCounter = 0;
 unsigned char BossFightActive = 0;
@@ -232,6 +233,8 @@ void ResetStageObjects() {
         StageWork[i] = -1;
     }
     WaterSurfaceSlot = -1;
+    EdgeColumnDrawFlags[0] = 0;
+    EdgeColumnDrawFlags[1] = 0;
     ForceInsaneBalance = 0;
     // End marks.
     for (int b = 0; b < EnemyBandCount; ++b) EnemyEndMarks[b] = EnemyBandStart[b];
@@ -274,6 +277,8 @@ void ResetObjectPoolsState() {
         StageWorkReal[i] = 0.0;
     }
     WaterSurfaceSlot = -1;
+    EdgeColumnDrawFlags[0] = 0;
+    EdgeColumnDrawFlags[1] = 0;
     BossCounter = 0;
     BossFightActive = 0;
     BossGaugeHp = 0;

@@ -264,6 +264,9 @@ extern short StageWork[StageWorkCount];
 extern double StageWorkReal[StageWorkCount];
 // The enemy whose y is the stage's water line, -1 none.
 extern short WaterSurfaceSlot;
+// Set by map objects: entry 0 has the front map layer also draw map columns 4
+// and 5, entry 1 the sixth and fifth columns from the right edge. 0 at each stage start.
+extern unsigned char EdgeColumnDrawFlags[2];
 
 // Bosses and the boss gauge.
 extern int BossCounter;
