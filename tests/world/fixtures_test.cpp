@@ -514,7 +514,7 @@ TEST_F(FixturesTest, PlatformSlowsIntoATurnCellStopsOnItsCentreRestsAndSpeedsUp)
     Frame();
     double lastX = p->x;
     double slowest = 99;
-    while (p->phase == 0 && p->x < 1000) {
+    for (int i = 0; i < 400 && p->phase == 0 && p->x < 1000; ++i) {
         Frame();
         if (p->phase == 0) slowest = std::min(slowest, p->x - lastX);
         lastX = p->x;
