@@ -1,0 +1,217 @@
+// The gun flyer in its three sizes, through whole game frames with the player
+// standing on a floor at a known place.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "shell/input.h"
+#include "support/routine_harness.h"
+#include "world/angles.h"
+#include "world/difficulty.h"
+#include "world/enemy_helpers.h"
+#include "world/map_layers.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr int FlyerCode = 64 + 7;
+constexpr int GunShotKind = 12;
+constexpr int SpreadShotKind = 5;
+
+RoutineSetup Flyer(short param, double x, double y, double playerX, short difficulty = 1) {
+    RoutineSetup s;
+    s.kindCode = FlyerCode;
+    s.param = param;
+    s.x = x;
+    s.y = y;
+    s.difficulty = difficulty;
+    s.playerX = playerX;
+    s.playerY = 288.0;
+    s.floorRow = 10;
+    return s;
+}
+
+std::vector<EnemyBullet> NewBullets(const RoutineFrame& f, int kind) {
+    std::vector<EnemyBullet> out;
+    for (const EnemyBullet& b : f.bullets) {
+        if (b.kind == kind && b.age == 1) out.push_back(b);
+    }
+    return out;
+}
+
+TEST(GunFlyerTest, ParameterChoosesTheSize) {
+    struct Case {
+        short param;
+        int hitPoints;
+        double radius;
+        double topSpeed;
+        int gunSubKind;
+        int circles;
+    } const cases[] = {
+        {0, 16, 24, 2.8, 1, 1}, {7, 16, 24, 2.8, 1, 1},    {8, 24, 24, 4.4, 2, 1},
+        {11, 24, 24, 4.4, 2, 1}, {12, 150, 48, 3.2, 3, 5}, {40, 150, 48, 3.2, 3, 5},
+    };
+    for (const Case& c : cases) {
+        RoutineHarness h;
+        ASSERT_NE(h.Start(Flyer(c.param, 500, 100, 300)), nullptr);
+        const RoutineFrame& f = h.RunFrame();
+        EXPECT_EQ(f.enemy.state, StateActive) << "parameter " << c.param;
+        EXPECT_EQ(f.enemy.hitPoints, c.hitPoints) << "parameter " << c.param;
+        EXPECT_EQ(f.enemy.radius, c.radius) << "parameter " << c.param;
+        EXPECT_EQ(f.enemy.work0, c.topSpeed) << "parameter " << c.param;
+        EXPECT_EQ(f.enemy.airborne, 1);
+        ASSERT_EQ(f.parts.size(), 1u) << "parameter " << c.param;
+        EXPECT_EQ(f.parts[0].frame, c.gunSubKind) << "parameter " << c.param;
+        int circles = 0;
+        while (circles < 16 && f.enemy.circleRadius[circles] > 0) ++circles;
+        EXPECT_EQ(circles, c.circles) << "parameter " << c.param;
+    }
+}
+
+TEST(GunFlyerTest, SmallFlyerBrakesToFireAndFliesOnAfterTheShot) {
+    RoutineHarness h;
+    ASSERT_NE(h.Start(Flyer(0, 700, 80, 300, 3)), nullptr);
+    const double top = 2.8;
+    int firingFrames = 0;
+    bool stopped = false;
+    bool shot = false;
+    bool resumed = false;
+    double previous = 0.0;
+    for (int i = 0; i < 600 && !resumed; ++i) {
+        const RoutineFrame& f = h.RunFrame();
+        const bool firing = f.parts[0].phase >= 1;
+        if (firing) {
+            ++firingFrames;
+            EXPECT_GE(f.enemy.speed, previous - top / 20.0 - 1e-9) << "it brakes at a twentieth of its top speed";
+            stopped = stopped || f.enemy.speed == 0.0;
+        }
+        shot = shot || !NewBullets(f, GunShotKind).empty();
+        resumed = shot && !firing && f.enemy.speed > previous;
+        previous = f.enemy.speed;
+    }
+    EXPECT_TRUE(shot);
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(resumed);
+    EXPECT_GE(firingFrames, BalanceFrames(32, 0) + 6);
+}
+
+TEST(GunFlyerTest, SmallFlyerOrbitsAtItsDistanceAndChangesItsPointEvery320Frames) {
+    RoutineHarness h;
+    Enemy* e = h.Start(Flyer(0, 600, 80, 300, 1));
+    ASSERT_NE(e, nullptr);
+    // The player held out of harm's way, so he stands still under the orbit.
+    ScriptedInputMode = 2;
+    std::vector<int> pickedAt;
+    int orbit = -1;
+    for (int i = 0; i < 1000; ++i) {
+        const RoutineFrame& f = h.RunFrame();
+        if (f.enemy.phase == 0 && f.enemy.timer != orbit) {
+            if (orbit >= 0) pickedAt.push_back(f.enemy.age);
+            orbit = f.enemy.timer;
+        }
+        // Its goal is always 288 px from the player's head.
+        const double dx = f.enemy.targetX - PlayerHeadX();
+        const double dy = f.enemy.targetY - PlayerHeadAimY();
+        if (i > 0) {
+            EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 288.0, 1.0);
+        }
+    }
+    ASSERT_GE(pickedAt.size(), 2u);
+    for (int age : pickedAt) EXPECT_EQ((age - 1) % 320, 0) << "picked at age " << age;
+}
+
+TEST(GunFlyerTest, MediumFlyerBurstsStraightDownOnlyOverThePlayer) {
+    struct Case {
+        double playerX;
+        bool bursts;
+    } const cases[] = {{500.0, true}, {560.0, false}};
+    for (const Case& c : cases) {
+        RoutineHarness h;
+        Enemy* e = h.Start(Flyer(8, 500, 60, c.playerX, 1));
+        ASSERT_NE(e, nullptr);
+        int shots = 0;
+        for (int i = 0; i < 200; ++i) {
+            const RoutineFrame& f = h.RunFrame();
+            // Held in place over the spot: only the gun's rule is under test.
+            e->x = 500.0;
+            e->y = 60.0;
+            for (const EnemyBullet& b : NewBullets(f, GunShotKind)) {
+                ++shots;
+                EXPECT_EQ(b.moveAngle, 256) << "straight down";
+            }
+        }
+        if (c.bursts) {
+            EXPECT_GE(shots, 6);
+            EXPECT_EQ(shots % 6, 0) << "whole bursts of six";
+        } else {
+            EXPECT_EQ(shots, 0) << "the player is more than 16 px to the side";
+        }
+    }
+}
+
+TEST(GunFlyerTest, LargeFlyerFiresThreeSpreadShotsSixteenPixelsApart) {
+    RoutineHarness h;
+    Enemy* e = h.Start(Flyer(12, 700, 270, 300, 3));
+    ASSERT_NE(e, nullptr);
+    std::vector<EnemyBullet> volley;
+    for (int i = 0; i < 400 && volley.empty(); ++i) {
+        const RoutineFrame& f = h.RunFrame();
+        volley = NewBullets(f, SpreadShotKind);
+    }
+    ASSERT_EQ(volley.size(), 3u);
+    // Facing left: straight ahead is 512, the others 64 to either side.
+    std::vector<int> angles;
+    std::vector<double> ys;
+    for (const EnemyBullet& b : volley) {
+        angles.push_back(b.moveAngle);
+        ys.push_back(b.y);
+    }
+    std::sort(angles.begin(), angles.end());
+    EXPECT_EQ(angles, (std::vector<int>{448, 512, 576}));
+    std::sort(ys.begin(), ys.end());
+    EXPECT_NEAR(ys[1] - ys[0], 16.0, 3.0);
+    EXPECT_NEAR(ys[2] - ys[1], 16.0, 3.0);
+}
+
+TEST(GunFlyerTest, FlyerBurstsInAWallAndBouncesOffASlopeForSixtyFourFrames) {
+    struct Case {
+        short terrain;
+        double moveAngle;
+        int columnOffset;
+        int rowOffset;
+        bool bursts;
+    } const cases[] = {{1, 0.0, 1, 0, true}, {2, 256.0, 0, 1, false}};
+    for (const Case& c : cases) {
+        RoutineHarness h;
+        Enemy* e = h.Start(Flyer(8, 500, 120, 200, 1));
+        ASSERT_NE(e, nullptr);
+        h.RunFrame();
+        const int column = static_cast<int>(e->x) / 32 + c.columnOffset;
+        const int row = static_cast<int>(e->y) / 32 + c.rowOffset;
+        for (int k = -3; k <= 3; ++k) {
+            if (c.columnOffset != 0) {
+                TerrainMap[row + k][column] = c.terrain;
+            } else {
+                TerrainMap[row][column + k] = c.terrain;
+            }
+        }
+        e->moveAngle = c.moveAngle;
+        e->speed = 4.0;
+        bool bounced = false;
+        for (int i = 0; i < 20 && e->state == StateActive && !bounced; ++i) {
+            h.RunFrame();
+            bounced = e->phase == 63 || e->phase == 64;
+        }
+        if (c.bursts) {
+            EXPECT_NE(e->state, StateActive);
+        } else {
+            ASSERT_TRUE(bounced);
+            EXPECT_LE(e->speed, 2.0 + 0.25);
+            EXPECT_GT(std::fabs(AngleDiff(e->moveAngle, c.moveAngle)), 128.0);
+        }
+    }
+}
+
+}  // namespace
