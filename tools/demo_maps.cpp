@@ -195,10 +195,10 @@ const char* const Stage6Layout[] = {
     "################################################",
 };
 
-// Stage 7: gun emplacements and bombers. A wall gun hangs on a pillar, a
-// small popup turret in a ceiling block, a large one in the right wall, a
-// mortar battery stands on the floor; drones and a bomb carrier fly in and
-// hop bombs walk the floor.
+// Stage 7: gun emplacements, bombers and gun flyers. A wall gun hangs on a
+// pillar, a small popup turret in a ceiling block, a large one in the right
+// wall, a mortar battery stands on the floor; drones, a bomb carrier and gun
+// flyers fly in and hop bombs walk the floor.
 const char* const Stage7Layout[] = {
     "################################################",
     "#..............................................#",
@@ -244,9 +244,11 @@ const DemoSpawn Stage5Spawns[] = {{0, 0, -1, 0, 0}};
 // its gate, 31 (band 0) the hatch.
 const DemoSpawn Stage6Spawns[] = {{30, 4, 94, 0, 0}, {9, 12, 96, 0, 0}, {44, 12, 31, 0, 0}};
 // Kinds: 4 dive bomber (parameter 0-3 drone, 4-7 carrier), 5 hop bomb,
-// 6 mortar battery (0 wall gun, 1 battery), 9 popup turret (0 small, 1 large).
-// The emplacements have a facing attribute (their direction out of the wall)
-// and appear with the stage; the others appear as the view comes near.
+// 6 mortar battery (0 wall gun, 1 battery), 7 gun flyer (0-7 small, 8-11
+// medium, 12 and up large), 9 popup turret (0 small, 1 large).
+// The emplacements and the gun flyers have a facing attribute (an
+// emplacement's direction out of the wall) and appear with the stage; the
+// others appear as the view comes near.
 const DemoSpawn Stage7Spawns[] = {
     {26, 7, 6, 0, 48 + 8},    // wall gun on the pillar's left face, facing left
     {19, 7, 9, 0, 48 + 4},    // small popup turret under the ceiling block, facing down
@@ -257,6 +259,9 @@ const DemoSpawn Stage7Spawns[] = {
     {40, 2, 4, 4, 1},         // bomb carrier
     {12, 13, 5, 0, 1},        // hop bombs
     {42, 13, 5, 0, 1},
+    {8, 3, 7, 0, 48},         // gun flyers: small, medium and large
+    {24, 2, 7, 8, 48},
+    {44, 4, 7, 12, 48},
 };
 
 // A stage: its layout, the door marker of each door slot 0-4 (-1 unused) and

@@ -1,5 +1,5 @@
-// Demo stage 7 through the real game loop: its gun emplacements and bombers
-// appear, run and attack the player standing in the middle of the stage.
+// Demo stage 7 through the real game loop: its gun emplacements, bombers and
+// gun flyers appear, run and attack the player standing in the middle of the stage.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -39,7 +39,7 @@ void OnFrame(int frame) {
     }
 }
 
-TEST(DemoEmplacementsTest, StageSevenGunsAndBombersAttackThePlayer) {
+TEST(DemoEmplacementsTest, StageSevenGunsBombersAndFlyersAttackThePlayer) {
     ScopedWorkDir dir;
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     Watch = Seen{};
@@ -49,10 +49,11 @@ TEST(DemoEmplacementsTest, StageSevenGunsAndBombersAttackThePlayer) {
     run.difficulty = 3;
     run.onFrame = OnFrame;
     EXPECT_EQ(RunHeadless(run).exitCode, 0);
-    for (int kind : {4, 5, 6, 9}) EXPECT_EQ(Watch.activeKinds.count(kind), 1u) << "enemy kind " << kind;
+    for (int kind : {4, 5, 6, 7, 9}) EXPECT_EQ(Watch.activeKinds.count(kind), 1u) << "enemy kind " << kind;
     EXPECT_EQ(Watch.bulletKinds.count(1), 1u) << "aimed gun shots";
     EXPECT_EQ(Watch.bulletKinds.count(12), 1u) << "twin gun shots of the large turret";
     EXPECT_EQ(Watch.missileKinds.count(1), 1u) << "mortar bombs";
+    EXPECT_EQ(Watch.bulletKinds.count(5), 1u) << "the large gun flyer's spread";
 }
 
 }  // namespace
