@@ -250,9 +250,6 @@ void ResetStageObjects() {
     ResetPartPool();
     ResetEnemyBulletPool();
     ResetPlayerShots();
-    PlayerShotEndMarks[0] = 0;
-    PlayerShotEndMarks[1] = 1;
-    PlayerShotEndMarks[2] = 97;
     ResetEffectPool();
     ResetItemPool();
     // Screen shake.

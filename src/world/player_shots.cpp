@@ -191,6 +191,10 @@ void ClearPlayerShot(int slot) {
 
 void ResetPlayerShots() {
     for (int slot = 0; slot < PlayerShotSlotCount; ++slot) ClearPlayerShot(slot);
+    // The end marks go back with the slots, or the next run starts from the last one's.
+    PlayerShotEndMarks[0] = 0;
+    PlayerShotEndMarks[1] = 1;
+    PlayerShotEndMarks[2] = 97;
 }
 
 void SpawnPlayerShot(int slot, short angle, int kind, short level, double x, double y, short param,

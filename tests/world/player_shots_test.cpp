@@ -54,6 +54,16 @@ TEST_F(PlayerShotsTest, SpawningRaisesTheGroupMarkAndIgnoresSlotsPastTheTable) {
     EXPECT_EQ(PlayerShots[DashShotSlot].param2, 0);
 }
 
+TEST_F(PlayerShotsTest, TheResetPutsTheGroupMarksBack) {
+    SpawnPlayerShot(0, 0, ShotSub, 0, 1, 2, 0, 0.0);
+    SpawnPlayerShot(40, 0, ShotSub, 0, 1, 2, 0, 0.0);
+    SpawnPlayerShot(150, 0, ShotSub, 0, 1, 2, 0, 0.0);
+    ResetGameState();
+    EXPECT_EQ(PlayerShotEndMarks[0], 0);
+    EXPECT_EQ(PlayerShotEndMarks[1], 1);
+    EXPECT_EQ(PlayerShotEndMarks[2], 97);
+}
+
 TEST_F(PlayerShotsTest, BulletKindsFlyAtTheirSpeedsWithTheirPower) {
     struct Case {
         int kind;
