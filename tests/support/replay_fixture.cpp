@@ -1,5 +1,6 @@
 #include "support/replay_fixture.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -31,4 +32,17 @@ bool ReadReplayFixture(const std::string& path, ReplayFixture* out) {
         }
     }
     return out->stage > 0 && out->difficulty >= 0 && out->frames > 0 && out->interval > 0;
+}
+
+bool WriteReplayFixture(const std::string& path, const ReplayFixture& fixture,
+                        const std::vector<std::uint32_t>& checksums) {
+    std::ofstream out(path, std::ios::trunc);
+    if (!out) return false;
+    for (const std::string& line : fixture.lines) out << line << "\n";
+    for (size_t i = 0; i < checksums.size(); ++i) {
+        char value[16];
+        std::snprintf(value, sizeof value, "%08x", checksums[i]);
+        out << "checksum " << i * fixture.interval << " " << value << "\n";
+    }
+    return static_cast<bool>(out);
 }

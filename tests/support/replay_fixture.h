@@ -23,3 +23,8 @@ struct ReplayFixture {
 
 // False when the file cannot be read or lacks the stage, difficulty, frames or interval.
 bool ReadReplayFixture(const std::string& path, ReplayFixture* out);
+
+// Rewrites the fixture file: its lines as read, then one checksum line per
+// recorded state (frame i x interval). False when the file cannot be written.
+bool WriteReplayFixture(const std::string& path, const ReplayFixture& fixture,
+                        const std::vector<std::uint32_t>& checksums);

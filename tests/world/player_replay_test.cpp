@@ -95,13 +95,7 @@ TEST(PlayerReplayTest, TheDemoStageScriptReplaysToTheRecordedChecksums) {
     }
 
     if (std::getenv("QUELVARIS_RECORD_REPLAY") != nullptr) {
-        std::ofstream out(FixturePath, std::ios::trunc);
-        for (const std::string& line : fixture.lines) out << line << "\n";
-        for (size_t i = 0; i < first.checksums.size(); ++i) {
-            char value[16];
-            std::snprintf(value, sizeof value, "%08x", first.checksums[i]);
-            out << "checksum " << i * fixture.interval << " " << value << "\n";
-        }
+        ASSERT_TRUE(WriteReplayFixture(FixturePath, fixture, first.checksums));
         GTEST_SKIP() << "recorded " << first.checksums.size() << " checksums into " << FixturePath;
     }
     ASSERT_FALSE(fixture.checksums.empty()) << "no recorded checksums: run once with QUELVARIS_RECORD_REPLAY=1";

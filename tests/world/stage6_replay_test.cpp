@@ -1,0 +1,97 @@
+// The stage 6 boss fight replayed from its fixture: the same input gives the
+// same game state every time, and matches the recorded checksums.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "demo_data/demo_files.h"
+#include "shell/progress.h"
+#include "shell/stage_flow.h"
+#include "shell/stage_loading.h"
+#include "support/headless_runner.h"
+#include "support/replay_fixture.h"
+#include "support/work_dir.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+#include "world/weapons.h"
+
+namespace {
+
+const std::string FixturePath = std::string(QUELVARIS_FIXTURES_DIR) + "/replay/stage6_boss_fight.txt";
+
+struct ArenaWatch {
+    int grantFrame = -1;
+    int stageFrames = 0;
+    int lowestBossHp = 1 << 30;
+    int lowestPlayerHp = 1 << 30;
+    std::set<int> bulletKinds;        // bullets seen on stage 6
+    std::set<int> enemyKinds;         // enemies seen on stage 6
+};
+ArenaWatch Watch;
+
+void OnFrame(int frame) {
+    if (StageAssetsLoaded == 0 || CurrentStageId != 6) return;
+    ++Watch.stageFrames;
+    if (frame == Watch.grantFrame) {
+        for (int w = 0; w < WeaponCount; ++w) {
+            WeaponLevel[w] = 2;
+            WeaponEnergy[w] = static_cast<short>(WeaponMaxEnergyTable[w] > 0 ? WeaponMaxEnergyTable[w] : 0);
+        }
+    }
+    for (const Enemy& e : EnemyPool) {
+        if (e.state == StateFree || e.state == StateNew) continue;
+        Watch.enemyKinds.insert(e.kind);
+        if (e.kind == 30 && e.hitPoints < Watch.lowestBossHp) Watch.lowestBossHp = e.hitPoints;
+    }
+    for (const EnemyBullet& b : EnemyBulletPool) {
+        if (b.state != StateFree) Watch.bulletKinds.insert(b.kind);
+    }
+    if (PlayerHp < Watch.lowestPlayerHp) Watch.lowestPlayerHp = PlayerHp;
+}
+
+HeadlessResult RunReplay(const ReplayFixture& f) {
+    ScopedWorkDir dir;
+    EXPECT_EQ(WriteDemoData(dir.Path()), 0);
+    Watch = ArenaWatch{};
+    Watch.grantFrame = f.grantFrame;
+    HeadlessRun run;
+    run.frames = f.frames;
+    run.events = f.events;
+    run.checksumInterval = f.interval;
+    run.startStageId = static_cast<short>(f.stage);
+    run.difficulty = static_cast<short>(f.difficulty);
+    run.onFrame = OnFrame;
+    return RunHeadless(run);
+}
+
+TEST(Stage6ReplayTest, TheBossFightReplaysToTheRecordedChecksums) {
+    ReplayFixture fixture;
+    ASSERT_TRUE(ReadReplayFixture(FixturePath, &fixture)) << FixturePath;
+    const HeadlessResult first = RunReplay(fixture);
+    const ArenaWatch firstWatch = Watch;
+    const HeadlessResult second = RunReplay(fixture);
+    EXPECT_EQ(first.exitCode, 0);
+    ASSERT_EQ(first.checksums.size(), static_cast<size_t>((fixture.frames - 1) / fixture.interval + 1));
+    EXPECT_EQ(FirstMismatchFrame(first.checksums, second, fixture.interval), -1) << "the same input replays differently";
+
+    // What the replay is about: a fight in the arena.
+    EXPECT_GT(firstWatch.stageFrames, fixture.frames - 20) << "it stays on stage 6";
+    EXPECT_LT(firstWatch.lowestBossHp, 9600) << "the player's shots hurt the boss";
+    EXPECT_LT(firstWatch.lowestPlayerHp, 300) << "and the boss's pieces hurt the player";
+    // The boss, its gate, the map's hatch with a trooper it let out, and a hop bomb from the belly hatch.
+    for (int kind : {30, 32, 31, 0, 5}) EXPECT_EQ(firstWatch.enemyKinds.count(kind), 1u) << "enemy kind " << kind;
+    // The arms' rockets and the turret's big shots.
+    for (int kind : {7, 10}) EXPECT_EQ(firstWatch.bulletKinds.count(kind), 1u) << "bullet kind " << kind;
+
+    if (std::getenv("QUELVARIS_RECORD_REPLAY") != nullptr) {
+        ASSERT_TRUE(WriteReplayFixture(FixturePath, fixture, first.checksums));
+        GTEST_SKIP() << "recorded " << first.checksums.size() << " checksums into " << FixturePath;
+    }
+    ASSERT_FALSE(fixture.checksums.empty()) << "no recorded checksums: run once with QUELVARIS_RECORD_REPLAY=1";
+    const int mismatch = FirstMismatchFrame(fixture.checksums, first, fixture.interval);
+    EXPECT_EQ(mismatch, -1) << "the replay first differs from the recording at frame " << mismatch;
+}
+
+}  // namespace
