@@ -1,0 +1,25 @@
+// The bomb and trooper hatches and the wall cannon of area 1.
+#include "enemies/regular/area1_enemies.h"
+#include "enemies/regular/area1_parts.h"
+
+#include "world/object_pools.h"
+
+void EnemyArea1BombHatch(Enemy* enemy) {
+    // Placeholder until this kind is built: it only finishes its setup.
+    if (enemy->state == StateNew) enemy->state = StateActive;
+}
+
+void EnemyArea1TrooperHatch(Enemy* enemy) {
+    // Placeholder until this kind is built: it only finishes its setup.
+    if (enemy->state == StateNew) enemy->state = StateActive;
+}
+
+void PartArea1HatchDoor(EnemyPart* part) {
+    // Placeholder until this kind is built: it only finishes its setup.
+    if (part->state == StateNew) part->state = StateActive;
+}
+
+void EnemyArea1WallCannon(Enemy* enemy) {
+    // Placeholder until this kind is built: it only finishes its setup.
+    if (enemy->state == StateNew) enemy->state = StateActive;
+}
