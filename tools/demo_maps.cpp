@@ -218,6 +218,103 @@ const char* const Stage7Layout[] = {
     "################################################",
 };
 
+// The side stages of area 1 beyond stages 26 and 30, one per group of area
+// enemies: 26 -> 12, and 30 -> 11 -> 16 -> 17 -> 18.
+const char* const Stage12Layout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "B1.............................................#",
+    "################################################",
+    "################################################",
+};
+
+const char* const Stage11Layout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "B1............................................2C",
+    "################################################",
+    "################################################",
+};
+
+const char* const Stage16Layout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "B1............................................2C",
+    "################################################",
+    "################################################",
+};
+
+const char* const Stage17Layout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "B1............................................2C",
+    "################################################",
+    "################################################",
+};
+
+const char* const Stage18Layout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "B1.............................................#",
+    "################################################",
+    "################################################",
+};
+
 template <int N>
 std::vector<std::string> Rows(const char* const (&rows)[N]) {
     return std::vector<std::string>(rows, rows + N);
@@ -238,6 +335,11 @@ struct DemoSpawn {
 // The spawn lists of the side stages, in the order of their layouts above.
 const DemoSpawn Stage4Spawns[] = {{0, 0, -1, 0, 0}};
 const DemoSpawn Stage5Spawns[] = {{0, 0, -1, 0, 0}};
+const DemoSpawn Stage11Spawns[] = {{0, 0, -1, 0, 0}};
+const DemoSpawn Stage12Spawns[] = {{0, 0, -1, 0, 0}};
+const DemoSpawn Stage16Spawns[] = {{0, 0, -1, 0, 0}};
+const DemoSpawn Stage17Spawns[] = {{0, 0, -1, 0, 0}};
+const DemoSpawn Stage18Spawns[] = {{0, 0, -1, 0, 0}};
 // Mode 0 (attribute 0): the boss, its gate and the hatch are made in the stage's
 // first frame wherever they are; a hatch must not come from a respawning cell,
 // which it would hold itself. Kind codes: 30 + 64 (band 1) the boss, 32 + 64
@@ -286,13 +388,18 @@ const DemoStage DemoStages[] = {
     {1, "hub", {0, 13, 20, 26, 30}},
     {13, "junction", {-1, 1, 14, 4, -1}},   // door 14 leads to area 2
     {20, "junction", {-1, 1, 21, 7, -1}},   // door 21 leads to area 3
-    {26, "corridor", {-1, 1, 27, -1, -1}},   // door 27 leads to area 4
-    {30, "corridor", {-1, 1, 31, -1, -1}},   // door 31 leads to area 5
-    // The side stages: 13 -> 4 -> 5, and 20 -> 7 -> 6.
+    {26, "junction", {-1, 1, 27, 12, -1}},   // door 27 leads to area 4
+    {30, "junction", {-1, 1, 31, 11, -1}},   // door 31 leads to area 5
+    // The side stages: 13 -> 4 -> 5, 20 -> 7 -> 6, 26 -> 12 and 30 -> 11 -> 16 -> 17 -> 18.
     {4, "stage4", {-1, 13, 5, -1, -1}, Stage4Spawns, CountOf(Stage4Spawns)},
     {5, "stage5", {-1, 4, -1, -1, -1}, Stage5Spawns, CountOf(Stage5Spawns)},
     {7, "stage7", {-1, 20, 6, -1, -1}, Stage7Spawns, CountOf(Stage7Spawns)},
     {6, "stage6", {-1, 7, -1, -1, -1}, Stage6Spawns, CountOf(Stage6Spawns)},
+    {12, "stage12", {-1, 26, -1, -1, -1}, Stage12Spawns, CountOf(Stage12Spawns)},
+    {11, "stage11", {-1, 30, 16, -1, -1}, Stage11Spawns, CountOf(Stage11Spawns)},
+    {16, "stage16", {-1, 11, 17, -1, -1}, Stage16Spawns, CountOf(Stage16Spawns)},
+    {17, "stage17", {-1, 16, 18, -1, -1}, Stage17Spawns, CountOf(Stage17Spawns)},
+    {18, "stage18", {-1, 17, -1, -1, -1}, Stage18Spawns, CountOf(Stage18Spawns)},
     // Area 2: back to stage 13 through door 0; stage 3 has an easier map on EASY.
     {101, "corridor", {-1, 0, 2, -1, -1}},
     {102, "hub", {-1, 1, 3, -1, -1}},
@@ -321,6 +428,11 @@ std::vector<std::string> LayoutRows(const char* name) {
     if (std::strcmp(name, "stage5") == 0) return Rows(Stage5Layout);
     if (std::strcmp(name, "stage6") == 0) return Rows(Stage6Layout);
     if (std::strcmp(name, "stage7") == 0) return Rows(Stage7Layout);
+    if (std::strcmp(name, "stage11") == 0) return Rows(Stage11Layout);
+    if (std::strcmp(name, "stage12") == 0) return Rows(Stage12Layout);
+    if (std::strcmp(name, "stage16") == 0) return Rows(Stage16Layout);
+    if (std::strcmp(name, "stage17") == 0) return Rows(Stage17Layout);
+    if (std::strcmp(name, "stage18") == 0) return Rows(Stage18Layout);
     return Rows(PlainLayout);
 }
 
@@ -562,8 +674,8 @@ bool WriteBackgrounds(const char* root, int area) {
     return true;
 }
 
-// The area map: one automap cell per demo stage of the area in a row, each
-// showing picture 1 with picture 9 over it, and its stage number in layer 2.
+// The area map: one automap cell per demo stage of the area, each showing
+// picture 1 with picture 9 over it, and its stage number in layer 2.
 bool WriteAreaMap(const char* root, int area) {
     Cells cells;
     cells.Init(12, 4, 3);
@@ -574,15 +686,18 @@ bool WriteAreaMap(const char* root, int area) {
             cells.At(2, c, r) = 0xFFFF;   // matches no stage number
         }
     }
-    int column = 1;
+    // Ten stages to a row, in rows 1 and 2.
+    int index = 0;
     for (const DemoStage& stage : DemoStages) {
-        if (stage.stageId / 100 + 1 != area || column >= 12) {
+        if (stage.stageId / 100 + 1 != area || index >= 20) {
             continue;
         }
-        cells.At(0, column, 1) = 1;
-        cells.At(1, column, 1) = 0x0101;   // palette row 1 column 1: picture 9
-        cells.At(2, column, 1) = static_cast<std::uint16_t>(ChipValue(stage.stageId % 100));
-        ++column;
+        const int column = 1 + index % 10;
+        const int row = 1 + index / 10;
+        cells.At(0, column, row) = 1;
+        cells.At(1, column, row) = 0x0101;   // palette row 1 column 1: picture 9
+        cells.At(2, column, row) = static_cast<std::uint16_t>(ChipValue(stage.stageId % 100));
+        ++index;
     }
     return WriteFmf(AreaFolder(root, "easy", area) + "areamap.fmf", cells, 16) &&
            WriteFmf(AreaFolder(root, "hard", area) + "areamap.fmf", cells, 16);
