@@ -231,7 +231,10 @@ TEST_F(EnemyUpdateTest, DispatcherActsForSomeStageEntries) {
     Enemy* opening = PlaceEnemy(11, 32, 100, 100);
     opening->state = StateNew;
     UpdateEnemy(opening, 0);
-    EXPECT_EQ(opening->state, StateActive);
+    // The opening scene runs once: it frees itself and brings the truck (kind 31, band 1).
+    EXPECT_EQ(opening->state, StateFree);
+    EXPECT_EQ(EnemyPool[EnemyBandStart[1]].kind, 31);
+    EXPECT_NE(EnemyPool[EnemyBandStart[1]].state, StateFree);
 }
 
 TEST_F(EnemyUpdateTest, BandEndMarkShrinksAfterThePass) {
