@@ -296,6 +296,26 @@ TEST_F(Stage6BossTest, CannonArmsFireRocketsAtShorteningIntervals) {
     }
 }
 
+TEST_F(Stage6BossTest, PiecesHoldTheirAttacksWhileThePlayerIsDying) {
+    ASSERT_NE(StartBoss(448, 120, 448, 380, 3), nullptr);
+    ShieldPlayer();
+    int shots = 0;
+    for (int i = 0; i < 1000; ++i) {
+        PlayerDeathTimer = 10;   // held, as if the death sequence went on
+        const RoutineFrame& f = h.RunFrame();
+        shots += NewBullets(f, RocketKind) + NewBullets(f, TurretShotKind);
+    }
+    EXPECT_EQ(shots, 0);
+    for (int i = EnemyBandStart[1]; i < EnemyBandEnd[1]; ++i)
+        EXPECT_FALSE(EnemyPool[i].state != StateFree && EnemyPool[i].kind == HopBombKind);
+    // The waits stood still: alive again, the arms fire only after a whole interval.
+    PlayerDeathTimer = 0;
+    int firstRocket = -1;
+    for (int i = 0; i < 600 && firstRocket < 0; ++i)
+        if (NewBullets(h.RunFrame(), RocketKind) > 0) firstRocket = i;
+    EXPECT_GT(firstRocket, 400);
+}
+
 TEST_F(Stage6BossTest, DeathFallsBurstsAndEndsWithTheArenaReleaseAndTheReward) {
     Enemy* boss = StartBoss(448, 150, 448, 380, 1, 13);
     ASSERT_NE(boss, nullptr);
