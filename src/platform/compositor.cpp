@@ -642,11 +642,16 @@ struct Job {
 std::thread Workers[MaxWorkers];
 // Each worker sleeps on its own gate, so a run wakes only the helpers its work is worth.
 struct WorkerGate {
-    std::binary_semaphore open{0};
+    std::counting_semaphore<> open{0};
 };
 WorkerGate Gates[MaxWorkers];
-std::binary_semaphore RunFinished{0};
-std::atomic<int> HelpersBusy{0};
+// The run's state: RunOpen while helpers may join it, plus the number of
+// helpers drawing in it. A helper that wakes after the run closed does not
+// join: the calling thread never waits for a helper that has not started, so
+// a helper the scheduler holds back costs nothing (it joins a later run, or
+// none).
+constexpr unsigned RunOpen = 1u << 31;
+std::atomic<unsigned> RunState{0};
 int WorkerCount = 0;
 std::atomic<bool> PoolStopping{false};
 Job CurrentJob;
@@ -666,15 +671,29 @@ void DrawBands(const Job& job) {
     }
 }
 
+// Joins the open run, if there is one.
+bool JoinRun() {
+    unsigned state = RunState.load();
+    while ((state & RunOpen) != 0) {
+        if (RunState.compare_exchange_weak(state, state + 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void WorkerLoop(int index) {
     for (;;) {
         Gates[index].open.acquire();
         if (PoolStopping.load()) {
             return;
         }
+        if (!JoinRun()) {
+            continue;
+        }
         DrawBands(CurrentJob);
-        if (HelpersBusy.fetch_sub(1) == 1) {
-            RunFinished.release();
+        if (RunState.fetch_sub(1) == 1) {
+            RunState.notify_one();   // the last helper of a closed run
         }
     }
 }
@@ -695,14 +714,20 @@ void RunCommands(const DrawCommand* first, int count) {
         }
         return;
     }
+    // No helper is in a run here, so the job can change.
     CurrentJob = job;
     NextBand.store(0, std::memory_order_relaxed);
-    HelpersBusy.store(helpers);
+    RunState.store(RunOpen);
     for (int i = 0; i < helpers; ++i) {
         Gates[i].open.release();
     }
     DrawBands(job);
-    RunFinished.acquire();
+    // Every band is taken: close the run and wait only for the helpers still drawing theirs.
+    unsigned state = RunState.fetch_and(~RunOpen) & ~RunOpen;
+    while (state != 0) {
+        RunState.wait(state);
+        state = RunState.load();
+    }
 }
 
 }  // namespace
