@@ -152,22 +152,26 @@ const char* const Stage4Layout[] = {
     "################################################",
 };
 
+// Stage 5: the map furniture. From the door on the left: a sign, a gap that a
+// moving platform crosses, a pedestal with the drill, a weak wall of two
+// breakable blocks inside a low tunnel, a key terminal, the gate that the key
+// opens and the save point behind it.
 const char* const Stage5Layout[] = {
     "################################################",
+    "#.........................######################",
+    "#.........................######################",
+    "#.........................######################",
+    "#.........................######################",
+    "#.........................######################",
+    "#.........................######################",
+    "#.........................######################",
+    "#.............................#................#",
+    "#.............................#................#",
     "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "B1.............................................#",
-    "################################################",
+    "B1.0.......................................$...#",
+    "##########..........############################",
+    "##########..........############################",
+    "###########........#############################",
     "################################################",
 };
 
@@ -323,7 +327,8 @@ std::vector<std::string> Rows(const char* const (&rows)[N]) {
 // An enemy placed by the spawn list of a stage: its cell, its kind (the
 // enemy kind code), its spawn parameter (0-15, carried by the cell's terrain
 // code) and the cell's attribute code (1: appears when the view comes near
-// and again after it has left; 48-79 its facing).
+// and again after it has left; 48-79 its facing or direction; 80 and up a
+// door marker). Fixture parameters of 16-63 are carried by the terrain code.
 struct DemoSpawn {
     short column;
     short row;
@@ -334,7 +339,21 @@ struct DemoSpawn {
 
 // The spawn lists of the side stages, in the order of their layouts above.
 const DemoSpawn Stage4Spawns[] = {{0, 0, -1, 0, 0}};
-const DemoSpawn Stage5Spawns[] = {{0, 0, -1, 0, 0}};
+// Stage 5's furniture (area flags 30 and 31 keep the key terminal and the
+// drill's pedestal used; door markers 80 + n name messages).
+const DemoSpawn Stage5Spawns[] = {
+    {5, 11, 15 + 64, 1, 80 + 1},      // sign: message 1
+    {11, 12, 14 + 64, 1, 48 + 0},     // platform, 2.0 px a frame, starting right
+    {18, 12, -1, 0, 48 + 8},          // where it turns back left
+    {23, 11, 12 + 64, 4, 80 + 31},    // pedestal with the drill
+    {23, 10, -1, 0, 80 + 2},          // its message terminal's message 2
+    // The weak wall, there from the stage's start (a block that appeared as
+    // the view came near would leave the view at once and go, leaving its wall).
+    {30, 10, 13 + 64, 0, 0},
+    {30, 11, 13 + 64, 0, 0},
+    {34, 11, 12 + 64, 12, 80 + 30},   // key terminal
+    {38, 9, 12 + 192, 48, 0},         // gate for one key (it stands in the column to its right)
+};
 const DemoSpawn Stage11Spawns[] = {{0, 0, -1, 0, 0}};
 const DemoSpawn Stage12Spawns[] = {{0, 0, -1, 0, 0}};
 const DemoSpawn Stage16Spawns[] = {{0, 0, -1, 0, 0}};
@@ -599,7 +618,12 @@ Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], 
     }
     for (int i = 0; i < spawnCount; ++i) {
         const DemoSpawn& spawn = spawns[i];
-        if (spawn.kind < 0 || spawn.column < 0 || spawn.column >= width || spawn.row < 0 || spawn.row >= height) {
+        if (spawn.column < 0 || spawn.column >= width || spawn.row < 0 || spawn.row >= height) {
+            continue;
+        }
+        // An entry without a kind only gives its cell the attribute (a direction, a message).
+        if (spawn.kind < 0) {
+            if (spawn.attribute > 0) cells.At(4, spawn.column, spawn.row) = static_cast<std::uint16_t>(spawn.attribute);
             continue;
         }
         cells.At(2, spawn.column, spawn.row) = static_cast<std::uint16_t>(ChipValue(spawn.kind + 1));
@@ -607,6 +631,11 @@ Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], 
         if (spawn.parameter > 0 && spawn.parameter < 16) {
             terrainOf[spawn.row * width + spawn.column] = 0;
             cells.At(3, spawn.column, spawn.row) = static_cast<std::uint16_t>(ChipValue(160 + spawn.parameter));
+        } else if (spawn.parameter >= 16 && spawn.parameter < 64) {
+            // Map fixtures with the higher parameters: the terrain code carries
+            // the parameter and makes the cell's kind the fixture (band 3 from 48 on).
+            terrainOf[spawn.row * width + spawn.column] = 0;
+            cells.At(3, spawn.column, spawn.row) = static_cast<std::uint16_t>(ChipValue(176 + spawn.parameter));
         }
     }
     // The chips show the terrain: the front chip of a solid cell is its own

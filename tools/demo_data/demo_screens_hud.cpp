@@ -103,6 +103,34 @@ std::vector<std::string> LongMessage(int language) {
     return lines;
 }
 
+// The messages of the signs and terminals of the stages that have them, by number.
+struct StageMessage {
+    short stageId;
+    short number;
+    const char* english[3];
+    const char* japanese[3];
+};
+const StageMessage StageMessages[] = {
+    {5, 1, {"A platform crosses the gap ahead.", "Wait at the edge and ride it over.", ""},
+     {"この先の穴は足場が渡してくれる。", "端で待って乗れ。", ""}},
+    {5, 2, {"The drill breaks the weak wall ahead.", "Hold the shoot button against it.", ""},
+     {"ドリルで先のもろい壁を壊せる。", "壁に向けてショットボタンを押し続けろ。", ""}},
+};
+
+void AddSignMessages(DemoFiles* files, int language) {
+    for (const StageMessage& m : StageMessages) {
+        std::vector<std::string> lines;
+        for (const char* line : language == 0 ? m.english : m.japanese) {
+            if (*line == '\0') break;
+            lines.push_back(Encode(language, line));
+        }
+        lines.push_back("");
+        char path[64];
+        std::snprintf(path, sizeof path, "%sstage%03d/msg%02d.txt", FolderOf(language).c_str(), m.stageId, m.number);
+        files->push_back({path, Bytes(Lines(lines)), false});
+    }
+}
+
 void AddStageMessages(DemoFiles* files) {
     for (int language = 0; language < 2; ++language) {
         for (short stageId : DemoStageIds) {
@@ -111,6 +139,7 @@ void AddStageMessages(DemoFiles* files) {
             files->push_back({path, Bytes(Lines(SignMessage(language, stageId))), false});
         }
         files->push_back({FolderOf(language) + "stage001/msg01.txt", Bytes(Lines(LongMessage(language))), false});
+        AddSignMessages(files, language);
     }
 }
 
