@@ -11,6 +11,7 @@
 #include "platform/test_seams.h"
 #include "shell/input.h"
 #include "shell/progress.h"
+#include "shell/sound.h"
 #include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "support/headless_runner.h"
@@ -43,6 +44,7 @@ struct FightWatch {
     int gaugeMax = 0;
     bool gaugeShown = false;
     bool musicDuringFight = false;
+    bool bossChannelPlayed = false;      // the music layer's channel 1, during the fight
     int dyingAt = -1;
     bool gaugeWhileDying = false;
     bool musicOffBeforeEnd = false;
@@ -59,6 +61,8 @@ struct FightWatch {
     // The second visit of stage 6.
     bool bossOrGateAgain = false;
     bool musicAgain = false;
+    bool bossChannelAgain = false;
+    bool stageChannelAgain = false;
     bool gaugeAgain = false;
     bool inputHeldAgain = false;
     int framesAgain = 0;
@@ -88,6 +92,7 @@ void WatchFirstVisit() {
         Watch.gaugeMax = BossGaugeMax;
         if (BossGaugeHp > 0) Watch.gaugeShown = true;
         if (BossFightActive == 1) Watch.musicDuringFight = true;
+        if (CurrentMusicChannel == 1) Watch.bossChannelPlayed = true;
     }
     if (boss != nullptr && boss->state >= StateDying) {
         if (Watch.dyingAt < 0) Watch.dyingAt = Watch.stageFrame;
@@ -164,6 +169,8 @@ void OnFrame(int) {
             Watch.bossOrGateAgain = true;
         }
         if (BossFightActive != 0) Watch.musicAgain = true;
+        if (CurrentMusicChannel == 1) Watch.bossChannelAgain = true;
+        if (CurrentMusicChannel == 0) Watch.stageChannelAgain = true;
         if (BossGaugeHp != 0) Watch.gaugeAgain = true;
         if (ScriptedInputMode != 0) Watch.inputHeldAgain = true;
     }
@@ -172,6 +179,7 @@ void OnFrame(int) {
 TEST(Stage6BossFightTest, TheArenaShutsTheBossFallsTheGateOpensAndTheBossStaysBeaten) {
     ScopedWorkDir dir;
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    dir.WriteFile("Option/volumemusic.dat", "50\r\n");   // the demo set starts with the music off
     Watch = FightWatch{};
     HeadlessRun run;
     run.frames = 900;
@@ -188,6 +196,7 @@ TEST(Stage6BossFightTest, TheArenaShutsTheBossFallsTheGateOpensAndTheBossStaysBe
     EXPECT_EQ(Watch.gaugeMax, 9600);
     EXPECT_TRUE(Watch.gaugeShown);
     EXPECT_TRUE(Watch.musicDuringFight);
+    EXPECT_TRUE(Watch.bossChannelPlayed) << "the stage script switches to the boss channel";
     // Shot down: the gauge goes at once, the music plays on through the fall.
     ASSERT_GT(Watch.dyingAt, Watch.gateClosedAt) << "the scripted shots kill the boss";
     EXPECT_FALSE(Watch.gaugeWhileDying);
@@ -209,6 +218,8 @@ TEST(Stage6BossFightTest, TheArenaShutsTheBossFallsTheGateOpensAndTheBossStaysBe
     EXPECT_GT(Watch.framesAgain, 60);
     EXPECT_FALSE(Watch.bossOrGateAgain) << "the beaten boss and its gate free themselves";
     EXPECT_FALSE(Watch.musicAgain);
+    EXPECT_FALSE(Watch.bossChannelAgain) << "no boss music on the second visit";
+    EXPECT_TRUE(Watch.stageChannelAgain) << "only the stage's own music";
     EXPECT_FALSE(Watch.gaugeAgain);
     EXPECT_FALSE(Watch.inputHeldAgain);
 }
