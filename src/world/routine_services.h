@@ -83,6 +83,9 @@
 // Hatches and boss gates: RunEnemyHatch, UpdateBossGate.
 #include "world/boss_gates.h"
 #include "world/hatches.h"
+// The storm state that the rain storm writes and the scene drawing reads:
+// StormLevel, StormCloudScrollX, LightningFlashLevel, LightningFrame.
+#include "world/scene_background.h"
 // Combat: DamageEnemy, DamagePart, DamageMissile, HitTestEnemy,
 // HitTestEnemyBody, HitTestEnemyPair, HitTestEnemyPlayer, HitTestPartPlayer.
 #include "world/hit_tests.h"
