@@ -281,6 +281,8 @@ const char* const Stage16Layout[] = {
     "################################################",
 };
 
+// Stage 17: a bomb hatch and the three trooper hatches on the floor, wall
+// cannons in a pillar and under the ceiling, a waterfall and the rain storm.
 const char* const Stage17Layout[] = {
     "################################################",
     "#..............................................#",
@@ -288,11 +290,11 @@ const char* const Stage17Layout[] = {
     "#..............................................#",
     "#..............................................#",
     "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
+    "#........................................##....#",
+    "#........................................##....#",
+    "#........................................##....#",
+    "#........................................##....#",
+    "#........................................##....#",
     "#..............................................#",
     "#..............................................#",
     "B1............................................2C",
@@ -357,7 +359,20 @@ const DemoSpawn Stage5Spawns[] = {
 const DemoSpawn Stage11Spawns[] = {{0, 0, -1, 0, 0}};
 const DemoSpawn Stage12Spawns[] = {{0, 0, -1, 0, 0}};
 const DemoSpawn Stage16Spawns[] = {{0, 0, -1, 0, 0}};
-const DemoSpawn Stage17Spawns[] = {{0, 0, -1, 0, 0}};
+// Area kinds: 21 bomb hatch, 22 trooper hatch (parameter 0 melee, 1 light,
+// 2 grenade troopers), 24 wall cannon (its facing attribute gives the way it
+// fires), 25 waterfall (parameter: its height in 64-px pieces), 29 rain storm.
+// All appear with the stage, from cells that never respawn.
+const DemoSpawn Stage17Spawns[] = {
+    {10, 13, 21, 0, 0},
+    {18, 13, 22, 0, 0},
+    {26, 13, 22, 1, 0},
+    {34, 13, 22, 2, 0},
+    {40, 8, 24, 0, 48 + 8},   // in the pillar's left face, firing left
+    {30, 1, 24, 1, 48 + 4},   // under the ceiling, firing down, half an interval early
+    {6, 1, 25, 4, 0},
+    {2, 2, 29, 0, 0},
+};
 const DemoSpawn Stage18Spawns[] = {{0, 0, -1, 0, 0}};
 // Mode 0 (attribute 0): the boss, its gate and the hatch are made in the stage's
 // first frame wherever they are; a hatch must not come from a respawning cell,
