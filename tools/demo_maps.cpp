@@ -222,6 +222,22 @@ const char* const Stage7Layout[] = {
     "################################################",
 };
 
+// The battlefield of the stage 1 opening: one long field whose ground lies at
+// y 544 (row 17), wide enough for the truck to drive in from the left, stop at
+// x 2112 and let the player out. The scene object, its battlefield and the
+// cyborgs come from its spawn list.
+std::vector<std::string> OpeningBattlefieldRows() {
+    constexpr int width = 100;
+    std::vector<std::string> rows;
+    rows.push_back(std::string(width, '#'));
+    for (int r = 1; r < 17; ++r) rows.push_back("#" + std::string(width - 2, '.') + "#");
+    rows[16][20] = '0';
+    rows.push_back(std::string(width, '#'));
+    rows.push_back(std::string(width, '#'));
+    return rows;
+}
+
+
 // The side stages of area 1 beyond stages 26 and 30, one per group of area
 // enemies: 26 -> 12, and 30 -> 11 -> 16 -> 17 -> 18.
 // Stage 12: the heavy walkers. A long floor with room for their legs: a
@@ -409,6 +425,18 @@ const DemoSpawn Stage7Spawns[] = {
     {24, 2, 7, 8, 48},
     {44, 4, 7, 12, 48},
 };
+// The stage 1 opening (attribute 0: made in the stage's first frame): the scene
+// object (kind 32, band 0) stands on the ground; the cyborgs (kind 36, band 2,
+// parameter 0 machine gun, 1 shotgun, 2 rocket launcher) hold the field short
+// of the walker that the scene brings.
+const DemoSpawn OpeningSpawns[] = {
+    {25, 16, 32, 0, 0},
+    {31, 16, 36 + 128, 0, 0},
+    {33, 16, 36 + 128, 1, 0},
+    {35, 16, 36 + 128, 2, 0},
+    {37, 16, 36 + 128, 0, 0},
+};
+
 
 // A stage: its layout, the door marker of each door slot 0-4 (-1 unused) and
 // the enemies of its spawn list (entries of kind -1 are skipped).
@@ -802,4 +830,10 @@ int WritePlainStageMaps(const char* rootFolder, const short* stageIds, int count
         }
     }
     return 0;
+}
+
+int WriteOpeningBattlefieldMap(const char* rootFolder) {
+    if (rootFolder == nullptr) return -1;
+    const short doors[5] = {0, -1, -1, -1, -1};
+    return WriteStage(rootFolder, 1, OpeningBattlefieldRows(), doors, OpeningSpawns, CountOf(OpeningSpawns)) ? 0 : -1;
 }

@@ -29,3 +29,8 @@ int WriteDemoMaps(const char* rootFolder);
 // in both folders and as the easy variant, with every background map of its
 // area; for tests that run stages the demo set does not have. 0 or -1.
 int WritePlainStageMaps(const char* rootFolder, const short* stageIds, int count);
+
+// Stage 1 as the battlefield of the game's opening scene (its ground at y 544,
+// the truck's stop at x 2112 inside it), replacing the demo set's stage 1 maps.
+// 0 or -1.
+int WriteOpeningBattlefieldMap(const char* rootFolder);
