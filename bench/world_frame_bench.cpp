@@ -19,7 +19,12 @@
 //   BM_Stage6BossesUpdateOnly  the update-only frame on stage 6 (INSANE) with as
 //                           many stage 6 bosses and enemy hatches as the part pool
 //                           holds, all Active, and the rest of the enemy pool
-//                           hop bombs and troopers.
+//                           hop bombs and troopers;
+//   BM_MapFurnitureUpdateOnly  the update-only frame with the enemy pool full of
+//                           map furniture at work: breakable blocks, moving
+//                           platforms shuttling between turn cells, key gates,
+//                           save points with their glows and hints, message
+//                           terminals and key terminals with their hints.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -503,10 +508,93 @@ void BM_Stage6BossesUpdateOnly(benchmark::State& state) {
     Difficulty = difficulty;
 }
 
+// The map furniture: as many solid fixtures as the solid list holds (blocks,
+// platforms and gates), the rest of the pool save points, message terminals
+// and key terminals, each with its parts. The platforms shuttle along rows 1-3
+// between turn cells in columns 2 and 25, above the player.
+void FillMapFurniture() {
+    FillWorld();
+    ResetObjectPoolsState();
+    CurrentStageId = 5;
+    CurrentArea = 1;
+    Difficulty = 1;
+    SetDefaultBalance();
+    PlayerInvulnerableTimer = 30000;
+    for (int r = 0; r <= 10; ++r) {
+        for (int c = 0; c < MapWidth; ++c) {
+            DoorMarkerMap[r][c] = 1;
+            EventMap[r][c] = EventSavePointBase + c % 9;
+        }
+    }
+    for (int r = 1; r <= 3; ++r) {
+        SpawnDirectionMap[r][2] = 0;
+        SpawnDirectionMap[r][25] = 8;
+    }
+    constexpr int Blocks = 200, Platforms = 150, Gates = 98, SavePoints = 250, Signs = 163;
+    int n = 0;
+    for (int band = 0; band < EnemyBandCount; ++band) {
+        for (int slot = EnemyBandStart[band]; slot < EnemyBandEnd[band]; ++slot, ++n) {
+            double x = 40.0 + (n * 37) % 816;
+            double y = 30.0 + (n * 53) % 320;
+            int kind = 12, param = 12, angle = 0;
+            if (n < Blocks) {
+                kind = 13;
+                param = n % 11;
+            } else if (n < Blocks + Platforms) {
+                kind = 14;
+                param = n % 4;
+                x = 3 * 32 + 16 + (n * 29) % (21 * 32);
+                y = (1 + n % 3) * 32 + 16;
+                angle = n % 2 == 0 ? 0 : 512;
+            } else if (n < Blocks + Platforms + Gates) {
+                param = 48 + n % 3;
+                y = 5 * 32 + 16 + (n % 3) * 32;
+            } else if (n < Blocks + Platforms + Gates + SavePoints) {
+                param = 61;
+            } else if (n < Blocks + Platforms + Gates + SavePoints + Signs) {
+                kind = 15;
+                param = 1;
+            }
+            CreateEnemy(kind + 64 * band, static_cast<short>(param), x, y, angle, MapCellOf(x), MapCellOf(y), 0, 0);
+        }
+    }
+    RunGameFrame();   // their setup
+    PlayerInvulnerableTimer = 30000;
+}
+
+void BM_MapFurnitureUpdateOnly(benchmark::State& state) {
+    const short stage = CurrentStageId, area = CurrentArea, difficulty = Difficulty;
+    FillPictureTables(false);
+    FillMapFurniture();
+    int live = 0, parts = 0, solid = 0;
+    for (const Enemy& e : EnemyPool) {
+        live += e.state == StateActive ? 1 : 0;
+        solid += e.state == StateActive && e.solidType != SolidNone ? 1 : 0;
+    }
+    for (const EnemyPart& p : EnemyPartPool) parts += p.state != StateFree ? 1 : 0;
+    int n = 0;
+    for (auto _ : state) {
+        RunGameFrame();
+        if (++n % 64 == 0) {
+            state.PauseTiming();
+            FillMapFurniture();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["active_enemies"] = live;
+    state.counters["solid"] = solid;
+    state.counters["parts"] = parts;
+    ReportShare(state);
+    CurrentStageId = stage;
+    CurrentArea = area;
+    Difficulty = difficulty;
+}
+
 BENCHMARK(BM_GameFrameUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MissilesAndRidingPartsUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommonBulletsUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Stage6BossesUpdateOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapFurnitureUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrozenSceneDraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // The argument is the number of drawing threads (0 the default): with one, the
 // time is the whole drawing work of a frame.
