@@ -130,6 +130,26 @@ const char* const JunctionLayout[] = {
     "################################################",
 };
 
+// The junction with a fourth door on a ledge high on the right wall (slot 4).
+const char* const Junction4Layout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "D3............................................4E",
+    "######......................................####",
+    "#..............................................#",
+    "#........n###u.........................n###u...#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#.................x..........z...........h.....#",
+    "#.............../#\\........../##\\..............#",
+    "B1....$........./###\\......../####\\.....y.....2C",
+    "################################################",
+    "################################################",
+};
+
 // Side stages of area 1 that show groups of enemy kinds. Each has its own
 // layout and spawn list below, so that each can be shaped for what it shows.
 // Layout: a corridor entered through door 1 on the left, leading on through door 2.
@@ -340,6 +360,64 @@ const char* const Stage18Layout[] = {
     "################################################",
 };
 
+// The moving walls and the boss of area 1: 13 -> (right ledge door) 8 -> 15 -> 10.
+const char* const Stage8Layout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "B1............................................2C",
+    "################################################",
+    "################################################",
+};
+
+const char* const Stage15Layout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "B1............................................2C",
+    "################################################",
+    "################################################",
+};
+
+const char* const Stage10Layout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "B1.............................................#",
+    "################################################",
+    "################################################",
+};
+
 template <int N>
 std::vector<std::string> Rows(const char* const (&rows)[N]) {
     return std::vector<std::string>(rows, rows + N);
@@ -376,6 +454,10 @@ const DemoSpawn Stage5Spawns[] = {
     {38, 9, 12 + 192, 48, 0},         // gate for one key (it stands in the column to its right)
 };
 const DemoSpawn Stage11Spawns[] = {{0, 0, -1, 0, 0}};
+const DemoSpawn Stage8Spawns[] = {{0, 0, -1, 0, 0}};
+const DemoSpawn Stage10Spawns[] = {{0, 0, -1, 0, 0}};
+const DemoSpawn Stage15Spawns[] = {{0, 0, -1, 0, 0}};
+const DemoSpawn Stage30Spawns[] = {{0, 0, -1, 0, 0}};
 // Kinds: 10 missile walker, 11 beam walker (parameter 0 the sweeping gun, any
 // other the beam cannon and the second look). They stand in row 10 so that
 // their setup finds the floor below their legs.
@@ -458,15 +540,19 @@ constexpr int CountOf(const DemoSpawn (&)[N]) {
 const DemoStage DemoStages[] = {
     // Area 1: stage 1 starts the game and leads to the four gate stages.
     {1, "hub", {0, 13, 20, 26, 30}},
-    {13, "junction", {-1, 1, 14, 4, -1}},   // door 14 leads to area 2
+    {13, "junction4", {-1, 1, 14, 4, 8}},   // door 14 leads to area 2
     {20, "junction", {-1, 1, 21, 7, -1}},   // door 21 leads to area 3
     {26, "junction", {-1, 1, 27, 12, -1}},   // door 27 leads to area 4
-    {30, "junction", {-1, 1, 31, 11, -1}},   // door 31 leads to area 5
-    // The side stages: 13 -> 4 -> 5, 20 -> 7 -> 6, 26 -> 12 and 30 -> 11 -> 16 -> 17 -> 18.
+    {30, "junction", {-1, 1, 31, 11, -1}, Stage30Spawns, CountOf(Stage30Spawns)},   // door 31 leads to area 5
+    // The side stages: 13 -> 4 -> 5, 13 -> 8 -> 15 -> 10, 20 -> 7 -> 6, 26 -> 12
+    // and 30 -> 11 -> 16 -> 17 -> 18.
     {4, "stage4", {-1, 13, 5, -1, -1}, Stage4Spawns, CountOf(Stage4Spawns)},
     {5, "stage5", {-1, 4, -1, -1, -1}, Stage5Spawns, CountOf(Stage5Spawns)},
     {7, "stage7", {-1, 20, 6, -1, -1}, Stage7Spawns, CountOf(Stage7Spawns)},
     {6, "stage6", {-1, 7, -1, -1, -1}, Stage6Spawns, CountOf(Stage6Spawns)},
+    {8, "stage8", {-1, 13, 15, -1, -1}, Stage8Spawns, CountOf(Stage8Spawns)},
+    {15, "stage15", {-1, 8, 10, -1, -1}, Stage15Spawns, CountOf(Stage15Spawns)},
+    {10, "stage10", {-1, 15, -1, -1, -1}, Stage10Spawns, CountOf(Stage10Spawns)},
     {12, "stage12", {-1, 26, -1, -1, -1}, Stage12Spawns, CountOf(Stage12Spawns)},
     {11, "stage11", {-1, 30, 16, -1, -1}, Stage11Spawns, CountOf(Stage11Spawns)},
     {16, "stage16", {-1, 11, 17, -1, -1}, Stage16Spawns, CountOf(Stage16Spawns)},
@@ -496,6 +582,10 @@ std::vector<std::string> LayoutRows(const char* name) {
     if (std::strcmp(name, "corridor") == 0) return Rows(CorridorLayout);
     if (std::strcmp(name, "loop") == 0) return Rows(LoopLayout);
     if (std::strcmp(name, "junction") == 0) return Rows(JunctionLayout);
+    if (std::strcmp(name, "junction4") == 0) return Rows(Junction4Layout);
+    if (std::strcmp(name, "stage8") == 0) return Rows(Stage8Layout);
+    if (std::strcmp(name, "stage10") == 0) return Rows(Stage10Layout);
+    if (std::strcmp(name, "stage15") == 0) return Rows(Stage15Layout);
     if (std::strcmp(name, "stage4") == 0) return Rows(Stage4Layout);
     if (std::strcmp(name, "stage5") == 0) return Rows(Stage5Layout);
     if (std::strcmp(name, "stage6") == 0) return Rows(Stage6Layout);
