@@ -51,7 +51,7 @@ Enemy* RoutineHarness::Start(const RoutineSetup& s) {
     PlayerX = s.playerX;
     PlayerY = s.playerY;
     FrameCounter = 1;
-    record_ = CreateEnemy(s.kindCode, s.param, s.x, s.y, s.angle, -1, -1, 0, 0);
+    record_ = CreateEnemy(s.kindCode, s.param, s.x, s.y, s.angle, -1, -1, 0, s.startOffset);
     EnableInputInjection(true);
     InjectAllKeysUp();
     return record_;

@@ -12,6 +12,7 @@
 struct RoutineSetup {
     int kindCode = 0;        // as CreateEnemy takes it: kind + 64 x band
     short param = 0;         // the spawn parameter
+    short startOffset = 0;   // the record takes the first Free slot from its band's start + this
     double x = 448.0, y = 224.0;
     int angle = 0;
     short area = 1;
