@@ -42,6 +42,7 @@
 #include "shell/area_sprites.h"
 #include "shell/options.h"
 #include "shell/hud.h"
+#include "shell/input.h"
 #include "shell/stage_flow.h"
 #include "shell/presentation.h"
 #include "shell/result_files.h"
@@ -590,10 +591,83 @@ void BM_MapFurnitureUpdateOnly(benchmark::State& state) {
     Difficulty = difficulty;
 }
 
+// Stage 1 on INSANE, the opening's battlefield: trucks driving, walkers with
+// their legs and cannons, and cyborgs in band 1, cyborgs in band 2, VTOLs
+// hovering and shelling, and soldiers running in bands 0 and 3, the rest of
+// band 3 shells in flight; all set up by their routines and Active. The
+// cannons sweep, the VTOLs shell and the cyborgs fire within the timed frames;
+// the player's input is held and he cannot be hurt. Every 64 frames the world
+// is built again.
+void FillStage1Battlefield() {
+    FillWorld();
+    ResetObjectPoolsState();
+    CurrentStageId = 1;
+    CurrentArea = 1;
+    Difficulty = 3;
+    SetDefaultBalance();
+    PlayerInvulnerableTimer = 30000;
+    ScriptedInputMode = 2;
+    constexpr double floorY = 11 * 32.0;
+    auto px = [](int i) { return 40.0 + (i * 37) % 816; };
+    for (int i = 0; i < EnemyBandEnd[0]; ++i) CreateEnemy(33, static_cast<short>(i % 4), px(i), floorY - 16, i % 6, -1, -1, 0, 0);
+    for (int i = EnemyBandStart[1]; i < EnemyBandEnd[1]; ++i) {
+        const int n = i - EnemyBandStart[1];
+        if (n < 8) CreateEnemy(31 + 64, 0, px(i), floorY - 64, 0, -1, -1, 0, 0);
+        else if (n < 16) CreateEnemy(34 + 64, static_cast<short>(n % 2), px(i), floorY - 128, 0, -1, -1, 0, 0);
+        else CreateEnemy(36 + 64, static_cast<short>(n % 3), px(i), floorY - 32, 0, -1, -1, 0, 0);
+    }
+    for (int i = EnemyBandStart[2]; i < EnemyBandEnd[2]; ++i) CreateEnemy(36 + 128, static_cast<short>(i % 3), px(i), floorY - 32, 0, -1, -1, 0, 0);
+    for (int i = EnemyBandStart[3]; i < EnemyBandEnd[3]; ++i) {
+        const int n = i - EnemyBandStart[3];
+        if (n < 8) CreateEnemy(30 + 192, 0, px(i), 120, 0, -1, -1, 0, 0);
+        else if (n < 300) CreateEnemy(33 + 192, static_cast<short>(n % 4), px(i), floorY - 16, n % 6, -1, -1, 0, 0);
+        else CreateEnemy(35 + 192, 1, px(i), 60 + (i * 53) % 200, (i * 97) % 1024, -1, -1, 0, 0);
+    }
+    RunGameFrame();   // their setup
+    PlayerInvulnerableTimer = 30000;
+    for (Enemy& e : EnemyPool) {
+        if (e.state != StateActive) continue;
+        if (e.kind == 31) {
+            e.phase = 4;   // driving
+            e.x = px(e.slot);
+            e.y = floorY - 64;
+        }
+        if (e.kind == 30) {
+            e.phase = 1;   // hovering over the field
+            e.work0 = e.y;
+            e.speed = 0;
+        }
+    }
+}
+
+void BM_Stage1BattlefieldUpdateOnly(benchmark::State& state) {
+    const short stage = CurrentStageId, area = CurrentArea, difficulty = Difficulty;
+    FillPictureTables(false);
+    FillStage1Battlefield();
+    int live = 0;
+    for (const Enemy& e : EnemyPool) live += e.state == StateActive ? 1 : 0;
+    int n = 0;
+    for (auto _ : state) {
+        RunGameFrame();
+        if (++n % 64 == 0) {
+            state.PauseTiming();
+            FillStage1Battlefield();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["active_enemies"] = live;
+    ReportShare(state);
+    CurrentStageId = stage;
+    CurrentArea = area;
+    Difficulty = difficulty;
+    ScriptedInputMode = 0;
+}
+
 BENCHMARK(BM_GameFrameUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MissilesAndRidingPartsUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommonBulletsUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Stage6BossesUpdateOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Stage1BattlefieldUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MapFurnitureUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrozenSceneDraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // The argument is the number of drawing threads (0 the default): with one, the
