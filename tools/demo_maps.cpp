@@ -282,6 +282,9 @@ const char* const Stage12Layout[] = {
     "########################################################################",
 };
 
+// Stage 11: the walkers of area 1. A rifle walker on the open floor, a
+// gatling walker on a raised ledge it steps down from, a rifle walker that
+// drops in from high above, and the beam walker at the right.
 const char* const Stage11Layout[] = {
     "################################################",
     "#..............................................#",
@@ -292,9 +295,9 @@ const char* const Stage11Layout[] = {
     "#..............................................#",
     "#..............................................#",
     "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
+    "#..................#######.....................#",
+    "#..................#######.....................#",
+    "#..................#######.....................#",
     "#..............................................#",
     "B1............................................2C",
     "################################################",
@@ -453,7 +456,13 @@ const DemoSpawn Stage5Spawns[] = {
     {34, 11, 12 + 64, 12, 80 + 30},   // key terminal
     {38, 9, 12 + 192, 48, 0},         // gate for one key (it stands in the column to its right)
 };
-const DemoSpawn Stage11Spawns[] = {{0, 0, -1, 0, 0}};
+// Kinds (band 1): 18 rifle walker, 19 gatling walker, 20 beam walker.
+const DemoSpawn Stage11Spawns[] = {
+    {12, 13, 64 + 18, 0, 1},   // rifle walker on the floor
+    {23, 8, 64 + 19, 0, 1},    // gatling walker on the ledge
+    {34, 2, 64 + 18, 0, 1},    // rifle walker dropping from high above
+    {36, 13, 64 + 20, 0, 1},   // beam walker
+};
 const DemoSpawn Stage8Spawns[] = {{0, 0, -1, 0, 0}};
 const DemoSpawn Stage10Spawns[] = {{0, 0, -1, 0, 0}};
 const DemoSpawn Stage15Spawns[] = {{0, 0, -1, 0, 0}};
