@@ -304,12 +304,15 @@ const char* const Stage11Layout[] = {
     "################################################",
 };
 
+// Stage 16: missile crawlers and pod carriers. One crawler hangs under the
+// top of the stage, another under a low ceiling slab in the middle, from whose
+// edges it does not walk off; two pod carriers float above the floor.
 const char* const Stage16Layout[] = {
     "################################################",
     "#..............................................#",
     "#..............................................#",
     "#..............................................#",
-    "#..............................................#",
+    "#.......................##########.............#",
     "#..............................................#",
     "#..............................................#",
     "#..............................................#",
@@ -475,7 +478,15 @@ const DemoSpawn Stage12Spawns[] = {
     {46, 10, 11, 0, 1},   // beam walker with the sweeping gun
     {64, 10, 11, 3, 1},   // beam walker with the beam cannon
 };
-const DemoSpawn Stage16Spawns[] = {{0, 0, -1, 0, 0}};
+// Kinds: 23 missile crawler (it hangs under the ceiling above its cell),
+// 17 pod carrier; both in band 1 (+ 64), so the player can shoot them and
+// their pods.
+const DemoSpawn Stage16Spawns[] = {
+    {12, 2, 64 + 23, 0, 1},   // under the top of the stage
+    {29, 6, 64 + 23, 0, 1},   // under the slab
+    {20, 6, 64 + 17, 0, 1},
+    {38, 5, 64 + 17, 0, 1},
+};
 // Area kinds: 21 bomb hatch, 22 trooper hatch (parameter 0 melee, 1 light,
 // 2 grenade troopers), 24 wall cannon (its facing attribute gives the way it
 // fires), 25 waterfall (parameter: its height in 64-px pieces), 29 rain storm.
