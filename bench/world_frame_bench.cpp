@@ -663,12 +663,88 @@ void BM_Stage1BattlefieldUpdateOnly(benchmark::State& state) {
     ScriptedInputMode = 0;
 }
 
+// Area 1 on INSANE: the walkers of the area on the floor around the player:
+// beam walkers (seven parts each) in band 1, rifle and gatling walkers (four
+// parts each) in bands 1 to 3 until the part pool is full, the rest hop bombs
+// and troopers; all set up by their routines and Active. They walk to their
+// places and every gun and beam cannon fires within the timed frames; the
+// player cannot be hurt. Every 64 frames the world is built again.
+void FillArea1Walkers() {
+    FillWorld();
+    ResetObjectPoolsState();
+    CurrentStageId = 11;
+    CurrentArea = 1;
+    Difficulty = 3;
+    SetDefaultBalance();
+    PlayerInvulnerableTimer = 30000;
+    constexpr double floorY = 11 * 32.0;
+    PlayerY = floorY - 32;
+    auto px = [](int i) { return 40.0 + (i * 37) % 816; };
+    int parts = 0;
+    for (int band = 1; band < EnemyBandCount; ++band) {
+        for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band]; ++i) {
+            const int n = i - EnemyBandStart[band];
+            if (band == 1 && n < 60 && parts + 7 <= EnemyPartPoolSize) {
+                CreateEnemy(20 + 64 * band, 0, px(i), floorY - 144, 0, -1, -1, 0, 0);
+                parts += 7;
+            } else if (parts + 4 <= EnemyPartPoolSize) {
+                CreateEnemy((n % 2 == 0 ? 18 : 19) + 64 * band, 0, px(i), floorY - 44, 0, -1, -1, 0, 0);
+                parts += 4;
+            } else {
+                CreateEnemy((i % 2 == 0 ? 5 : 0) + 64 * band, 0, px(i), floorY - 24, 0, -1, -1, 0, 0);
+            }
+        }
+    }
+    for (int i = EnemyBandStart[0]; i < EnemyBandEnd[0]; ++i) {
+        CreateEnemy(i % 2 == 0 ? 5 : 0, 0, px(i), floorY - 24, 0, -1, -1, 0, 0);
+    }
+    RunGameFrame();   // their setup
+    PlayerInvulnerableTimer = 30000;
+    // Every gun falls due within the timed frames: up to 47 frames short.
+    for (int i = 0; i < EnemyPartPoolSize; ++i) {
+        EnemyPart& p = EnemyPartPool[i];
+        if (p.state != StateActive) continue;
+        if ((p.kind == 18 && p.frame == 8) || (p.kind == 19 && p.frame >= 8)) {
+            p.timer = BalanceFrames(p.kind == 18 ? 72 : 96, 0) - i % 48;
+        } else if (p.kind == 20 && p.frame == 3) {
+            p.timer = BalanceFrames(56, 0) - i % 48;
+        }
+    }
+}
+
+void BM_Area1WalkersUpdateOnly(benchmark::State& state) {
+    const short stage = CurrentStageId, area = CurrentArea, difficulty = Difficulty;
+    FillPictureTables(false);
+    FillArea1Walkers();
+    int live = 0, walkers = 0;
+    for (const Enemy& e : EnemyPool) {
+        live += e.state == StateActive ? 1 : 0;
+        walkers += e.state == StateActive && e.kind >= 18 && e.kind <= 20 ? 1 : 0;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        RunGameFrame();
+        if (++n % 64 == 0) {
+            state.PauseTiming();
+            FillArea1Walkers();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["active_enemies"] = live;
+    state.counters["walkers"] = walkers;
+    ReportShare(state);
+    CurrentStageId = stage;
+    CurrentArea = area;
+    Difficulty = difficulty;
+}
+
 BENCHMARK(BM_GameFrameUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MissilesAndRidingPartsUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommonBulletsUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Stage6BossesUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Stage1BattlefieldUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MapFurnitureUpdateOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Area1WalkersUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrozenSceneDraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // The argument is the number of drawing threads (0 the default): with one, the
 // time is the whole drawing work of a frame.
