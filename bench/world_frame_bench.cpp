@@ -738,6 +738,74 @@ void BM_Area1WalkersUpdateOnly(benchmark::State& state) {
     Difficulty = difficulty;
 }
 
+// Area 1 on INSANE: missile crawlers (thirteen parts each: two four-piece leg
+// sides and the bay) in band 1 under a ceiling, pod carriers (six pods each)
+// in band 2 until the part pool is full; all set up by their routines and
+// Active. The crawlers walk the ceiling beside the player, and every bay and
+// every carrier's pods attack within the timed frames; the player cannot be
+// hurt. Every 64 frames the world is built again.
+void FillCrawlersAndCarriers() {
+    FillWorld();
+    ResetObjectPoolsState();
+    CurrentStageId = 16;
+    CurrentArea = 1;
+    Difficulty = 3;
+    SetDefaultBalance();
+    PlayerInvulnerableTimer = 30000;
+    for (int c = 0; c < MapWidth; ++c) TerrainMap[0][c] = 1;   // the crawlers' ceiling, y 32
+    auto px = [](int i) { return 40.0 + (i * 37) % 816; };
+    constexpr int CrawlerParts = 13, PodParts = 6;
+    int parts = 0;
+    for (int i = EnemyBandStart[1]; i < EnemyBandEnd[1] && parts + CrawlerParts <= EnemyPartPoolSize / 2; ++i) {
+        CreateEnemy(23 + 64, 0, px(i), 60 + (i * 13) % 100, 0, -1, -1, 0, 0);
+        parts += CrawlerParts;
+    }
+    for (int i = EnemyBandStart[2]; i < EnemyBandEnd[2] && parts + PodParts <= EnemyPartPoolSize; ++i) {
+        CreateEnemy(17 + 128, 0, px(i), 150 + (i * 53) % 110, 0, -1, -1, 0, 0);
+        parts += PodParts;
+    }
+    RunGameFrame();   // their setup
+    PlayerInvulnerableTimer = 30000;
+    // Every attack falls due within the timed frames: the bays' timers and the
+    // carriers' active frames start up to 47 frames short of their intervals.
+    for (int i = 0; i < EnemyPartPoolSize; ++i) {
+        EnemyPart& p = EnemyPartPool[i];
+        if (p.state != StateActive || p.kind != 23 || p.frame != 6) continue;
+        p.timer = BalanceFrames(p.ownerSlot % 5 == 4 ? 72 : 96, 0) - i % 48;
+    }
+    for (Enemy& e : EnemyPool) {
+        if (e.state == StateActive && e.kind == 17) e.activeAge = BalanceFrames(96, 0) - e.slot % 48;
+    }
+}
+
+void BM_Area1CrawlersCarriersUpdateOnly(benchmark::State& state) {
+    const short stage = CurrentStageId, area = CurrentArea, difficulty = Difficulty;
+    FillPictureTables(false);
+    FillCrawlersAndCarriers();
+    int crawlers = 0, carriers = 0, parts = 0;
+    for (const Enemy& e : EnemyPool) {
+        crawlers += e.state == StateActive && e.kind == 23 ? 1 : 0;
+        carriers += e.state == StateActive && e.kind == 17 ? 1 : 0;
+    }
+    for (const EnemyPart& p : EnemyPartPool) parts += p.state != StateFree ? 1 : 0;
+    int n = 0;
+    for (auto _ : state) {
+        RunGameFrame();
+        if (++n % 64 == 0) {
+            state.PauseTiming();
+            FillCrawlersAndCarriers();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["crawlers"] = crawlers;
+    state.counters["carriers"] = carriers;
+    state.counters["parts"] = parts;
+    ReportShare(state);
+    CurrentStageId = stage;
+    CurrentArea = area;
+    Difficulty = difficulty;
+}
+
 BENCHMARK(BM_GameFrameUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MissilesAndRidingPartsUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommonBulletsUpdateOnly)->Unit(benchmark::kMicrosecond);
@@ -745,6 +813,7 @@ BENCHMARK(BM_Stage6BossesUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Stage1BattlefieldUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MapFurnitureUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Area1WalkersUpdateOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Area1CrawlersCarriersUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrozenSceneDraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // The argument is the number of drawing threads (0 the default): with one, the
 // time is the whole drawing work of a frame.
