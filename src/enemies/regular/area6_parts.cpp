@@ -2,10 +2,7 @@
 
 #include "world/object_pools.h"
 
-void PartArea6MechWalker(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
+// PartArea6MechWalker lives with the mech walker it serves, in area1_mech_walker.cpp.
 
 void PartArea6PopupTurretGun(EnemyPart* part) {
     // Placeholder until this kind is built: it only finishes its setup.
