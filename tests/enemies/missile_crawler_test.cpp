@@ -251,6 +251,36 @@ TEST(MissileCrawlerTest, BrakesToAStandFromTheLaunchTriggerUntilTheSequenceEnds)
     EXPECT_TRUE(walkedOn);
 }
 
+TEST(MissileCrawlerTest, WaterUnderItsBoxKillsItAndAHurtingBandWearsItDown) {
+    struct Case {
+        const char* what;
+        short tile;
+        bool dies;
+    } const cases[] = {{"water band", 79, true}, {"hurting band", 77, false}, {"nothing", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoutineHarness h;
+        // The player 256 px to its right: it stays where it hangs, in the
+        // middle of a cell, where a vertical band crosses its box.
+        Enemy* e = h.Start(Crawler(464, 150, 720));
+        ASSERT_NE(e, nullptr);
+        BuildCeiling();
+        TerrainMap[4][14] = c.tile;   // the cell of its body, y 128-160
+        int dyingFrame = -1;
+        for (int i = 1; i <= 40 && dyingFrame < 0; ++i) {
+            const RoutineFrame& f = Step(h);
+            if (f.enemy.state != StateActive) dyingFrame = i;
+        }
+        if (c.dies) {
+            EXPECT_EQ(dyingFrame, 2) << "in its first frame hanging there";
+        } else {
+            EXPECT_EQ(dyingFrame, -1);
+            // 8 hit points on every fourth frame of its age: ages 4 to 36 in its first 40 frames.
+            EXPECT_EQ(e->hitPoints, c.tile == 0 ? 360 : 360 - 8 * 9);
+        }
+    }
+}
+
 TEST(MissileCrawlerTest, KilledItFallsWithPuffsAndBurstsWhereItLands) {
     RoutineHarness h;
     Enemy* e = h.Start(Crawler(448, 150, 200));
