@@ -806,6 +806,78 @@ void BM_Area1CrawlersCarriersUpdateOnly(benchmark::State& state) {
     Difficulty = difficulty;
 }
 
+// Areas 1 and 6 on INSANE: mech walkers (fourteen parts each) on the floor
+// in bands 1 to 3 until the part pool is full, the rest troopers, plus the
+// area bullets in flight: area 1 straight shots, and in area 6 the
+// stop-and-aim shots. All set up by their routines and Active; every gun
+// falls due within the timed frames and the player cannot be hurt. Every 64
+// frames the world is built again.
+void FillMechWalkers(short area) {
+    FillWorld();
+    ResetObjectPoolsState();
+    CurrentStageId = area == 1 ? 18 : 501;
+    CurrentArea = area;
+    Difficulty = 3;
+    SetDefaultBalance();
+    PlayerInvulnerableTimer = 30000;
+    constexpr double floorY = 11 * 32.0;
+    PlayerY = floorY - 32;
+    auto px = [](int i) { return 40.0 + (i * 37) % 816; };
+    int parts = 0;
+    for (int band = 1; band < EnemyBandCount; ++band) {
+        for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band]; ++i) {
+            if (parts + 14 <= EnemyPartPoolSize) {
+                CreateEnemy(16 + 64 * band, 0, px(i), floorY - 144, 0, -1, -1, 0, 0);
+                parts += 14;
+            } else {
+                CreateEnemy(0 + 64 * band, 0, px(i), floorY - 24, 0, -1, -1, 0, 0);
+            }
+        }
+    }
+    const int bulletKind = area == 1 ? 16 : 17;
+    for (int i = 0; i < EnemyBulletPoolSize / 2; ++i) {
+        FireEnemyBullet(bulletKind, static_cast<short>(i % 2), 1, 0, static_cast<short>(i % 5), 40.0 + (i * 37) % 816,
+                        30.0 + (i * 53) % 300, 3.2, (i * 149) % 1024, -1, 0);
+    }
+    RunGameFrame();   // their setup
+    PlayerInvulnerableTimer = 30000;
+    // Every gun falls due within the timed frames: up to 47 frames short.
+    for (int i = 0; i < EnemyPartPoolSize; ++i) {
+        EnemyPart& p = EnemyPartPool[i];
+        if (p.state == StateActive && p.kind == 16 && p.frame == 7)
+            p.timer = BalanceFrames(area == 1 ? 128 : 96, 0) - i % 48;
+    }
+}
+
+void BM_MechWalkersUpdateOnly(benchmark::State& state) {
+    const short stage = CurrentStageId, area = CurrentArea, difficulty = Difficulty;
+    const short which = static_cast<short>(state.range(0));
+    FillPictureTables(false);
+    FillMechWalkers(which);
+    int live = 0, walkers = 0, bullets = 0;
+    for (const Enemy& e : EnemyPool) {
+        live += e.state == StateActive ? 1 : 0;
+        walkers += e.state == StateActive && e.kind == 16 ? 1 : 0;
+    }
+    for (const EnemyBullet& b : EnemyBulletPool) bullets += b.state == StateActive ? 1 : 0;
+    int n = 0;
+    for (auto _ : state) {
+        RunGameFrame();
+        if (++n % 64 == 0) {
+            state.PauseTiming();
+            FillMechWalkers(which);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["active_enemies"] = live;
+    state.counters["mech_walkers"] = walkers;
+    state.counters["bullets"] = bullets;
+    ReportShare(state);
+    CurrentStageId = stage;
+    CurrentArea = area;
+    Difficulty = difficulty;
+}
+
 BENCHMARK(BM_GameFrameUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MissilesAndRidingPartsUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommonBulletsUpdateOnly)->Unit(benchmark::kMicrosecond);
@@ -813,6 +885,8 @@ BENCHMARK(BM_Stage6BossesUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Stage1BattlefieldUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MapFurnitureUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Area1WalkersUpdateOnly)->Unit(benchmark::kMicrosecond);
+// The argument is the area: 1 with its straight shots, 6 with its stop-and-aim shots.
+BENCHMARK(BM_MechWalkersUpdateOnly)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Area1CrawlersCarriersUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrozenSceneDraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // The argument is the number of drawing threads (0 the default): with one, the
