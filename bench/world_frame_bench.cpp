@@ -10,6 +10,8 @@
 //   BM_WholeFrame           RunGameFrame and PresentFrame without its wait: the
 //                           frame as the player gets it, stretched and on the window;
 //   BM_WholeFrameWorstOf600 600 whole frames, reporting the slowest;
+//   BM_HeavyWalkersUpdateOnly  the update-only frame with as many missile and
+//                           beam walkers as the part pool holds, walking and attacking;
 //   BM_MissilesAndRidingPartsUpdateOnly  the update-only frame with the missile
 //                           pool full of common missiles in flight and the parts
 //                           all followers, jet flames and dash glows;
@@ -894,6 +896,67 @@ BENCHMARK(BM_FrozenSceneDraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_GameFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_WholeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_WholeFrameWorstOf600)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The heavy walkers on the floor of the view: missile walkers (nineteen parts
+// each) and beam walkers with the sweeping gun or the beam cannon (seven
+// each) in bands 0 to 3 until the part pool is full, all set up by their
+// routines and Active; they walk, pose their legs, and every launcher, gun
+// and cannon falls due within the timed frames; the player cannot be hurt.
+// Every 64 frames the world is built again, since missiles pile up.
+void FillHeavyWalkers() {
+    FillWorld();
+    ResetObjectPoolsState();
+    CurrentStageId = 12;
+    CurrentArea = 1;
+    Difficulty = 1;
+    SetDefaultBalance();
+    PlayerInvulnerableTimer = 30000;
+    int parts = 0;
+    int n = 0;
+    for (int band = 0; band < EnemyBandCount; ++band) {
+        for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band]; ++i, ++n) {
+            const bool missile = n % 3 == 0;
+            const int need = missile ? 19 : 7;
+            if (parts + need > EnemyPartPoolSize) break;
+            parts += need;
+            const double x = 40.0 + (n * 37) % 816;
+            CreateEnemy((missile ? 10 : 11) + 64 * band, static_cast<short>(missile ? 0 : (n % 3 == 1 ? 0 : 3)), x,
+                        212.0, 0, -1, -1, 0, 0);
+        }
+    }
+    RunGameFrame();   // their setup
+    PlayerInvulnerableTimer = 30000;
+    for (int i = 0; i < EnemyPartPoolSize; ++i) {
+        EnemyPart& p = EnemyPartPool[i];
+        if (p.state != StateActive) continue;
+        if (p.kind == 10 && p.frame == 9) p.timer = BalanceFrames(80, 0) - i % 48;
+        if (p.kind == 11 && (p.frame == 3 || p.frame == 7)) p.timer = BalanceFrames(56, 0) - i % 48;
+    }
+}
+
+void BM_HeavyWalkersUpdateOnly(benchmark::State& state) {
+    const short stage = CurrentStageId, area = CurrentArea, difficulty = Difficulty;
+    FillPictureTables(false);
+    FillHeavyWalkers();
+    int live = 0;
+    for (const Enemy& e : EnemyPool) live += e.state == StateActive ? 1 : 0;
+    int n = 0;
+    for (auto _ : state) {
+        RunGameFrame();
+        if (++n % 64 == 0) {
+            state.PauseTiming();
+            FillHeavyWalkers();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["active_enemies"] = live;
+    ReportShare(state);
+    CurrentStageId = stage;
+    CurrentArea = area;
+    Difficulty = difficulty;
+}
+
+BENCHMARK(BM_HeavyWalkersUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
