@@ -262,7 +262,8 @@ std::vector<std::string> OpeningBattlefieldRows() {
 // enemies: 26 -> 12, and 30 -> 11 -> 16 -> 17 -> 18.
 // Stage 12: the heavy walkers. A long floor with room for their legs: a
 // missile walker, a beam walker with the sweeping gun and one with the beam
-// cannon (the second look) come on as the view moves right.
+// cannon (the second look) come on as the view moves right. A stage start
+// (checkpoint 0) beside the door lets a game or a replay begin here.
 const char* const Stage12Layout[] = {
     "########################################################################",
     "#......................................................................#",
@@ -277,7 +278,7 @@ const char* const Stage12Layout[] = {
     "#......................................................................#",
     "#......................................................................#",
     "#......................................................................#",
-    "B1.....................................................................#",
+    "B1..0..................................................................#",
     "########################################################################",
     "########################################################################",
 };
@@ -471,12 +472,13 @@ const DemoSpawn Stage10Spawns[] = {{0, 0, -1, 0, 0}};
 const DemoSpawn Stage15Spawns[] = {{0, 0, -1, 0, 0}};
 const DemoSpawn Stage30Spawns[] = {{0, 0, -1, 0, 0}};
 // Kinds: 10 missile walker, 11 beam walker (parameter 0 the sweeping gun, any
-// other the beam cannon and the second look). They stand in row 10 so that
-// their setup finds the floor below their legs.
+// other the beam cannon and the second look), in band 1 (+ 64): band 0 enemies
+// cannot be shot. They stand in row 10 so that their setup finds the floor
+// below their legs.
 const DemoSpawn Stage12Spawns[] = {
-    {26, 10, 10, 0, 1},   // missile walker
-    {46, 10, 11, 0, 1},   // beam walker with the sweeping gun
-    {64, 10, 11, 3, 1},   // beam walker with the beam cannon
+    {26, 10, 10 + 64, 0, 1},   // missile walker
+    {46, 10, 11 + 64, 0, 1},   // beam walker with the sweeping gun
+    {64, 10, 11 + 64, 3, 1},   // beam walker with the beam cannon
 };
 // Kinds: 23 missile crawler (it hangs under the ceiling above its cell),
 // 17 pod carrier; both in band 1 (+ 64), so the player can shoot them and
