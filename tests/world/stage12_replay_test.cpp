@@ -1,0 +1,104 @@
+// Demo stage 12 replayed from its fixture: the player fights the heavy walkers,
+// the same input gives the same game state every time, and it matches the
+// recorded checksums.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "demo_data/demo_files.h"
+#include "shell/progress.h"
+#include "shell/stage_flow.h"
+#include "shell/stage_loading.h"
+#include "support/headless_runner.h"
+#include "support/replay_fixture.h"
+#include "support/work_dir.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+#include "world/weapons.h"
+
+namespace {
+
+const std::string FixturePath = std::string(QUELVARIS_FIXTURES_DIR) + "/replay/stage12_heavy_walkers.txt";
+
+struct FightWatch {
+    int grantFrame = -1;
+    int stageFrames = 0;
+    bool walkerHurt = false;
+    bool walkerFell = false;
+    int lowestPlayerHp = 1 << 30;
+    std::set<int> enemyKinds;
+    std::set<int> bulletKinds;
+    std::set<int> missileKinds;
+};
+FightWatch Watch;
+
+void OnFrame(int frame) {
+    if (StageAssetsLoaded == 0 || CurrentStageId != 12) return;
+    ++Watch.stageFrames;
+    if (frame == Watch.grantFrame) {
+        for (int w = 0; w < WeaponCount; ++w) {
+            WeaponLevel[w] = 2;
+            WeaponEnergy[w] = static_cast<short>(WeaponMaxEnergyTable[w] > 0 ? WeaponMaxEnergyTable[w] : 0);
+        }
+    }
+    for (const Enemy& e : EnemyPool) {
+        if (e.state == StateFree || e.state == StateNew) continue;
+        Watch.enemyKinds.insert(e.kind);
+        if ((e.kind == 10 || e.kind == 11) && e.hitPoints < e.maxHitPoints) Watch.walkerHurt = true;
+        if ((e.kind == 10 || e.kind == 11) && e.state >= 4) Watch.walkerFell = true;
+    }
+    for (const EnemyBullet& b : EnemyBulletPool) {
+        if (b.state != StateFree) Watch.bulletKinds.insert(b.kind);
+    }
+    for (const Missile& m : MissilePool) {
+        if (m.state != StateFree) Watch.missileKinds.insert(m.kind);
+    }
+    if (PlayerHp < Watch.lowestPlayerHp) Watch.lowestPlayerHp = PlayerHp;
+}
+
+HeadlessResult RunReplay(const ReplayFixture& f) {
+    ScopedWorkDir dir;
+    EXPECT_EQ(WriteDemoData(dir.Path()), 0);
+    Watch = FightWatch{};
+    Watch.grantFrame = f.grantFrame;
+    HeadlessRun run;
+    run.frames = f.frames;
+    run.events = f.events;
+    run.checksumInterval = f.interval;
+    run.startStageId = static_cast<short>(f.stage);
+    run.difficulty = static_cast<short>(f.difficulty);
+    run.onFrame = OnFrame;
+    return RunHeadless(run);
+}
+
+TEST(Stage12ReplayTest, TheHeavyWalkerFightReplaysToTheRecordedChecksums) {
+    ReplayFixture fixture;
+    ASSERT_TRUE(ReadReplayFixture(FixturePath, &fixture)) << FixturePath;
+    const HeadlessResult first = RunReplay(fixture);
+    const FightWatch firstWatch = Watch;
+    const HeadlessResult second = RunReplay(fixture);
+    EXPECT_EQ(first.exitCode, 0);
+    ASSERT_EQ(first.checksums.size(), static_cast<size_t>((fixture.frames - 1) / fixture.interval + 1));
+    EXPECT_EQ(FirstMismatchFrame(first.checksums, second, fixture.interval), -1) << "the same input replays differently";
+
+    // What the replay is about: a fight with the walkers.
+    EXPECT_GT(firstWatch.stageFrames, fixture.frames - 20) << "it stays on stage 12";
+    for (int kind : {10, 11}) EXPECT_EQ(firstWatch.enemyKinds.count(kind), 1u) << "enemy kind " << kind;
+    EXPECT_TRUE(firstWatch.walkerHurt) << "the player's shots hurt a walker";
+    EXPECT_TRUE(firstWatch.walkerFell) << "and bring one down";
+    EXPECT_LT(firstWatch.lowestPlayerHp, 300) << "and the walkers hurt the player";
+    EXPECT_EQ(firstWatch.missileKinds.count(0), 1u) << "the launcher's homing missiles";
+    EXPECT_EQ(firstWatch.bulletKinds.count(1), 1u) << "the sweeping gun's shots";
+
+    if (std::getenv("QUELVARIS_RECORD_REPLAY") != nullptr) {
+        ASSERT_TRUE(WriteReplayFixture(FixturePath, fixture, first.checksums));
+        GTEST_SKIP() << "recorded " << first.checksums.size() << " checksums into " << FixturePath;
+    }
+    ASSERT_FALSE(fixture.checksums.empty()) << "no recorded checksums: run once with QUELVARIS_RECORD_REPLAY=1";
+    const int mismatch = FirstMismatchFrame(fixture.checksums, first, fixture.interval);
+    EXPECT_EQ(mismatch, -1) << "the replay first differs from the recording at frame " << mismatch;
+}
+
+}  // namespace
