@@ -492,14 +492,15 @@ const DemoSpawn Stage16Spawns[] = {
 // Area kinds: 21 bomb hatch, 22 trooper hatch (parameter 0 melee, 1 light,
 // 2 grenade troopers), 24 wall cannon (its facing attribute gives the way it
 // fires), 25 waterfall (parameter: its height in 64-px pieces), 29 rain storm.
+// The hatches and cannons are in band 1 (64 + kind), the scenery in band 0.
 // All appear with the stage, from cells that never respawn.
 const DemoSpawn Stage17Spawns[] = {
-    {10, 13, 21, 0, 0},
-    {18, 13, 22, 0, 0},
-    {26, 13, 22, 1, 0},
-    {34, 13, 22, 2, 0},
-    {40, 8, 24, 0, 48 + 8},   // in the pillar's left face, firing left
-    {30, 1, 24, 1, 48 + 4},   // under the ceiling, firing down, half an interval early
+    {10, 13, 64 + 21, 0, 0},
+    {18, 13, 64 + 22, 0, 0},
+    {26, 13, 64 + 22, 1, 0},
+    {34, 13, 64 + 22, 2, 0},
+    {40, 8, 64 + 24, 0, 48 + 8},   // in the pillar's left face, firing left
+    {30, 1, 64 + 24, 1, 48 + 4},   // under the ceiling, firing down, half an interval early
     {6, 1, 25, 4, 0},
     {2, 2, 29, 0, 0},
 };
@@ -519,22 +520,23 @@ const DemoSpawn Stage6Spawns[] = {{30, 4, 94, 0, 0}, {9, 12, 96, 0, 0}, {44, 12,
 // Kinds: 4 dive bomber (parameter 0-3 drone, 4-7 carrier), 5 hop bomb,
 // 6 mortar battery (0 wall gun, 1 battery), 7 gun flyer (0-7 small, 8-11
 // medium, 12 and up large), 9 popup turret (0 small, 1 large).
+// All in band 1 (64 + kind), so that they can be shot and hurt the player.
 // The emplacements and the gun flyers have a facing attribute (an
 // emplacement's direction out of the wall) and appear with the stage; the
 // others appear as the view comes near.
 const DemoSpawn Stage7Spawns[] = {
-    {26, 7, 6, 0, 48 + 8},    // wall gun on the pillar's left face, facing left
-    {19, 7, 9, 0, 48 + 4},    // small popup turret under the ceiling block, facing down
-    {46, 10, 9, 1, 48 + 8},   // large popup turret in the right wall, facing left
-    {36, 13, 6, 1, 48},       // mortar battery on the floor
-    {20, 3, 4, 0, 1},         // dive drones
-    {32, 4, 4, 1, 1},
-    {40, 2, 4, 4, 1},         // bomb carrier
-    {12, 13, 5, 0, 1},        // hop bombs
-    {42, 13, 5, 0, 1},
-    {8, 3, 7, 0, 48},         // gun flyers: small, medium and large
-    {24, 2, 7, 8, 48},
-    {44, 4, 7, 12, 48},
+    {26, 7, 64 + 6, 0, 48 + 8},    // wall gun on the pillar's left face, facing left
+    {19, 7, 64 + 9, 0, 48 + 4},    // small popup turret under the ceiling block, facing down
+    {46, 10, 64 + 9, 1, 48 + 8},   // large popup turret in the right wall, facing left
+    {36, 13, 64 + 6, 1, 48},       // mortar battery on the floor
+    {20, 3, 64 + 4, 0, 1},         // dive drones
+    {32, 4, 64 + 4, 1, 1},
+    {40, 2, 64 + 4, 4, 1},         // bomb carrier
+    {12, 13, 64 + 5, 0, 1},        // hop bombs
+    {42, 13, 64 + 5, 0, 1},
+    {8, 3, 64 + 7, 0, 48},         // gun flyers: small, medium and large
+    {24, 2, 64 + 7, 8, 48},
+    {44, 4, 64 + 7, 12, 48},
 };
 // The stage 1 opening (attribute 0: made in the stage's first frame): the scene
 // object (kind 32, band 0) stands on the ground; the cyborgs (kind 36, band 2,
