@@ -368,6 +368,8 @@ const char* const Stage18Layout[] = {
 };
 
 // The moving walls and the boss of area 1: 13 -> (right ledge door) 8 -> 15 -> 10.
+// Stage 8: shuttle walls that sweep across and up and down the way, and a
+// crusher that slams onto the floor when the player comes under it.
 const char* const Stage8Layout[] = {
     "################################################",
     "#..............................................#",
@@ -387,6 +389,7 @@ const char* const Stage8Layout[] = {
     "################################################",
 };
 
+// Stage 15: faster shuttle walls.
 const char* const Stage15Layout[] = {
     "################################################",
     "#..............................................#",
@@ -467,10 +470,22 @@ const DemoSpawn Stage11Spawns[] = {
     {34, 2, 64 + 18, 0, 1},    // rifle walker dropping from high above
     {36, 13, 64 + 20, 0, 1},   // beam walker
 };
-const DemoSpawn Stage8Spawns[] = {{0, 0, -1, 0, 0}};
+// Stage kinds of stages 8, 15 and 30: 30 shuttle wall (parameter: faster and
+// with shorter rests), 31 crusher wall (parameter: columns), in band 1 (64 +
+// kind), since band 0 is not solid to the player; the facing attribute gives
+// the way it moves, and they appear with the stage.
+const DemoSpawn Stage8Spawns[] = {
+    {10, 4, 64 + 30, 0, 48},       // across, 256 px to the right
+    {20, 7, 64 + 31, 1, 48 + 4},   // a crusher whose slam line lies on the floor
+    {34, 2, 64 + 30, 1, 48 + 4},   // up and down across the way
+};
 const DemoSpawn Stage10Spawns[] = {{0, 0, -1, 0, 0}};
-const DemoSpawn Stage15Spawns[] = {{0, 0, -1, 0, 0}};
-const DemoSpawn Stage30Spawns[] = {{0, 0, -1, 0, 0}};
+const DemoSpawn Stage15Spawns[] = {
+    {8, 3, 64 + 30, 2, 48},
+    {26, 2, 64 + 30, 4, 48 + 4},
+    {38, 7, 64 + 31, 2, 48 + 4},
+};
+const DemoSpawn Stage30Spawns[] = {{20, 1, 64 + 30, 0, 48}};   // a shuttle wall high over the corridor
 // Kinds: 10 missile walker, 11 beam walker (parameter 0 the sweeping gun, any
 // other the beam cannon and the second look), in band 1 (+ 64): band 0 enemies
 // cannot be shot. They stand in row 10 so that their setup finds the floor
