@@ -16,7 +16,6 @@
 #include "support/headless_runner.h"
 #include "support/replay_fixture.h"
 #include "support/work_dir.h"
-#include "world/weapons.h"
 
 namespace {
 
@@ -25,10 +24,7 @@ int GrantFrame = -1;
 // The replay's weapon grant, as the replay test makes it.
 void OnFrame(int frame) {
     if (StageAssetsLoaded == 0 || frame != GrantFrame) return;
-    for (int w = 0; w < WeaponCount; ++w) {
-        WeaponLevel[w] = 2;
-        WeaponEnergy[w] = static_cast<short>(WeaponMaxEnergyTable[w] > 0 ? WeaponMaxEnergyTable[w] : 0);
-    }
+    GrantReplayWeapons();
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "shell/progress.h"
+#include "world/weapons.h"
+
 bool ReadReplayFixture(const std::string& path, ReplayFixture* out) {
     std::ifstream in(path);
     if (!in) return false;
@@ -45,4 +48,11 @@ bool WriteReplayFixture(const std::string& path, const ReplayFixture& fixture,
         out << "checksum " << i * fixture.interval << " " << value << "\n";
     }
     return static_cast<bool>(out);
+}
+
+void GrantReplayWeapons() {
+    for (int w = 0; w < WeaponCount; ++w) {
+        WeaponLevel[w] = 2;
+        WeaponEnergy[w] = static_cast<short>(WeaponMaxEnergyTable[w] > 0 ? WeaponMaxEnergyTable[w] : 0);
+    }
 }

@@ -28,3 +28,6 @@ bool ReadReplayFixture(const std::string& path, ReplayFixture* out);
 // recorded state (frame i x interval). False when the file cannot be written.
 bool WriteReplayFixture(const std::string& path, const ReplayFixture& fixture,
                         const std::vector<std::uint32_t>& checksums);
+
+// The fixture's "grant" frame: every weapon at level 2 with full energy.
+void GrantReplayWeapons();

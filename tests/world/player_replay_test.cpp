@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -12,13 +11,13 @@
 #include "shell/progress.h"
 #include "shell/stage_flow.h"
 #include "support/headless_runner.h"
+#include "support/replay_checks.h"
 #include "support/replay_fixture.h"
 #include "support/work_dir.h"
 #include "world/difficulty.h"
 #include "world/map_layers.h"
 #include "world/player.h"
 #include "world/player_shots.h"
-#include "world/weapons.h"
 
 namespace {
 
@@ -44,10 +43,7 @@ void OnReplayFrame(int frame) {
     }
     if (CurrentStageId > 0) Watch.lastStage = CurrentStageId;
     if (frame == Watch.grantFrame) {
-        for (int w = 0; w < WeaponCount; ++w) {
-            WeaponLevel[w] = 2;
-            WeaponEnergy[w] = static_cast<short>(WeaponMaxEnergyTable[w] > 0 ? WeaponMaxEnergyTable[w] : 0);
-        }
+        GrantReplayWeapons();
     }
     for (const PlayerShot& s : PlayerShots) {
         if (s.state != 0) Watch.kindsSeen.insert(s.kind);
@@ -58,18 +54,9 @@ void OnReplayFrame(int frame) {
 }
 
 HeadlessResult RunReplay(const ReplayFixture& f) {
-    ScopedWorkDir dir;
-    EXPECT_EQ(WriteDemoData(dir.Path()), 0);
     Watch = ReplayWatch{};
     Watch.grantFrame = f.grantFrame;
-    HeadlessRun run;
-    run.frames = f.frames;
-    run.events = f.events;
-    run.checksumInterval = f.interval;
-    run.startStageId = static_cast<short>(f.stage);
-    run.difficulty = static_cast<short>(f.difficulty);
-    run.onFrame = OnReplayFrame;
-    return RunHeadless(run);
+    return RunReplayFixture(f, OnReplayFrame);
 }
 
 TEST(PlayerReplayTest, TheDemoStageScriptReplaysToTheRecordedChecksums) {
@@ -78,9 +65,7 @@ TEST(PlayerReplayTest, TheDemoStageScriptReplaysToTheRecordedChecksums) {
     const HeadlessResult first = RunReplay(fixture);
     const ReplayWatch firstWatch = Watch;
     const HeadlessResult second = RunReplay(fixture);
-    EXPECT_EQ(first.exitCode, 0);
-    ASSERT_EQ(first.checksums.size(), static_cast<size_t>((fixture.frames - 1) / fixture.interval + 1));
-    EXPECT_EQ(FirstMismatchFrame(first.checksums, second, fixture.interval), -1) << "the same input replays differently";
+    ASSERT_NO_FATAL_FAILURE(ExpectReplaysAlike(fixture, first, second));
 
     EXPECT_EQ(firstWatch.firstStage, fixture.stage);
     EXPECT_EQ(firstWatch.firstDifficulty, fixture.difficulty);
@@ -94,13 +79,7 @@ TEST(PlayerReplayTest, TheDemoStageScriptReplaysToTheRecordedChecksums) {
         EXPECT_EQ(firstWatch.kindsSeen.count(kind), 1u) << "shot kind " << kind << " never appeared";
     }
 
-    if (std::getenv("QUELVARIS_RECORD_REPLAY") != nullptr) {
-        ASSERT_TRUE(WriteReplayFixture(FixturePath, fixture, first.checksums));
-        GTEST_SKIP() << "recorded " << first.checksums.size() << " checksums into " << FixturePath;
-    }
-    ASSERT_FALSE(fixture.checksums.empty()) << "no recorded checksums: run once with QUELVARIS_RECORD_REPLAY=1";
-    const int mismatch = FirstMismatchFrame(fixture.checksums, first, fixture.interval);
-    EXPECT_EQ(mismatch, -1) << "the replay first differs from the recording at frame " << mismatch;
+    RecordOrCompareReplay(FixturePath, fixture, first);
 }
 
 // The stage restarts at its checkpoint once the death sequence has run 64 frames.

@@ -3,20 +3,17 @@
 // recorded checksums.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 
-#include "demo_data/demo_files.h"
 #include "shell/progress.h"
 #include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "support/headless_runner.h"
+#include "support/replay_checks.h"
 #include "support/replay_fixture.h"
-#include "support/work_dir.h"
 #include "world/object_pools.h"
 #include "world/player.h"
-#include "world/weapons.h"
 
 namespace {
 
@@ -38,10 +35,7 @@ void OnFrame(int frame) {
     if (StageAssetsLoaded == 0 || CurrentStageId != 12) return;
     ++Watch.stageFrames;
     if (frame == Watch.grantFrame) {
-        for (int w = 0; w < WeaponCount; ++w) {
-            WeaponLevel[w] = 2;
-            WeaponEnergy[w] = static_cast<short>(WeaponMaxEnergyTable[w] > 0 ? WeaponMaxEnergyTable[w] : 0);
-        }
+        GrantReplayWeapons();
     }
     for (const Enemy& e : EnemyPool) {
         if (e.state == StateFree || e.state == StateNew) continue;
@@ -59,18 +53,9 @@ void OnFrame(int frame) {
 }
 
 HeadlessResult RunReplay(const ReplayFixture& f) {
-    ScopedWorkDir dir;
-    EXPECT_EQ(WriteDemoData(dir.Path()), 0);
     Watch = FightWatch{};
     Watch.grantFrame = f.grantFrame;
-    HeadlessRun run;
-    run.frames = f.frames;
-    run.events = f.events;
-    run.checksumInterval = f.interval;
-    run.startStageId = static_cast<short>(f.stage);
-    run.difficulty = static_cast<short>(f.difficulty);
-    run.onFrame = OnFrame;
-    return RunHeadless(run);
+    return RunReplayFixture(f, OnFrame);
 }
 
 TEST(Stage12ReplayTest, TheHeavyWalkerFightReplaysToTheRecordedChecksums) {
@@ -79,9 +64,7 @@ TEST(Stage12ReplayTest, TheHeavyWalkerFightReplaysToTheRecordedChecksums) {
     const HeadlessResult first = RunReplay(fixture);
     const FightWatch firstWatch = Watch;
     const HeadlessResult second = RunReplay(fixture);
-    EXPECT_EQ(first.exitCode, 0);
-    ASSERT_EQ(first.checksums.size(), static_cast<size_t>((fixture.frames - 1) / fixture.interval + 1));
-    EXPECT_EQ(FirstMismatchFrame(first.checksums, second, fixture.interval), -1) << "the same input replays differently";
+    ASSERT_NO_FATAL_FAILURE(ExpectReplaysAlike(fixture, first, second));
 
     // What the replay is about: a fight with the walkers.
     EXPECT_GT(firstWatch.stageFrames, fixture.frames - 20) << "it stays on stage 12";
@@ -92,13 +75,7 @@ TEST(Stage12ReplayTest, TheHeavyWalkerFightReplaysToTheRecordedChecksums) {
     EXPECT_EQ(firstWatch.missileKinds.count(0), 1u) << "the launcher's homing missiles";
     EXPECT_EQ(firstWatch.bulletKinds.count(1), 1u) << "the sweeping gun's shots";
 
-    if (std::getenv("QUELVARIS_RECORD_REPLAY") != nullptr) {
-        ASSERT_TRUE(WriteReplayFixture(FixturePath, fixture, first.checksums));
-        GTEST_SKIP() << "recorded " << first.checksums.size() << " checksums into " << FixturePath;
-    }
-    ASSERT_FALSE(fixture.checksums.empty()) << "no recorded checksums: run once with QUELVARIS_RECORD_REPLAY=1";
-    const int mismatch = FirstMismatchFrame(fixture.checksums, first, fixture.interval);
-    EXPECT_EQ(mismatch, -1) << "the replay first differs from the recording at frame " << mismatch;
+    RecordOrCompareReplay(FixturePath, fixture, first);
 }
 
 }  // namespace

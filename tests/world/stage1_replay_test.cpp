@@ -3,18 +3,16 @@
 // matches the recorded checksums.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 
-#include "demo_data/demo_files.h"
 #include "demo_maps.h"
 #include "shell/input.h"
 #include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "support/headless_runner.h"
+#include "support/replay_checks.h"
 #include "support/replay_fixture.h"
-#include "support/work_dir.h"
 #include "world/object_pools.h"
 
 namespace {
@@ -44,18 +42,10 @@ void OnFrame(int) {
 }
 
 HeadlessResult RunReplay(const ReplayFixture& f) {
-    ScopedWorkDir dir;
-    EXPECT_EQ(WriteDemoData(dir.Path()), 0);
-    EXPECT_EQ(WriteOpeningBattlefieldMap(dir.Path().c_str()), 0);
     Watch = FieldWatch{};
-    HeadlessRun run;
-    run.frames = f.frames;
-    run.events = f.events;
-    run.checksumInterval = f.interval;
-    run.startStageId = static_cast<short>(f.stage);
-    run.difficulty = static_cast<short>(f.difficulty);
-    run.onFrame = OnFrame;
-    return RunHeadless(run);
+    return RunReplayFixture(f, OnFrame, [](const std::string& dir) {
+        EXPECT_EQ(WriteOpeningBattlefieldMap(dir.c_str()), 0);
+    });
 }
 
 TEST(Stage1ReplayTest, TheOpeningReplaysToTheRecordedChecksums) {
@@ -64,9 +54,7 @@ TEST(Stage1ReplayTest, TheOpeningReplaysToTheRecordedChecksums) {
     const HeadlessResult first = RunReplay(fixture);
     const FieldWatch firstWatch = Watch;
     const HeadlessResult second = RunReplay(fixture);
-    EXPECT_EQ(first.exitCode, 0);
-    ASSERT_EQ(first.checksums.size(), static_cast<size_t>((fixture.frames - 1) / fixture.interval + 1));
-    EXPECT_EQ(FirstMismatchFrame(first.checksums, second, fixture.interval), -1) << "the same input replays differently";
+    ASSERT_NO_FATAL_FAILURE(ExpectReplaysAlike(fixture, first, second));
 
     // What the replay is about: the opening played to the release, then the player free on the field.
     EXPECT_GT(firstWatch.stageFrames, fixture.frames - 20) << "it stays on stage 1";
@@ -77,13 +65,7 @@ TEST(Stage1ReplayTest, TheOpeningReplaysToTheRecordedChecksums) {
     // The walker's cannon shots.
     EXPECT_EQ(firstWatch.bulletKinds.count(1), 1u);
 
-    if (std::getenv("QUELVARIS_RECORD_REPLAY") != nullptr) {
-        ASSERT_TRUE(WriteReplayFixture(FixturePath, fixture, first.checksums));
-        GTEST_SKIP() << "recorded " << first.checksums.size() << " checksums into " << FixturePath;
-    }
-    ASSERT_FALSE(fixture.checksums.empty()) << "no recorded checksums: run once with QUELVARIS_RECORD_REPLAY=1";
-    const int mismatch = FirstMismatchFrame(fixture.checksums, first, fixture.interval);
-    EXPECT_EQ(mismatch, -1) << "the replay first differs from the recording at frame " << mismatch;
+    RecordOrCompareReplay(FixturePath, fixture, first);
 }
 
 }  // namespace
