@@ -15,7 +15,7 @@
 
 namespace {
 
-// Kind 1 is a common trooper whose routine, for now, only finishes its setup.
+// Kind 1 is the rifle trooper: its setup attaches its own part as list B entry 0.
 constexpr int Trooper = 1;
 
 class EnemyUpdateTest : public WorldTest {
@@ -33,11 +33,12 @@ TEST_F(EnemyUpdateTest, RoutineSetsUpANewEnemyAndItsParts) {
     Enemy* e = CreateEnemy(64 + Trooper, 0, 100.0, 100.0, 0, -1, -1, 0, 0);
     ASSERT_NE(e, nullptr);
     AttachPartA(e, 0, 1, 10.0, 0.0, 0, nullptr, 0);
-    AttachPartB(e, 0, 1, 20.0, 0.0, 0, nullptr, 0);
+    AttachPartB(e, 1, 1, 20.0, 0.0, 0, nullptr, 0);
     UpdateEnemy(e, 0);
     EXPECT_EQ(e->state, StateActive);
     EXPECT_EQ(EnemyPartPool[0].state, StateActive) << "parts run after their owner";
     EXPECT_EQ(EnemyPartPool[1].state, StateActive);
+    EXPECT_EQ(EnemyPartPool[2].state, StateActive) << "the part its setup made ran in the same pass";
     EXPECT_EQ(EnemyCensus[Trooper][0], 1);
     EXPECT_EQ(e->age, 1);
     EXPECT_EQ(e->activeAge, 1);

@@ -275,11 +275,12 @@ void TopUpPools() {
     const auto y = [&] { return PlayerY - 200 + (n * 53) % 260; };
     for (int band = 0; band < 4; ++band) {
         for (n = 0; n < EnemyPoolSize; ++n) {
-            // Two kinds stand out of the crowd, since with them the frames would no
-            // longer be frames of play: a message sign made by code opens its
-            // message window, which freezes the game, and hundreds of moving
-            // platforms around the player crush him, so that the stage restarts.
-            const int kind = n % 30 == 14 || n % 30 == 15 ? 13 : n % 30;
+            // Three kinds stand out of the crowd, since with them the frames would no
+            // longer be frames of play: a message sign made by code, and a map
+            // terminal that the player (knocked about by troopers) walks into,
+            // open a message window, which freezes the game, and hundreds of
+            // moving platforms around the player crush him, so that the stage restarts.
+            const int kind = n % 30 == 12 || n % 30 == 14 || n % 30 == 15 ? 13 : n % 30;
             if (CreateEnemy(kind + 64 * band, 0, x(), y(), 0, -1, -1, 0, 0) == nullptr) break;
         }
     }

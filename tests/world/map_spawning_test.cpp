@@ -170,6 +170,7 @@ TEST_F(MapSpawningTest, KilledMapEnemyComesBackAfterItsTimer) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(RespawnTimerMap[15][7], 998) << "created at 999, then counted down in the same pass";
     e->state = StateActive;
+    e->active = 0;  // its routine stays out of it: only the dispatcher's care of the cell counts here
     UpdateEnemy(e, 0);
     EXPECT_EQ(RespawnTimerMap[15][7], 192);
     e->state = StateFree;

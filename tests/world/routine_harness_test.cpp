@@ -27,14 +27,14 @@ TEST_F(RoutineHarnessTest, RecordRunsThroughTheRealDispatchFrameByFrame) {
     EXPECT_EQ(h.Trace()[0].frame, 1);
     EXPECT_EQ(h.Trace()[2].frame, 3);
     EXPECT_EQ(h.Trace()[2].enemy.age, 3);
-    EXPECT_EQ(h.Trace()[2].enemy.x, 500.0);
+    EXPECT_EQ(h.Trace()[2].enemy.x, e->x) << "the trace holds the record as the frame left it";
     EXPECT_TRUE(h.Trace()[2].bullets.empty());
 }
 
 TEST_F(RoutineHarnessTest, TraceHoldsPartsBulletsAndTheStage) {
     RoutineHarness h;
     RoutineSetup s;
-    s.kindCode = 64 + 1;
+    s.kindCode = 64 + 29;  // no routine in area 6: the record keeps only the parts given here
     s.area = 6;
     s.stageId = 528;
     s.difficulty = 3;

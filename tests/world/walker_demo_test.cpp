@@ -47,6 +47,9 @@ bool SolidAt(double x, double y) {
 }
 
 void OnFrame(int frame) {
+    // The hub's troopers shoot at the player: kept invulnerable, he is not
+    // knocked away from where the script leaves him standing.
+    PlayerInvulnerableTimer = 2;
     if (frame < SpawnFrame || W.lost) return;
     if (W.slot < 0) {
         // Behind the player, feet on the lower corridor's floor.
