@@ -396,10 +396,13 @@ TEST_F(Stage6BossTest, HatchLetsOutTheKindOfItsStageAndParameter) {
         ASSERT_EQ(f.parts.size(), 3u);
         EXPECT_EQ(f.parts[0].kind, 31);
         EXPECT_EQ(f.parts[1].frame, c.inside);
-        h.RunFrames(BalanceFrames(160, 2) + 40);
+        // Seen in the frame it is let out: a trooper walks on to its own place beside the player later.
         int out = -1;
-        for (int i = EnemyBandStart[2]; i < EnemyBandEnd[2]; ++i)
-            if (EnemyPool[i].state != StateFree) out = i;
+        for (int frame = 0; frame < BalanceFrames(160, 2) + 40 && out < 0; ++frame) {
+            h.RunFrame();
+            for (int i = EnemyBandStart[2]; i < EnemyBandEnd[2]; ++i)
+                if (EnemyPool[i].state != StateFree) out = i;
+        }
         ASSERT_GE(out, 0);
         EXPECT_EQ(EnemyPool[out].kind, c.released);
         EXPECT_EQ(EnemyPool[out].directionX, 1) << "toward the player on the right";
