@@ -152,7 +152,8 @@ const char* const Junction4Layout[] = {
 
 // Side stages of area 1 that show groups of enemy kinds. Each has its own
 // layout and spawn list below, so that each can be shaped for what it shows.
-// Layout: a corridor entered through door 1 on the left, leading on through door 2.
+// Stage 4, the troopers: a flat entry, a hill with a grenade trooper on top,
+// a drop from under the ceiling, a low wall and a flat run to the exit.
 const char* const Stage4Layout[] = {
     "################################################",
     "#..............................................#",
@@ -160,14 +161,14 @@ const char* const Stage4Layout[] = {
     "#..............................................#",
     "#..............................................#",
     "#..............................................#",
+    "#.......n####u....................n####u.......#",
     "#..............................................#",
     "#..............................................#",
     "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "B1............................................2C",
+    "#...................../#####\\..................#",
+    "#..................../#######\\.................#",
+    "#.................../#########\\................#",
+    "B1..0............../###########\\.....#........2C",
     "################################################",
     "################################################",
 };
@@ -525,7 +526,20 @@ struct DemoSpawn {
 };
 
 // The spawn lists of the side stages, in the order of their layouts above.
-const DemoSpawn Stage4Spawns[] = {{0, 0, -1, 0, 0}};
+// Stage 4: each trooper kind, a rifle trooper that drops in from under the
+// ceiling, and a grenade trooper whose spawn parameter it ignores. On EASY the
+// light troopers come as melee troopers. All in band 1 (kind + 64), where
+// enemies can be shot and hurt the player on contact.
+const DemoSpawn Stage4Spawns[] = {
+    {12, 13, 64 + 0, 0, 1},   // melee trooper
+    {16, 13, 64 + 1, 0, 1},   // rifle trooper
+    {25, 9, 64 + 8, 5, 1},    // grenade trooper on the hill
+    {33, 5, 64 + 1, 0, 1},    // rifle trooper high above the floor: it falls in
+    {35, 13, 64 + 2, 0, 1},   // light trooper
+    {41, 13, 64 + 3, 0, 1},   // dash trooper behind the low wall
+    {44, 13, 64 + 2, 0, 1},   // light trooper
+    {45, 13, 64 + 0, 0, 1},   // melee trooper by the exit
+};
 // Stage 5's furniture (area flags 30 and 31 keep the key terminal and the
 // drill's pedestal used; door markers 80 + n name messages).
 const DemoSpawn Stage5Spawns[] = {
