@@ -118,6 +118,20 @@ void RunTrooperDeath(Enemy* e) {
     else KnockDownEnemy(e, 24, 25);
 }
 
+// Setup in state New and the death in states 3 to 5; true when the Active
+// behaviour is to run.
+bool RunTrooperLifecycle(Enemy* e) {
+    if (e->state == StateNew) {
+        SetUpTrooper(e);
+        return false;
+    }
+    if (e->state >= StateDying) {
+        RunTrooperDeath(e);
+        return false;
+    }
+    return e->state == StateActive;
+}
+
 // While airborne the walker keeps drifting at 2.8 the way it went.
 void KeepAirDrift(Enemy* e) {
     if (e->airborne != 0) e->airSpeedX = e->airSpeedX < 0 ? -2.8 : 2.8;
@@ -206,10 +220,6 @@ EnemyPart* ListBPart(Enemy* e, int n) {
 
 void RunGunTrooper(Enemy* e, int bulletKind, short lastFrame, double muzzleDy, double walkSpeed, int formation,
                    int interval, int fifthBelowInsane, int fifthOnInsane, short walkStep) {
-    if (e->state >= StateDying) {
-        RunTrooperDeath(e);
-        return;
-    }
     KeepAirDrift(e);
     WalkInFormation(e, formation);
     // The frame that ends an attack still shows its last picture.
@@ -292,15 +302,7 @@ void SetLightTrooperCircles(Enemy* e) {
 }  // namespace
 
 void EnemyCommonMeleeTrooper(Enemy* e) {
-    if (e->state == StateNew) {
-        SetUpTrooper(e);
-        return;
-    }
-    if (e->state >= StateDying) {
-        RunTrooperDeath(e);
-        return;
-    }
-    if (e->state != StateActive) return;
+    if (!RunTrooperLifecycle(e)) return;
     EnemyPart* strike = ListBPart(e, 0);
     if (strike != nullptr) strike->hitMode = HitNone;
     KeepAirDrift(e);
@@ -342,37 +344,23 @@ void EnemyCommonMeleeTrooper(Enemy* e) {
 }
 
 void EnemyCommonRifleTrooper(Enemy* e) {
-    if (e->state == StateNew) {
-        SetUpTrooper(e);
-        return;
-    }
+    if (!RunTrooperLifecycle(e)) return;
     RunGunTrooper(e, 1, 22, -4, 2.8, 256, 64, 32, 48, 5);
 }
 
 void EnemyCommonLightTrooper(Enemy* e) {
-    if (e->state == StateNew) {
-        // On EASY in the first area every light trooper is a melee trooper.
-        if (Difficulty == 0 && CurrentArea == 1) {
-            e->kind = KindMelee;
-            return;
-        }
-        SetUpTrooper(e);
+    // On EASY in the first area every light trooper is a melee trooper.
+    if (e->state == StateNew && Difficulty == 0 && CurrentArea == 1) {
+        e->kind = KindMelee;
         return;
     }
+    if (!RunTrooperLifecycle(e)) return;
     RunGunTrooper(e, 5, 23, 16, 3.4, 224, 48, 24, 32, 4);
     if (e->state == StateActive) SetLightTrooperCircles(e);
 }
 
 void EnemyCommonDashTrooper(Enemy* e) {
-    if (e->state == StateNew) {
-        SetUpTrooper(e);
-        return;
-    }
-    if (e->state >= StateDying) {
-        RunTrooperDeath(e);
-        return;
-    }
-    if (e->state != StateActive) return;
+    if (!RunTrooperLifecycle(e)) return;
     e->contactDamage = 0;
     KeepAirDrift(e);
     const int d = Difficulty < 2 ? Difficulty : 2;
@@ -443,16 +431,8 @@ void EnemyCommonDashTrooper(Enemy* e) {
 }
 
 void EnemyCommonGrenadeTrooper(Enemy* e) {
-    if (e->state == StateNew) {
-        e->frame = 0;
-        SetUpTrooper(e);
-        return;
-    }
-    if (e->state >= StateDying) {
-        RunTrooperDeath(e);
-        return;
-    }
-    if (e->state != StateActive) return;
+    if (e->state == StateNew) e->frame = 0;   // its spawn parameter means nothing
+    if (!RunTrooperLifecycle(e)) return;
     KeepAirDrift(e);
     WalkInFormation(e, 304);
 
