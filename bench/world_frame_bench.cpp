@@ -26,7 +26,10 @@
 //                           map furniture at work: breakable blocks, moving
 //                           platforms shuttling between turn cells, key gates,
 //                           save points with their glows and hints, message
-//                           terminals and key terminals with their hints.
+//                           terminals and key terminals with their hints;
+//   BM_TroopersUpdateOnly   the update-only frame with the enemy pool full of the
+//                           five common troopers on a floor, walking, turning,
+//                           aiming, firing, striking, dashing and throwing.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -880,6 +883,60 @@ void BM_MechWalkersUpdateOnly(benchmark::State& state) {
     Difficulty = difficulty;
 }
 
+// The enemy pool full of troopers of the five kinds in every band, set up by
+// their routines on the floor of the base world (HARD, where light troopers
+// stay light troopers), with their attack counts spread so that every kind
+// turns, aims, fires, strikes, dashes and throws within the timed frames; the
+// player cannot be hurt. Every 64 frames the world is built again.
+void FillTroopers() {
+    FillWorld();
+    ResetObjectPoolsState();
+    CurrentStageId = 13;
+    CurrentArea = 1;
+    Difficulty = 2;
+    SetDefaultBalance();
+    PlayerInvulnerableTimer = 30000;
+    static const int kinds[] = {0, 1, 2, 3, 8};
+    for (int band = 0; band < EnemyBandCount; ++band) {
+        for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band]; ++i) {
+            CreateEnemy(kinds[i % 5] + 64 * band, 0, 40.0 + (i * 37) % 816, 300, 0, -1, -1, 0, 0);
+        }
+    }
+    RunGameFrame();   // their setup
+    PlayerInvulnerableTimer = 30000;
+    for (Enemy& e : EnemyPool) {
+        if (e.state == StateActive) e.activeAge = e.slot % 64;
+    }
+}
+
+void BM_TroopersUpdateOnly(benchmark::State& state) {
+    const short stage = CurrentStageId, area = CurrentArea, difficulty = Difficulty;
+    FillPictureTables(false);
+    FillTroopers();
+    int live = 0;
+    for (const Enemy& e : EnemyPool) live += e.state == StateActive ? 1 : 0;
+    int n = 0;
+    long attacking = 0, samples = 0;
+    for (auto _ : state) {
+        RunGameFrame();
+        if (n % 8 == 0) {
+            for (const Enemy& e : EnemyPool) attacking += e.state == StateActive && e.phase > 0 ? 1 : 0;
+            ++samples;
+        }
+        if (++n % 64 == 0) {
+            state.PauseTiming();
+            FillTroopers();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["active_enemies"] = live;
+    state.counters["attacking"] = samples > 0 ? static_cast<double>(attacking) / samples : 0.0;
+    ReportShare(state);
+    CurrentStageId = stage;
+    CurrentArea = area;
+    Difficulty = difficulty;
+}
+
 BENCHMARK(BM_GameFrameUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MissilesAndRidingPartsUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommonBulletsUpdateOnly)->Unit(benchmark::kMicrosecond);
@@ -957,6 +1014,7 @@ void BM_HeavyWalkersUpdateOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_HeavyWalkersUpdateOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TroopersUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
