@@ -349,6 +349,49 @@ void BM_WholeFrameWorstOf600(benchmark::State& state) {
     state.counters["mean_ms"] = total / 600;
 }
 
+// A stage's own enemies in the world above: its objects cleared, the stage,
+// area and difficulty set, the built-in balance factors, and a player who
+// cannot be hurt.
+void StartScene(short stage, short area, short difficulty) {
+    FillWorld();
+    ResetObjectPoolsState();
+    CurrentStageId = stage;
+    CurrentArea = area;
+    Difficulty = difficulty;
+    SetDefaultBalance();   // the routines' waits, as in a game without a balance file
+    PlayerInvulnerableTimer = 30000;
+}
+
+// The frame in which the created enemies run their setup.
+void RunSetupFrame() {
+    RunGameFrame();
+    PlayerInvulnerableTimer = 30000;
+}
+
+// The update-only frames of a scene: fill builds it, count sets the counters
+// from the first build, and every 64 frames the world is built again. The
+// stage, area and difficulty are put back afterwards.
+template <typename Fill, typename Count>
+void RunScene(benchmark::State& state, Fill fill, Count count) {
+    const short stage = CurrentStageId, area = CurrentArea, difficulty = Difficulty;
+    FillPictureTables(false);
+    fill();
+    count();
+    int n = 0;
+    for (auto _ : state) {
+        RunGameFrame();
+        if (++n % 64 == 0) {
+            state.PauseTiming();
+            fill();
+            state.ResumeTiming();
+        }
+    }
+    ReportShare(state);
+    CurrentStageId = stage;
+    CurrentArea = area;
+    Difficulty = difficulty;
+}
+
 // The missile pool full of the common missiles in flight (homing, falling,
 // shrapnel and curving, set up by their routines) and every enemy's two parts
 // followers, jet flames and dash glows on rising and sliding owners; the rest
@@ -451,13 +494,7 @@ void BM_CommonBulletsUpdateOnly(benchmark::State& state) {
 // attacks within the timed frames; the player cannot be hurt. Every 64
 // frames the world is built again, since bullets and bombs pile up.
 void FillStage6Bosses() {
-    FillWorld();
-    ResetObjectPoolsState();
-    CurrentStageId = 6;
-    CurrentArea = 1;
-    Difficulty = 3;
-    SetDefaultBalance();   // the routines' waits, as in a game without a balance file
-    PlayerInvulnerableTimer = 30000;
+    StartScene(6, 1, 3);
     auto px = [](int i) { return 40.0 + (i * 37) % 816; };
     auto py = [](int i) { return 30.0 + (i * 53) % 390; };
     int parts = 0;
@@ -477,8 +514,7 @@ void FillStage6Bosses() {
     for (int i = EnemyBandStart[2]; i < EnemyBandEnd[2]; ++i) {
         CreateEnemy((i % 2 == 0 ? 5 : 0) + 128, 0, px(i), py(i), 0, -1, -1, 0, 0);
     }
-    RunGameFrame();   // their setup
-    PlayerInvulnerableTimer = 30000;
+    RunSetupFrame();
     // Every attack falls due within the timed frames: the pieces' and the
     // hatches' timers start up to 47 frames short of their intervals.
     for (int i = 0; i < EnemyPartPoolSize; ++i) {
@@ -493,25 +529,11 @@ void FillStage6Bosses() {
 }
 
 void BM_Stage6BossesUpdateOnly(benchmark::State& state) {
-    const short stage = CurrentStageId, area = CurrentArea, difficulty = Difficulty;
-    FillPictureTables(false);
-    FillStage6Bosses();
-    int live = 0;
-    for (const Enemy& e : EnemyPool) live += e.state == StateActive ? 1 : 0;
-    int n = 0;
-    for (auto _ : state) {
-        RunGameFrame();
-        if (++n % 64 == 0) {
-            state.PauseTiming();
-            FillStage6Bosses();
-            state.ResumeTiming();
-        }
-    }
-    state.counters["active_enemies"] = live;
-    ReportShare(state);
-    CurrentStageId = stage;
-    CurrentArea = area;
-    Difficulty = difficulty;
+    RunScene(state, FillStage6Bosses, [&] {
+        int live = 0;
+        for (const Enemy& e : EnemyPool) live += e.state == StateActive ? 1 : 0;
+        state.counters["active_enemies"] = live;
+    });
 }
 
 // The map furniture: as many solid fixtures as the solid list holds (blocks,
@@ -519,13 +541,7 @@ void BM_Stage6BossesUpdateOnly(benchmark::State& state) {
 // and key terminals, each with its parts. The platforms shuttle along rows 1-3
 // between turn cells in columns 2 and 25, above the player.
 void FillMapFurniture() {
-    FillWorld();
-    ResetObjectPoolsState();
-    CurrentStageId = 5;
-    CurrentArea = 1;
-    Difficulty = 1;
-    SetDefaultBalance();
-    PlayerInvulnerableTimer = 30000;
+    StartScene(5, 1, 1);
     for (int r = 0; r <= 10; ++r) {
         for (int c = 0; c < MapWidth; ++c) {
             DoorMarkerMap[r][c] = 1;
@@ -564,36 +580,21 @@ void FillMapFurniture() {
             CreateEnemy(kind + 64 * band, static_cast<short>(param), x, y, angle, MapCellOf(x), MapCellOf(y), 0, 0);
         }
     }
-    RunGameFrame();   // their setup
-    PlayerInvulnerableTimer = 30000;
+    RunSetupFrame();
 }
 
 void BM_MapFurnitureUpdateOnly(benchmark::State& state) {
-    const short stage = CurrentStageId, area = CurrentArea, difficulty = Difficulty;
-    FillPictureTables(false);
-    FillMapFurniture();
-    int live = 0, parts = 0, solid = 0;
-    for (const Enemy& e : EnemyPool) {
-        live += e.state == StateActive ? 1 : 0;
-        solid += e.state == StateActive && e.solidType != SolidNone ? 1 : 0;
-    }
-    for (const EnemyPart& p : EnemyPartPool) parts += p.state != StateFree ? 1 : 0;
-    int n = 0;
-    for (auto _ : state) {
-        RunGameFrame();
-        if (++n % 64 == 0) {
-            state.PauseTiming();
-            FillMapFurniture();
-            state.ResumeTiming();
+    RunScene(state, FillMapFurniture, [&] {
+        int live = 0, parts = 0, solid = 0;
+        for (const Enemy& e : EnemyPool) {
+            live += e.state == StateActive ? 1 : 0;
+            solid += e.state == StateActive && e.solidType != SolidNone ? 1 : 0;
         }
-    }
-    state.counters["active_enemies"] = live;
-    state.counters["solid"] = solid;
-    state.counters["parts"] = parts;
-    ReportShare(state);
-    CurrentStageId = stage;
-    CurrentArea = area;
-    Difficulty = difficulty;
+        for (const EnemyPart& p : EnemyPartPool) parts += p.state != StateFree ? 1 : 0;
+        state.counters["active_enemies"] = live;
+        state.counters["solid"] = solid;
+        state.counters["parts"] = parts;
+    });
 }
 
 // Stage 1 on INSANE, the opening's battlefield: trucks driving, walkers with
@@ -604,13 +605,7 @@ void BM_MapFurnitureUpdateOnly(benchmark::State& state) {
 // the player's input is held and he cannot be hurt. Every 64 frames the world
 // is built again.
 void FillStage1Battlefield() {
-    FillWorld();
-    ResetObjectPoolsState();
-    CurrentStageId = 1;
-    CurrentArea = 1;
-    Difficulty = 3;
-    SetDefaultBalance();
-    PlayerInvulnerableTimer = 30000;
+    StartScene(1, 1, 3);
     ScriptedInputMode = 2;
     constexpr double floorY = 11 * 32.0;
     auto px = [](int i) { return 40.0 + (i * 37) % 816; };
@@ -628,8 +623,7 @@ void FillStage1Battlefield() {
         else if (n < 300) CreateEnemy(33 + 192, static_cast<short>(n % 4), px(i), floorY - 16, n % 6, -1, -1, 0, 0);
         else CreateEnemy(35 + 192, 1, px(i), 60 + (i * 53) % 200, (i * 97) % 1024, -1, -1, 0, 0);
     }
-    RunGameFrame();   // their setup
-    PlayerInvulnerableTimer = 30000;
+    RunSetupFrame();
     for (Enemy& e : EnemyPool) {
         if (e.state != StateActive) continue;
         if (e.kind == 31) {
@@ -646,25 +640,11 @@ void FillStage1Battlefield() {
 }
 
 void BM_Stage1BattlefieldUpdateOnly(benchmark::State& state) {
-    const short stage = CurrentStageId, area = CurrentArea, difficulty = Difficulty;
-    FillPictureTables(false);
-    FillStage1Battlefield();
-    int live = 0;
-    for (const Enemy& e : EnemyPool) live += e.state == StateActive ? 1 : 0;
-    int n = 0;
-    for (auto _ : state) {
-        RunGameFrame();
-        if (++n % 64 == 0) {
-            state.PauseTiming();
-            FillStage1Battlefield();
-            state.ResumeTiming();
-        }
-    }
-    state.counters["active_enemies"] = live;
-    ReportShare(state);
-    CurrentStageId = stage;
-    CurrentArea = area;
-    Difficulty = difficulty;
+    RunScene(state, FillStage1Battlefield, [&] {
+        int live = 0;
+        for (const Enemy& e : EnemyPool) live += e.state == StateActive ? 1 : 0;
+        state.counters["active_enemies"] = live;
+    });
     ScriptedInputMode = 0;
 }
 
@@ -675,13 +655,7 @@ void BM_Stage1BattlefieldUpdateOnly(benchmark::State& state) {
 // places and every gun and beam cannon fires within the timed frames; the
 // player cannot be hurt. Every 64 frames the world is built again.
 void FillArea1Walkers() {
-    FillWorld();
-    ResetObjectPoolsState();
-    CurrentStageId = 11;
-    CurrentArea = 1;
-    Difficulty = 3;
-    SetDefaultBalance();
-    PlayerInvulnerableTimer = 30000;
+    StartScene(11, 1, 3);
     constexpr double floorY = 11 * 32.0;
     PlayerY = floorY - 32;
     auto px = [](int i) { return 40.0 + (i * 37) % 816; };
@@ -703,8 +677,7 @@ void FillArea1Walkers() {
     for (int i = EnemyBandStart[0]; i < EnemyBandEnd[0]; ++i) {
         CreateEnemy(i % 2 == 0 ? 5 : 0, 0, px(i), floorY - 24, 0, -1, -1, 0, 0);
     }
-    RunGameFrame();   // their setup
-    PlayerInvulnerableTimer = 30000;
+    RunSetupFrame();
     // Every gun falls due within the timed frames: up to 47 frames short.
     for (int i = 0; i < EnemyPartPoolSize; ++i) {
         EnemyPart& p = EnemyPartPool[i];
@@ -718,29 +691,15 @@ void FillArea1Walkers() {
 }
 
 void BM_Area1WalkersUpdateOnly(benchmark::State& state) {
-    const short stage = CurrentStageId, area = CurrentArea, difficulty = Difficulty;
-    FillPictureTables(false);
-    FillArea1Walkers();
-    int live = 0, walkers = 0;
-    for (const Enemy& e : EnemyPool) {
-        live += e.state == StateActive ? 1 : 0;
-        walkers += e.state == StateActive && e.kind >= 18 && e.kind <= 20 ? 1 : 0;
-    }
-    int n = 0;
-    for (auto _ : state) {
-        RunGameFrame();
-        if (++n % 64 == 0) {
-            state.PauseTiming();
-            FillArea1Walkers();
-            state.ResumeTiming();
+    RunScene(state, FillArea1Walkers, [&] {
+        int live = 0, walkers = 0;
+        for (const Enemy& e : EnemyPool) {
+            live += e.state == StateActive ? 1 : 0;
+            walkers += e.state == StateActive && e.kind >= 18 && e.kind <= 20 ? 1 : 0;
         }
-    }
-    state.counters["active_enemies"] = live;
-    state.counters["walkers"] = walkers;
-    ReportShare(state);
-    CurrentStageId = stage;
-    CurrentArea = area;
-    Difficulty = difficulty;
+        state.counters["active_enemies"] = live;
+        state.counters["walkers"] = walkers;
+    });
 }
 
 // Area 1 on INSANE: missile crawlers (thirteen parts each: two four-piece leg
@@ -750,13 +709,7 @@ void BM_Area1WalkersUpdateOnly(benchmark::State& state) {
 // every carrier's pods attack within the timed frames; the player cannot be
 // hurt. Every 64 frames the world is built again.
 void FillCrawlersAndCarriers() {
-    FillWorld();
-    ResetObjectPoolsState();
-    CurrentStageId = 16;
-    CurrentArea = 1;
-    Difficulty = 3;
-    SetDefaultBalance();
-    PlayerInvulnerableTimer = 30000;
+    StartScene(16, 1, 3);
     for (int c = 0; c < MapWidth; ++c) TerrainMap[0][c] = 1;   // the crawlers' ceiling, y 32
     auto px = [](int i) { return 40.0 + (i * 37) % 816; };
     constexpr int CrawlerParts = 13, PodParts = 6;
@@ -769,8 +722,7 @@ void FillCrawlersAndCarriers() {
         CreateEnemy(17 + 128, 0, px(i), 150 + (i * 53) % 110, 0, -1, -1, 0, 0);
         parts += PodParts;
     }
-    RunGameFrame();   // their setup
-    PlayerInvulnerableTimer = 30000;
+    RunSetupFrame();
     // Every attack falls due within the timed frames: the bays' timers and the
     // carriers' active frames start up to 47 frames short of their intervals.
     for (int i = 0; i < EnemyPartPoolSize; ++i) {
@@ -784,31 +736,17 @@ void FillCrawlersAndCarriers() {
 }
 
 void BM_Area1CrawlersCarriersUpdateOnly(benchmark::State& state) {
-    const short stage = CurrentStageId, area = CurrentArea, difficulty = Difficulty;
-    FillPictureTables(false);
-    FillCrawlersAndCarriers();
-    int crawlers = 0, carriers = 0, parts = 0;
-    for (const Enemy& e : EnemyPool) {
-        crawlers += e.state == StateActive && e.kind == 23 ? 1 : 0;
-        carriers += e.state == StateActive && e.kind == 17 ? 1 : 0;
-    }
-    for (const EnemyPart& p : EnemyPartPool) parts += p.state != StateFree ? 1 : 0;
-    int n = 0;
-    for (auto _ : state) {
-        RunGameFrame();
-        if (++n % 64 == 0) {
-            state.PauseTiming();
-            FillCrawlersAndCarriers();
-            state.ResumeTiming();
+    RunScene(state, FillCrawlersAndCarriers, [&] {
+        int crawlers = 0, carriers = 0, parts = 0;
+        for (const Enemy& e : EnemyPool) {
+            crawlers += e.state == StateActive && e.kind == 23 ? 1 : 0;
+            carriers += e.state == StateActive && e.kind == 17 ? 1 : 0;
         }
-    }
-    state.counters["crawlers"] = crawlers;
-    state.counters["carriers"] = carriers;
-    state.counters["parts"] = parts;
-    ReportShare(state);
-    CurrentStageId = stage;
-    CurrentArea = area;
-    Difficulty = difficulty;
+        for (const EnemyPart& p : EnemyPartPool) parts += p.state != StateFree ? 1 : 0;
+        state.counters["crawlers"] = crawlers;
+        state.counters["carriers"] = carriers;
+        state.counters["parts"] = parts;
+    });
 }
 
 // Areas 1 and 6 on INSANE: mech walkers (fourteen parts each) on the floor
@@ -818,13 +756,7 @@ void BM_Area1CrawlersCarriersUpdateOnly(benchmark::State& state) {
 // falls due within the timed frames and the player cannot be hurt. Every 64
 // frames the world is built again.
 void FillMechWalkers(short area) {
-    FillWorld();
-    ResetObjectPoolsState();
-    CurrentStageId = area == 1 ? 18 : 501;
-    CurrentArea = area;
-    Difficulty = 3;
-    SetDefaultBalance();
-    PlayerInvulnerableTimer = 30000;
+    StartScene(area == 1 ? 18 : 501, area, 3);
     constexpr double floorY = 11 * 32.0;
     PlayerY = floorY - 32;
     auto px = [](int i) { return 40.0 + (i * 37) % 816; };
@@ -844,8 +776,7 @@ void FillMechWalkers(short area) {
         FireEnemyBullet(bulletKind, static_cast<short>(i % 2), 1, 0, static_cast<short>(i % 5), 40.0 + (i * 37) % 816,
                         30.0 + (i * 53) % 300, 3.2, (i * 149) % 1024, -1, 0);
     }
-    RunGameFrame();   // their setup
-    PlayerInvulnerableTimer = 30000;
+    RunSetupFrame();
     // Every gun falls due within the timed frames: up to 47 frames short.
     for (int i = 0; i < EnemyPartPoolSize; ++i) {
         EnemyPart& p = EnemyPartPool[i];
@@ -855,32 +786,18 @@ void FillMechWalkers(short area) {
 }
 
 void BM_MechWalkersUpdateOnly(benchmark::State& state) {
-    const short stage = CurrentStageId, area = CurrentArea, difficulty = Difficulty;
     const short which = static_cast<short>(state.range(0));
-    FillPictureTables(false);
-    FillMechWalkers(which);
-    int live = 0, walkers = 0, bullets = 0;
-    for (const Enemy& e : EnemyPool) {
-        live += e.state == StateActive ? 1 : 0;
-        walkers += e.state == StateActive && e.kind == 16 ? 1 : 0;
-    }
-    for (const EnemyBullet& b : EnemyBulletPool) bullets += b.state == StateActive ? 1 : 0;
-    int n = 0;
-    for (auto _ : state) {
-        RunGameFrame();
-        if (++n % 64 == 0) {
-            state.PauseTiming();
-            FillMechWalkers(which);
-            state.ResumeTiming();
+    RunScene(state, [which] { FillMechWalkers(which); }, [&] {
+        int live = 0, walkers = 0, bullets = 0;
+        for (const Enemy& e : EnemyPool) {
+            live += e.state == StateActive ? 1 : 0;
+            walkers += e.state == StateActive && e.kind == 16 ? 1 : 0;
         }
-    }
-    state.counters["active_enemies"] = live;
-    state.counters["mech_walkers"] = walkers;
-    state.counters["bullets"] = bullets;
-    ReportShare(state);
-    CurrentStageId = stage;
-    CurrentArea = area;
-    Difficulty = difficulty;
+        for (const EnemyBullet& b : EnemyBulletPool) bullets += b.state == StateActive ? 1 : 0;
+        state.counters["active_enemies"] = live;
+        state.counters["mech_walkers"] = walkers;
+        state.counters["bullets"] = bullets;
+    });
 }
 
 // The enemy pool full of troopers of the five kinds in every band, set up by
@@ -961,13 +878,7 @@ BENCHMARK(BM_WholeFrameWorstOf600)->Unit(benchmark::kMillisecond)->Iterations(1)
 // and cannon falls due within the timed frames; the player cannot be hurt.
 // Every 64 frames the world is built again, since missiles pile up.
 void FillHeavyWalkers() {
-    FillWorld();
-    ResetObjectPoolsState();
-    CurrentStageId = 12;
-    CurrentArea = 1;
-    Difficulty = 1;
-    SetDefaultBalance();
-    PlayerInvulnerableTimer = 30000;
+    StartScene(12, 1, 1);
     int parts = 0;
     int n = 0;
     for (int band = 0; band < EnemyBandCount; ++band) {
@@ -981,8 +892,7 @@ void FillHeavyWalkers() {
                         212.0, 0, -1, -1, 0, 0);
         }
     }
-    RunGameFrame();   // their setup
-    PlayerInvulnerableTimer = 30000;
+    RunSetupFrame();
     for (int i = 0; i < EnemyPartPoolSize; ++i) {
         EnemyPart& p = EnemyPartPool[i];
         if (p.state != StateActive) continue;
@@ -992,25 +902,11 @@ void FillHeavyWalkers() {
 }
 
 void BM_HeavyWalkersUpdateOnly(benchmark::State& state) {
-    const short stage = CurrentStageId, area = CurrentArea, difficulty = Difficulty;
-    FillPictureTables(false);
-    FillHeavyWalkers();
-    int live = 0;
-    for (const Enemy& e : EnemyPool) live += e.state == StateActive ? 1 : 0;
-    int n = 0;
-    for (auto _ : state) {
-        RunGameFrame();
-        if (++n % 64 == 0) {
-            state.PauseTiming();
-            FillHeavyWalkers();
-            state.ResumeTiming();
-        }
-    }
-    state.counters["active_enemies"] = live;
-    ReportShare(state);
-    CurrentStageId = stage;
-    CurrentArea = area;
-    Difficulty = difficulty;
+    RunScene(state, FillHeavyWalkers, [&] {
+        int live = 0;
+        for (const Enemy& e : EnemyPool) live += e.state == StateActive ? 1 : 0;
+        state.counters["active_enemies"] = live;
+    });
 }
 
 BENCHMARK(BM_HeavyWalkersUpdateOnly)->Unit(benchmark::kMicrosecond);
