@@ -47,25 +47,10 @@ RoutineSetup Walker(int kindCode, double x, double y, double playerX, short diff
     return s;
 }
 
-void SoundOn() {
-    SoundVolume = 100;
-    for (int i = 0; i < SoundEffectCount; ++i) {
-        SoundEffectHandles[i] = 1;
-        SoundCooldowns[i] = 0;
-    }
-}
-
 // The player is kept out of harm's way, so he stands where he was put.
 const RoutineFrame& Step(RoutineHarness& h) {
     PlayerInvulnerableTimer = 100;
     return h.RunFrame();
-}
-
-bool Sounded(const RoutineFrame& f, int sound) {
-    for (int s : f.sounds) {
-        if (s == sound) return true;
-    }
-    return false;
 }
 
 std::vector<EnemyBullet> NewBullets(const RoutineFrame& f, int kind) {
@@ -275,7 +260,7 @@ TEST(Area1WalkersTest, AWalkerDiesWithItsBurstRewardAndSoundWhenShotOrOnWater) {
         RoutineHarness h;
         Enemy* e = h.Start(Walker(Band1 + c.kind, 408, FloorY - 60, 200));
         ASSERT_NE(e, nullptr);
-        SoundOn();
+        TurnSoundsOn();
         Step(h);
         DropRate = 30;
         DropAccumulator = 0;
@@ -323,7 +308,7 @@ TEST(Area1WalkersTest, BeamCannonWarnsWithItsAimLineThenFiresItsBeamFromAStandst
     // Slot 192 keeps 416 - 48 = 368 px from the player's head: it stands where it spawns.
     Enemy* e = h.Start(Walker(Band1 + BeamKind, 568, FloorY - 144, 200, 1));
     ASSERT_NE(e, nullptr);
-    SoundOn();
+    TurnSoundsOn();
     const int cannonPart = 3;
     int trigger = -1;
     int lineFirst = -1, lineLast = -1, beamFirst = -1, beamLast = -1;
@@ -411,7 +396,7 @@ TEST(Area1WalkersTest, BeamWalkerFallsPuffingAndGivesItsRewardWhereItLands) {
     RoutineHarness h;
     Enemy* e = h.Start(Walker(Band1 + BeamKind, 600, FloorY - 144, 200, 1));
     ASSERT_NE(e, nullptr);
-    SoundOn();
+    TurnSoundsOn();
     for (int i = 0; i < 5; ++i) Step(h);
     DropRate = 30;
     DropAccumulator = 150 - 3 * 30;   // this kill's reward makes one drop

@@ -37,11 +37,7 @@ protected:
         Enemy* holder = h.Start(s);
         ASSERT_NE(holder, nullptr);
         holder->state = StateActive;
-        SoundVolume = 100;
-        for (int i = 0; i < SoundEffectCount; ++i) {
-            SoundEffectHandles[i] = 1;
-            SoundCooldowns[i] = 0;
-        }
+        TurnSoundsOn();
     }
     static EnemyBullet* Fire(int kind, double x, double y, double speed, double angle, double margin,
                              short param = 0) {
@@ -52,12 +48,6 @@ protected:
             if (b.slot == slot) return &b;
         }
         return nullptr;
-    }
-    static bool Sounded(const RoutineFrame& f, int sound) {
-        for (int s : f.sounds) {
-            if (s == sound) return true;
-        }
-        return false;
     }
 };
 

@@ -47,11 +47,7 @@ protected:
         CameraLimitRight = CameraLimitTargetRight = MapWidth * 32;
         CameraLimitTop = CameraLimitTargetTop = 0;
         CameraLimitBottom = CameraLimitTargetBottom = MapHeight * 32;
-        SoundVolume = 100;
-        for (int i = 0; i < SoundEffectCount; ++i) {
-            SoundEffectHandles[i] = 1;
-            SoundCooldowns[i] = 0;
-        }
+        TurnSoundsOn();
     }
     // As the firers fire: raw speed unless asked, band 0.
     static EnemyBullet* Fire(int kind, double x, double y, double speed, double angle, double margin = -1,
@@ -78,17 +74,6 @@ protected:
             if (b.slot == slot) return &b;
         }
         return nullptr;
-    }
-    static int Count(const RoutineFrame& f, int kind) {
-        int n = 0;
-        for (const EnemyBullet& b : f.bullets) n += b.kind == kind ? 1 : 0;
-        return n;
-    }
-    static bool Sounded(const RoutineFrame& f, int sound) {
-        for (int s : f.sounds) {
-            if (s == sound) return true;
-        }
-        return false;
     }
 };
 
@@ -321,9 +306,9 @@ TEST_F(CommonBulletsTest, ARocketOnThePlayerPushesHimAndBurstsIntoABlastThatHurt
     EXPECT_GT(PlayerKnockbackSpeed, 0) << "but pushes him";
     ASSERT_NE(At(1, slot), nullptr);
     EXPECT_EQ(At(1, slot)->state, StateDying);
-    EXPECT_EQ(Count(h.Trace()[0], 2), 0);
+    EXPECT_EQ(CountBullets(h.Trace()[0], 2), 0);
     h.RunFrame();
-    ASSERT_EQ(Count(h.Trace()[1], 2), 1) << "the blast comes in the next frame";
+    ASSERT_EQ(CountBullets(h.Trace()[1], 2), 1) << "the blast comes in the next frame";
     for (const EnemyBullet& b : h.Trace()[1].bullets) {
         if (b.kind != 2) continue;
         EXPECT_NEAR(b.x, x - 2.0 / 25, 1e-12) << "where the rocket was";
@@ -331,7 +316,7 @@ TEST_F(CommonBulletsTest, ARocketOnThePlayerPushesHimAndBurstsIntoABlastThatHurt
     }
     EXPECT_EQ(PlayerHp, 300 - 90);
     h.RunFrames(10);
-    for (const RoutineFrame& f : h.Trace()) EXPECT_LE(Count(f, 2), 1) << "one blast only";
+    for (const RoutineFrame& f : h.Trace()) EXPECT_LE(CountBullets(f, 2), 1) << "one blast only";
 }
 
 TEST_F(CommonBulletsTest, ABombBurstsOnlyWhenItDies) {
@@ -497,7 +482,7 @@ TEST_F(CommonBulletsTest, BeamSegmentsRunAlongTheBeamAndEndBeforeItsEnd) {
     // The part stops: the beam dies over three frames and its segments at once.
     part->state = StateDying;
     h.RunFrames(3);
-    EXPECT_EQ(Count(h.Trace()[30], 8), 0);
+    EXPECT_EQ(CountBullets(h.Trace()[30], 8), 0);
     ASSERT_NE(At(32, beamSlot), nullptr);
     EXPECT_EQ(At(32, beamSlot)->state, StateDying);
     EXPECT_EQ(At(33, beamSlot), nullptr);
@@ -644,8 +629,8 @@ TEST_F(CommonBulletsTest, ExplosionShrapnelNeverHurtsAndBurnsOut) {
     h.RunFrames(100);
     EXPECT_EQ(PlayerHp, 300);
     EXPECT_EQ(PlayerKnockbackSpeed, 0);
-    EXPECT_EQ(Count(h.Trace()[0], 15), 6);
-    EXPECT_EQ(Count(h.Trace()[98], 15), 0);
+    EXPECT_EQ(CountBullets(h.Trace()[0], 15), 6);
+    EXPECT_EQ(CountBullets(h.Trace()[98], 15), 0);
 }
 
 }  // namespace

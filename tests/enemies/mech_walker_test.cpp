@@ -38,28 +38,12 @@ RoutineSetup Mech(double x, double playerX, short area = 1, short difficulty = 1
     return s;
 }
 
-// Sounds loaded and on, so that requests reach the trace.
-void SoundsOn() {
-    SoundVolume = 100;
-    for (int i = 0; i < SoundEffectCount; ++i) {
-        SoundEffectHandles[i] = 1;
-        SoundCooldowns[i] = 0;
-    }
-}
-
 std::vector<EnemyBullet> NewShells(const RoutineFrame& f) {
     std::vector<EnemyBullet> out;
     for (const EnemyBullet& b : f.bullets) {
         if (b.kind == ShellKind && b.age == 1) out.push_back(b);
     }
     return out;
-}
-
-bool Sounded(const RoutineFrame& f, int sound) {
-    for (int s : f.sounds) {
-        if (s == sound) return true;
-    }
-    return false;
 }
 
 TEST(MechWalkerTest, SetupStandsItOnTheFloorWithItsFourteenParts) {
@@ -266,7 +250,7 @@ TEST(MechWalkerTest, OnlyTheNearFeetPlayTheFootstep) {
     Enemy* e = h.Start(Mech(800, 100));
     ASSERT_NE(e, nullptr);
     ScriptedInputMode = 2;
-    SoundsOn();
+    TurnSoundsOn();
     int nearFalls = 0, farOnlyFalls = 0, sounded = 0;
     h.RunFrame();
     for (int i = 0; i < 120; ++i) {

@@ -6,6 +6,7 @@
 #include "shell/area_sprites.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
+#include "shell/options.h"
 #include "shell/progress.h"
 #include "shell/result_files.h"
 #include "shell/sound.h"
@@ -100,4 +101,25 @@ const RoutineFrame& RoutineHarness::RunFrame() {
 
 void RoutineHarness::RunFrames(int count) {
     for (int i = 0; i < count; ++i) RunFrame();
+}
+
+void TurnSoundsOn() {
+    SoundVolume = 100;
+    for (int i = 0; i < SoundEffectCount; ++i) {
+        SoundEffectHandles[i] = 1;
+        SoundCooldowns[i] = 0;
+    }
+}
+
+bool Sounded(const RoutineFrame& f, int sound) {
+    for (int s : f.sounds) {
+        if (s == sound) return true;
+    }
+    return false;
+}
+
+int CountBullets(const RoutineFrame& f, int kind) {
+    int n = 0;
+    for (const EnemyBullet& b : f.bullets) n += b.kind == kind ? 1 : 0;
+    return n;
 }

@@ -52,3 +52,11 @@ private:
     std::vector<int> held_;
     std::vector<RoutineFrame> trace_;
 };
+
+// Every sound effect loaded, at full volume and off its cooldown, so that the
+// requests reach the trace.
+void TurnSoundsOn();
+// Whether the frame requested the sound effect.
+bool Sounded(const RoutineFrame& f, int sound);
+// The frame's live bullets of a kind.
+int CountBullets(const RoutineFrame& f, int kind);

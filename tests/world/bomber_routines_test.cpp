@@ -38,12 +38,6 @@ RoutineSetup Drone(short difficulty) {
     return s;
 }
 
-int CountBullets(const RoutineFrame& f, int kind) {
-    int n = 0;
-    for (const EnemyBullet& b : f.bullets) n += b.kind == kind ? 1 : 0;
-    return n;
-}
-
 TEST_F(BomberRoutinesTest, DroneParametersChooseDroneCarrierOrNothing) {
     struct Case {
         short param;

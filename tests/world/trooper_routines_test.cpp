@@ -70,12 +70,6 @@ protected:
     }
 };
 
-int BulletsOfKind(const RoutineFrame& f, int kind) {
-    int n = 0;
-    for (const EnemyBullet& b : f.bullets) n += b.kind == kind ? 1 : 0;
-    return n;
-}
-
 const EnemyBullet* FirstBulletOfKind(const RoutineFrame& f, int kind) {
     for (const EnemyBullet& b : f.bullets) {
         if (b.kind == kind) return &b;
@@ -275,7 +269,7 @@ TEST_F(TrooperTest, GunTroopersTurnToThePlayerThenFireStraightAlongTheirFacing) 
         const auto& t = h.Trace();
         const int attack = FirstFrame([](const RoutineFrame& f) { return f.enemy.phase > 0; });
         ASSERT_GE(attack, 0);
-        const int shot = FirstFrame([&](const RoutineFrame& f) { return BulletsOfKind(f, c.bulletKind) > 0; });
+        const int shot = FirstFrame([&](const RoutineFrame& f) { return CountBullets(f, c.bulletKind) > 0; });
         ASSERT_GT(shot, attack);
         const Enemy& at = t[shot].enemy;
         EXPECT_EQ(at.facing, c.angle == 0 ? 3 : 0) << "it turned to the player first";
@@ -292,7 +286,7 @@ TEST_F(TrooperTest, GunTroopersTurnToThePlayerThenFireStraightAlongTheirFacing) 
         EXPECT_EQ(t[aimed - 2].enemy.frame, c.lastFrame - 1);
         const EnemyBullet* b = FirstBulletOfKind(t[shot], c.bulletKind);
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ(BulletsOfKind(t[shot], c.bulletKind), 1);
+        EXPECT_EQ(CountBullets(t[shot], c.bulletKind), 1);
         EXPECT_GE(b->slot, 128) << "band 1 first";
         EXPECT_EQ(b->originX, at.x + (c.angle == 0 ? 32 : -32));
         EXPECT_EQ(b->originY, at.y + c.muzzleDy);
@@ -469,7 +463,7 @@ TEST_F(TrooperTest, GrenadeTrooperLobsABombAtThePlayerAsPicture22Shows) {
     Start(Grenade, 480, 200);
     h.RunFrames(120);
     const auto& t = h.Trace();
-    const int thrown = FirstFrame([](const RoutineFrame& f) { return BulletsOfKind(f, 6) > 0; });
+    const int thrown = FirstFrame([](const RoutineFrame& f) { return CountBullets(f, 6) > 0; });
     ASSERT_GT(thrown, 0);
     EXPECT_EQ(t[thrown].enemy.frame, 22);
     EXPECT_EQ(t[thrown - 1].enemy.frame, 21);
@@ -489,7 +483,7 @@ TEST_F(TrooperTest, GrenadeTrooperLobsABombAtThePlayerAsPicture22Shows) {
     const int ended = FirstFrame([](const RoutineFrame& f) { return f.enemy.phase == 0; }, thrown);
     ASSERT_GT(ended, thrown);
     EXPECT_EQ(t[ended].enemy.frame, 23);
-    EXPECT_EQ(BulletsOfKind(t[ended], 6), 1) << "one bomb a throw";
+    EXPECT_EQ(CountBullets(t[ended], 6), 1) << "one bomb a throw";
 }
 
 // ---- Death --------------------------------------------------------------------
@@ -510,7 +504,7 @@ TEST_F(TrooperTest, KilledTroopersBurstPayAndAreKnockedDown) {
         ASSERT_EQ(e->state, StateDying);
         const RoutineFrame& f = h.RunFrame();
         EXPECT_GT(f.effects, 0) << "the explosion";
-        EXPECT_EQ(BulletsOfKind(f, 15), c.debris);
+        EXPECT_EQ(CountBullets(f, 15), c.debris);
         EXPECT_EQ(f.items, 1) << "the reward paid out";
         EXPECT_EQ(f.enemy.state, 4);
         EXPECT_EQ(f.enemy.frame, c.falling);
