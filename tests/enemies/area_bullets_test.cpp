@@ -43,12 +43,6 @@ protected:
                              short param = 0) {
         return FireEnemyBullet(kind, 0, 1, 0, param, x, y, speed, angle, margin, 0);
     }
-    const EnemyBullet* At(int f, int slot) const {
-        for (const EnemyBullet& b : h.Trace()[f - 1].bullets) {
-            if (b.slot == slot) return &b;
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(AreaBulletsTest, EachKindStartsWithItsSoundCircleRadiusDamageAndRange) {
@@ -97,7 +91,7 @@ TEST_F(AreaBulletsTest, StraightShotsFlyWithFramesFourToSevenAndDieThroughEightT
         const int flight[] = {4, 4, 5, 5, 6, 6, 7, 7, 4, 4, 5};
         for (int f = 1; f <= 11; ++f) {
             SCOPED_TRACE(f);
-            const EnemyBullet* b = At(f, slot);
+            const EnemyBullet* b = h.BulletAfter(f, slot);
             ASSERT_NE(b, nullptr);
             EXPECT_EQ(b->frame, flight[f - 1]);
             EXPECT_DOUBLE_EQ(b->y, 160 + 4 * (f - 1));
@@ -106,7 +100,7 @@ TEST_F(AreaBulletsTest, StraightShotsFlyWithFramesFourToSevenAndDieThroughEightT
         int dyingAt = -1, freeAt = -1;
         std::vector<int> deathFrames;
         for (int f = 12; f <= 40; ++f) {
-            const EnemyBullet* b = At(f, slot);
+            const EnemyBullet* b = h.BulletAfter(f, slot);
             if (b == nullptr) {
                 freeAt = f;
                 break;
@@ -137,7 +131,7 @@ TEST_F(AreaBulletsTest, OnlyTheAreaOneShotOutlivesLeavingTheView) {
         ASSERT_NE(shot, nullptr);
         const int slot = shot->slot;
         h.RunFrames(60);   // 240 px up: 140 px above the view
-        EXPECT_EQ(At(60, slot) != nullptr, c.kept);
+        EXPECT_EQ(h.BulletAfter(60, slot) != nullptr, c.kept);
     }
 }
 
@@ -151,8 +145,8 @@ TEST_F(AreaBulletsTest, GrenadeFallsFasterOnHarderDifficultiesAndLeaves240PxOuts
         const int slot = shot->slot;
         h.RunFrames(4);
         const double step = (d + 3) * g / 6;
-        EXPECT_NEAR(At(4, slot)->velocityY - At(3, slot)->velocityY, step, 1e-12);
-        EXPECT_EQ(At(4, slot)->angle, 0);
+        EXPECT_NEAR(h.BulletAfter(4, slot)->velocityY - h.BulletAfter(3, slot)->velocityY, step, 1e-12);
+        EXPECT_EQ(h.BulletAfter(4, slot)->angle, 0);
     }
     // Its fall speed is held at 6.4.
     Begin(5, 3);
@@ -160,7 +154,7 @@ TEST_F(AreaBulletsTest, GrenadeFallsFasterOnHarderDifficultiesAndLeaves240PxOuts
     ASSERT_NE(shot, nullptr);
     const int slot = shot->slot;
     h.RunFrames(50);
-    const EnemyBullet* b = At(50, slot);
+    const EnemyBullet* b = h.BulletAfter(50, slot);
     ASSERT_NE(b, nullptr) << "still within 240 px of the view";
     EXPECT_DOUBLE_EQ(b->velocityY, double(6.4f));
     // Straight out of the view to the right: removed once 240 px beyond it.
@@ -171,11 +165,11 @@ TEST_F(AreaBulletsTest, GrenadeFallsFasterOnHarderDifficultiesAndLeaves240PxOuts
     int goneAt = -1;
     for (int f = 1; f <= 80 && goneAt < 0; ++f) {
         h.RunFrame();
-        if (At(f, right) == nullptr) goneAt = f;
+        if (h.BulletAfter(f, right) == nullptr) goneAt = f;
     }
     ASSERT_GT(goneAt, 0);
-    EXPECT_GT(At(goneAt - 1, right)->x - (ViewWidth - CameraX), 240.0 - 8.0 - 1e-9);
-    EXPECT_LE(At(goneAt - 1, right)->x - (ViewWidth - CameraX), 240.0 + 1e-9);
+    EXPECT_GT(h.BulletAfter(goneAt - 1, right)->x - (ViewWidth - CameraX), 240.0 - 8.0 - 1e-9);
+    EXPECT_LE(h.BulletAfter(goneAt - 1, right)->x - (ViewWidth - CameraX), 240.0 + 1e-9);
 }
 
 TEST_F(AreaBulletsTest, StopAndAimFanStopsTogetherAndLeavesTwentyFramesApartAtThePlayer) {
@@ -193,7 +187,7 @@ TEST_F(AreaBulletsTest, StopAndAimFanStopsTogetherAndLeavesTwentyFramesApartAtTh
         PlayerX = 200 + f;   // the player walks on: each shot aims where he is at its own moment
         h.RunFrame();
         for (int k = 0; k < 5; ++k) {
-            const EnemyBullet* b = At(f, slots[k]);
+            const EnemyBullet* b = h.BulletAfter(f, slots[k]);
             if (b == nullptr) continue;
             if (stoppedAt[k] < 0 && b->auxInt2 == 1) {
                 stoppedAt[k] = f;
@@ -226,8 +220,8 @@ TEST_F(AreaBulletsTest, StopAndAimShotSpinsInFlightAndHoldsStillWhileWaiting) {
     h.RunFrames(120);
     int spun = 0, held = 0;
     for (int f = 2; f <= 120; ++f) {
-        const EnemyBullet* a = At(f - 1, slot);
-        const EnemyBullet* b = At(f, slot);
+        const EnemyBullet* a = h.BulletAfter(f - 1, slot);
+        const EnemyBullet* b = h.BulletAfter(f, slot);
         ASSERT_NE(b, nullptr);
         if (b->auxInt2 == 1 && a->auxInt2 == 1) {
             EXPECT_EQ(b->angle, a->angle);
@@ -250,12 +244,12 @@ TEST_F(AreaBulletsTest, WaitingStopAndAimShotStillHurtsThePlayer) {
     int waitingFrom = -1;
     for (int f = 1; f <= 60 && waitingFrom < 0; ++f) {
         h.RunFrame();
-        if (At(f, slot)->auxInt2 == 1) waitingFrom = f;
+        if (h.BulletAfter(f, slot)->auxInt2 == 1) waitingFrom = f;
     }
     ASSERT_GT(waitingFrom, 0);
     const int hp = PlayerHp;
     // The player is put where the waiting shot hangs.
-    const EnemyBullet* b = At(waitingFrom, slot);
+    const EnemyBullet* b = h.BulletAfter(waitingFrom, slot);
     PlayerX = b->x;
     PlayerY = b->y - PlayerCircleDy[1];
     h.RunFrame();

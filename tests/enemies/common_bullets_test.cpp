@@ -68,13 +68,6 @@ protected:
         p->phase = phase;
         return p;
     }
-    // The trace's copy of the bullet in a slot after frame f (1-based), or null once it is gone.
-    const EnemyBullet* At(int f, int slot) const {
-        for (const EnemyBullet& b : h.Trace()[f - 1].bullets) {
-            if (b.slot == slot) return &b;
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(CommonBulletsTest, EachShotKindStartsWithItsSoundCircleRadiusDamageAndPicture) {
@@ -123,22 +116,22 @@ TEST_F(CommonBulletsTest, ShotsFlyStraightWithFramesFourToSevenAndDieThroughEigh
     const int flight[] = {4, 4, 5, 5, 6, 6, 7, 7, 4, 4, 5};
     for (int f = 1; f <= 11; ++f) {
         SCOPED_TRACE(testing::Message() << "frame " << f);
-        ASSERT_NE(At(f, slot), nullptr);
-        EXPECT_EQ(At(f, slot)->frame, flight[f - 1]);
+        ASSERT_NE(h.BulletAfter(f, slot), nullptr);
+        EXPECT_EQ(h.BulletAfter(f, slot)->frame, flight[f - 1]);
         // It moves from its second frame on, by its velocity.
-        EXPECT_NEAR(At(f, slot)->y, 160 + 4 * (f - 1), 1e-9);
+        EXPECT_NEAR(h.BulletAfter(f, slot)->y, 160 + 4 * (f - 1), 1e-9);
     }
     int firstDying = 0;
     for (int f = 1; f <= 40 && firstDying == 0; ++f) {
-        if (At(f, slot) != nullptr && At(f, slot)->state == StateDying) firstDying = f;
+        if (h.BulletAfter(f, slot) != nullptr && h.BulletAfter(f, slot)->state == StateDying) firstDying = f;
     }
     ASSERT_GT(firstDying, 0) << "the floor stops it";
-    const double deadY = At(firstDying, slot)->y;
+    const double deadY = h.BulletAfter(firstDying, slot)->y;
     EXPECT_LT(deadY, FloorY);
     std::vector<int> deathFrames;
     int f = firstDying + 1;
-    for (; f <= 40 && At(f, slot) != nullptr; ++f) {
-        const EnemyBullet* b = At(f, slot);
+    for (; f <= 40 && h.BulletAfter(f, slot) != nullptr; ++f) {
+        const EnemyBullet* b = h.BulletAfter(f, slot);
         EXPECT_EQ(b->y, deadY) << "a dying shot stays put";
         // The routine saw the age before the frame raised it.
         const int age = b->age - 1;
@@ -167,14 +160,14 @@ TEST_F(CommonBulletsTest, AcceleratingShotsReachTheirLaunchSpeedFromRest) {
         const double full = c.raw ? 2.0 : BalanceBulletSpeed(2, 0);
         const int slot = b->slot;
         h.RunFrames(c.frames + 1);
-        ASSERT_NE(At(c.frames + 1, slot), nullptr);
-        EXPECT_NEAR(At(1, slot)->speed, full / c.frames, 1e-12) << "the first step is in its setup frame";
+        ASSERT_NE(h.BulletAfter(c.frames + 1, slot), nullptr);
+        EXPECT_NEAR(h.BulletAfter(1, slot)->speed, full / c.frames, 1e-12) << "the first step is in its setup frame";
         const int half = c.frames / 2;
-        EXPECT_NEAR(At(half, slot)->speed, full * half / c.frames, 1e-9);
-        EXPECT_NEAR(At(c.frames - 1, slot)->speed, full * (c.frames - 1) / c.frames, 1e-9);
-        EXPECT_NEAR(At(c.frames, slot)->speed, full, 1e-9);
-        EXPECT_DOUBLE_EQ(At(c.frames + 1, slot)->speed, full);
-        const EnemyBullet* last = At(c.frames + 1, slot);
+        EXPECT_NEAR(h.BulletAfter(half, slot)->speed, full * half / c.frames, 1e-9);
+        EXPECT_NEAR(h.BulletAfter(c.frames - 1, slot)->speed, full * (c.frames - 1) / c.frames, 1e-9);
+        EXPECT_NEAR(h.BulletAfter(c.frames, slot)->speed, full, 1e-9);
+        EXPECT_DOUBLE_EQ(h.BulletAfter(c.frames + 1, slot)->speed, full);
+        const EnemyBullet* last = h.BulletAfter(c.frames + 1, slot);
         EXPECT_NEAR(last->velocityX, full * CosineTable[128], 1e-12);
         EXPECT_NEAR(last->velocityY, full * SineTable[128], 1e-12);
         // The distance flown is the sum of the speeds: (n + 1) / 2 of the full speed over n frames, plus one full frame.
@@ -206,10 +199,10 @@ TEST_F(CommonBulletsTest, ShellsFallByTheirGravityToTheFallSpeedLimit) {
         ASSERT_NE(b, nullptr);
         const int slot = b->slot;
         h.RunFrames(1 + static_cast<int>(c.fall.size()));
-        ASSERT_NE(At(1, slot), nullptr);
-        EXPECT_EQ(At(1, slot)->velocityY, 0) << "the setup frame does not move it";
+        ASSERT_NE(h.BulletAfter(1, slot), nullptr);
+        EXPECT_EQ(h.BulletAfter(1, slot)->velocityY, 0) << "the setup frame does not move it";
         for (size_t i = 0; i < c.fall.size(); ++i) {
-            const EnemyBullet* now = At(static_cast<int>(i) + 2, slot);
+            const EnemyBullet* now = h.BulletAfter(static_cast<int>(i) + 2, slot);
             ASSERT_NE(now, nullptr);
             EXPECT_NEAR(now->velocityY, c.fall[i], 1e-12) << "frame " << i + 2;
             EXPECT_DOUBLE_EQ(now->velocityX, 1);
@@ -223,11 +216,11 @@ TEST_F(CommonBulletsTest, TheLobbedBombTurnsAlongItsPath) {
     Begin();
     EnemyBullet* b = Fire(6, 100, 40, 1, 0, -1, 0.6);
     h.RunFrames(3);
-    ASSERT_NE(At(3, b->slot), nullptr);
+    ASSERT_NE(h.BulletAfter(3, b->slot), nullptr);
     // Velocity (1, 0.6), then (1, 1.2).
-    EXPECT_EQ(At(2, b->slot)->moveAngle, 88);
-    EXPECT_EQ(At(3, b->slot)->moveAngle, 142);
-    EXPECT_EQ(At(3, b->slot)->angle, 0);
+    EXPECT_EQ(h.BulletAfter(2, b->slot)->moveAngle, 88);
+    EXPECT_EQ(h.BulletAfter(3, b->slot)->moveAngle, 142);
+    EXPECT_EQ(h.BulletAfter(3, b->slot)->angle, 0);
 }
 
 TEST_F(CommonBulletsTest, BlastsGrowAndFadeByDifficultyAndHurtOnlyWhileYoung) {
@@ -253,25 +246,25 @@ TEST_F(CommonBulletsTest, BlastsGrowAndFadeByDifficultyAndHurtOnlyWhileYoung) {
         const int slot = b->slot;
         h.RunFrames(c.lastFrame + 1);
         EXPECT_TRUE(Sounded(h.Trace()[0], 31));
-        for (int f = 1; f <= c.lastFrame; ++f) ASSERT_NE(At(f, slot), nullptr) << "frame " << f;
-        const EnemyBullet* first = At(1, slot);
+        for (int f = 1; f <= c.lastFrame; ++f) ASSERT_NE(h.BulletAfter(f, slot), nullptr) << "frame " << f;
+        const EnemyBullet* first = h.BulletAfter(1, slot);
         EXPECT_EQ(first->damage, c.damage);
         EXPECT_EQ(first->mapTest, 0);
         EXPECT_EQ(first->blendMode, BlendAlpha);
         EXPECT_EQ(first->blendAmount, 192);
         EXPECT_EQ(first->frame, 0);
         for (size_t i = 0; i < c.scale.size(); ++i) {
-            const EnemyBullet* now = At(static_cast<int>(i) + 1, slot);
+            const EnemyBullet* now = h.BulletAfter(static_cast<int>(i) + 1, slot);
             EXPECT_DOUBLE_EQ(now->scalePercent, c.scale[i]) << "frame " << i + 1;
             EXPECT_EQ(now->circleRadius[0], c.hitRadius[i]) << "frame " << i + 1;
             EXPECT_DOUBLE_EQ(now->radius, i == 0 ? 96 : c.scale[i] * 96 / 100) << "frame " << i + 1;
         }
-        EXPECT_EQ(At(c.lastHarmful, slot)->collides, 1);
-        EXPECT_EQ(At(c.lastHarmful, slot)->frame, 5);
-        EXPECT_EQ(At(c.lastHarmful + 1, slot)->collides, 0);
-        ASSERT_NE(At(c.lastFrame, slot), nullptr);
-        EXPECT_EQ(At(c.lastFrame, slot)->frame, 7);
-        EXPECT_EQ(At(c.lastFrame + 1, slot), nullptr);
+        EXPECT_EQ(h.BulletAfter(c.lastHarmful, slot)->collides, 1);
+        EXPECT_EQ(h.BulletAfter(c.lastHarmful, slot)->frame, 5);
+        EXPECT_EQ(h.BulletAfter(c.lastHarmful + 1, slot)->collides, 0);
+        ASSERT_NE(h.BulletAfter(c.lastFrame, slot), nullptr);
+        EXPECT_EQ(h.BulletAfter(c.lastFrame, slot)->frame, 7);
+        EXPECT_EQ(h.BulletAfter(c.lastFrame + 1, slot), nullptr);
     }
 }
 
@@ -281,19 +274,19 @@ TEST_F(CommonBulletsTest, ABlastHitsOnceAndGoesOnGrowingToItsLastFrame) {
     const int slot = b->slot;
     h.RunFrame();
     EXPECT_EQ(PlayerHp, 300 - 90);
-    ASSERT_NE(At(1, slot), nullptr);
-    EXPECT_EQ(At(1, slot)->state, StateDying);
+    ASSERT_NE(h.BulletAfter(1, slot), nullptr);
+    EXPECT_EQ(h.BulletAfter(1, slot)->state, StateDying);
     for (int f = 2; f <= 33; ++f) {
         PlayerInvulnerableTimer = 0;   // only its own harmlessness can spare the player now
         PlayerX = b->x;
         h.RunFrame();
     }
     EXPECT_EQ(PlayerHp, 300 - 90);
-    for (int f = 1; f <= 32; ++f) ASSERT_NE(At(f, slot), nullptr) << "frame " << f;
-    EXPECT_EQ(At(2, slot)->collides, 0);
-    EXPECT_DOUBLE_EQ(At(32, slot)->scalePercent, 80);
-    EXPECT_EQ(At(32, slot)->frame, 7);
-    EXPECT_EQ(At(33, slot), nullptr);
+    for (int f = 1; f <= 32; ++f) ASSERT_NE(h.BulletAfter(f, slot), nullptr) << "frame " << f;
+    EXPECT_EQ(h.BulletAfter(2, slot)->collides, 0);
+    EXPECT_DOUBLE_EQ(h.BulletAfter(32, slot)->scalePercent, 80);
+    EXPECT_EQ(h.BulletAfter(32, slot)->frame, 7);
+    EXPECT_EQ(h.BulletAfter(33, slot), nullptr);
 }
 
 TEST_F(CommonBulletsTest, ARocketOnThePlayerPushesHimAndBurstsIntoABlastThatHurts) {
@@ -304,8 +297,8 @@ TEST_F(CommonBulletsTest, ARocketOnThePlayerPushesHimAndBurstsIntoABlastThatHurt
     h.RunFrame();
     EXPECT_EQ(PlayerHp, 300) << "the rocket itself takes nothing";
     EXPECT_GT(PlayerKnockbackSpeed, 0) << "but pushes him";
-    ASSERT_NE(At(1, slot), nullptr);
-    EXPECT_EQ(At(1, slot)->state, StateDying);
+    ASSERT_NE(h.BulletAfter(1, slot), nullptr);
+    EXPECT_EQ(h.BulletAfter(1, slot)->state, StateDying);
     EXPECT_EQ(CountBullets(h.Trace()[0], 2), 0);
     h.RunFrame();
     ASSERT_EQ(CountBullets(h.Trace()[1], 2), 1) << "the blast comes in the next frame";
@@ -344,7 +337,7 @@ TEST_F(CommonBulletsTest, ABombBurstsOnlyWhenItDies) {
         h.RunFrames(3);
         if (part != nullptr) part->state = StateDying;
         h.RunFrames(40);
-        ASSERT_EQ(At(43, slot), nullptr) << "the bomb is gone";
+        ASSERT_EQ(h.BulletAfter(43, slot), nullptr) << "the bomb is gone";
         int blasts = 0;
         double blastX = 0, blastY = 0;
         for (const RoutineFrame& f : h.Trace()) {
@@ -390,7 +383,7 @@ TEST_F(CommonBulletsTest, BeamsAndAimLinesTakeTheirWidthAndPictures) {
         LinkBulletToPart(beam, part, c.width, 0, 0, 0);
         const int slot = beam->slot;
         h.RunFrames(2);
-        const EnemyBullet* b = At(2, slot);
+        const EnemyBullet* b = h.BulletAfter(2, slot);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->state, StateActive);
         EXPECT_EQ(b->param, c.param);
@@ -452,7 +445,7 @@ TEST_F(CommonBulletsTest, BeamSegmentsRunAlongTheBeamAndEndBeforeItsEnd) {
     h.RunFrames(14);
     int made = 0;
     for (int f = 1; f <= 30; ++f) {
-        const EnemyBullet* b = At(f, beamSlot);
+        const EnemyBullet* b = h.BulletAfter(f, beamSlot);
         ASSERT_NE(b, nullptr);
         for (const EnemyBullet& s : h.Trace()[f - 1].bullets) {
             if (s.kind != 8) continue;
@@ -475,17 +468,17 @@ TEST_F(CommonBulletsTest, BeamSegmentsRunAlongTheBeamAndEndBeforeItsEnd) {
         }
     }
     EXPECT_EQ(made, 15) << "one every second frame";
-    EXPECT_EQ(At(30, beamSlot)->angle, 16);
+    EXPECT_EQ(h.BulletAfter(30, beamSlot)->angle, 16);
     // The march counts the step that met the wall.
-    EXPECT_GT(At(30, beamSlot)->beamLength, 320);
-    EXPECT_LE(At(30, beamSlot)->beamLength, 360);
+    EXPECT_GT(h.BulletAfter(30, beamSlot)->beamLength, 320);
+    EXPECT_LE(h.BulletAfter(30, beamSlot)->beamLength, 360);
     // The part stops: the beam dies over three frames and its segments at once.
     part->state = StateDying;
     h.RunFrames(3);
     EXPECT_EQ(CountBullets(h.Trace()[30], 8), 0);
-    ASSERT_NE(At(32, beamSlot), nullptr);
-    EXPECT_EQ(At(32, beamSlot)->state, StateDying);
-    EXPECT_EQ(At(33, beamSlot), nullptr);
+    ASSERT_NE(h.BulletAfter(32, beamSlot), nullptr);
+    EXPECT_EQ(h.BulletAfter(32, beamSlot)->state, StateDying);
+    EXPECT_EQ(h.BulletAfter(33, beamSlot), nullptr);
 }
 
 struct TrailCase {
@@ -535,7 +528,7 @@ TEST_F(CommonBulletsTest, DebrisLeavesItsTrailKindInItsBandAtItsInterval) {
         std::vector<int> expected;
         for (int f = 1; f <= 40; f += c.interval) expected.push_back(f);
         EXPECT_EQ(trailFrames, expected);
-        const EnemyBullet* first = At(1, slot);
+        const EnemyBullet* first = h.BulletAfter(1, slot);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->param, c.effectKind);
         EXPECT_EQ(first->frame, -1);
@@ -562,14 +555,14 @@ TEST_F(CommonBulletsTest, DebrisBouncesOffTheFloorKeepingAShareOfItsSpeed) {
         h.RunFrames(20);
         int bounce = 0;
         for (int f = 2; f <= 20 && bounce == 0; ++f) {
-            const EnemyBullet* now = At(f, slot);
+            const EnemyBullet* now = h.BulletAfter(f, slot);
             if (now == nullptr || now->velocityY < 0) bounce = f;
         }
         ASSERT_GT(bounce, 0);
-        const EnemyBullet* before = At(bounce - 1, slot);
+        const EnemyBullet* before = h.BulletAfter(bounce - 1, slot);
         const double hitSpeed = std::hypot(before->velocityX, std::min(before->velocityY + Gravity, FallLimit));
         const double kept = hitSpeed * c.keep;
-        const EnemyBullet* after = At(bounce, slot);
+        const EnemyBullet* after = h.BulletAfter(bounce, slot);
         if (kept < 1.6) {
             EXPECT_EQ(after, nullptr) << "too slow after the bounce: gone in that frame";
             continue;
@@ -589,10 +582,10 @@ TEST_F(CommonBulletsTest, DebrisTakesTheWindOnceAsItStarts) {
     EnemyBullet* b = Fire(14, 400, 120, 3, 768, -1, 0, 110);
     const int slot = b->slot;
     h.RunFrames(10);
-    ASSERT_NE(At(10, slot), nullptr);
-    EXPECT_DOUBLE_EQ(At(1, slot)->velocityX, 1.5);
-    EXPECT_DOUBLE_EQ(At(10, slot)->velocityX, 1.5) << "no more wind in flight";
-    EXPECT_NEAR(At(10, slot)->x, 400 + 10 * 1.5, 1e-9);
+    ASSERT_NE(h.BulletAfter(10, slot), nullptr);
+    EXPECT_DOUBLE_EQ(h.BulletAfter(1, slot)->velocityX, 1.5);
+    EXPECT_DOUBLE_EQ(h.BulletAfter(10, slot)->velocityX, 1.5) << "no more wind in flight";
+    EXPECT_NEAR(h.BulletAfter(10, slot)->x, 400 + 10 * 1.5, 1e-9);
 }
 
 TEST_F(CommonBulletsTest, DebrisEndsAfterNinetySixFramesOrAtOnceFarOffTheView) {
@@ -614,7 +607,7 @@ TEST_F(CommonBulletsTest, DebrisEndsAfterNinetySixFramesOrAtOnceFarOffTheView) {
         h.RunFrames(100);
         int last = 0;
         for (int f = 1; f <= 100; ++f) {
-            if (At(f, slot) != nullptr) last = f;
+            if (h.BulletAfter(f, slot) != nullptr) last = f;
         }
         EXPECT_EQ(last, c.lastFrame);
     }

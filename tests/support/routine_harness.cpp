@@ -99,6 +99,13 @@ const RoutineFrame& RoutineHarness::RunFrame() {
     return trace_.back();
 }
 
+const EnemyBullet* RoutineHarness::BulletAfter(int f, int slot) const {
+    for (const EnemyBullet& b : trace_[static_cast<size_t>(f - 1)].bullets) {
+        if (b.slot == slot) return &b;
+    }
+    return nullptr;
+}
+
 void RoutineHarness::RunFrames(int count) {
     for (int i = 0; i < count; ++i) RunFrame();
 }

@@ -45,6 +45,8 @@ public:
     const RoutineFrame& RunFrame();
     void RunFrames(int count);
     const std::vector<RoutineFrame>& Trace() const { return trace_; }
+    // The trace's copy of the bullet in a slot after frame f (1-based), or null once it is gone.
+    const EnemyBullet* BulletAfter(int f, int slot) const;
     Enemy* Record() const { return record_; }
 
 private:
