@@ -4,6 +4,7 @@
 
 #include "world/angles.h"
 #include "world/box_movement.h"
+#include "world/difficulty.h"
 #include "world/effects.h"
 #include "world/hit_tests.h"
 #include "world/map_searches.h"
@@ -307,4 +308,27 @@ void UpdateWheelPartSnapped(EnemyPart* part, Enemy* owner, short radius, unsigne
         part->rollAngle = 512;
     else if ((before > 960 && in(after, 1, 63)) || (in(before, 1, 63) && after > 960))
         part->rollAngle = 0;
+}
+
+void SetEnemyCircle(Enemy* enemy, int i, short radius, short dx, short dy) {
+    if (i < 0 || i >= EnemyCircleCount) return;
+    enemy->circleRadius[i] = radius;
+    enemy->circleOffsetX[i] = dx;
+    enemy->circleOffsetY[i] = dy;
+}
+
+void SetEnemyBox(Enemy* enemy, short halfWidth, short top, short bottom) {
+    enemy->boxHalfWidth = halfWidth;
+    enemy->boxTop = top;
+    enemy->boxBottom = bottom;
+}
+
+int FifthSlotFrames(const Enemy* enemy, int frames, int fifthBelowInsane, int fifthOnInsane) {
+    if (enemy->slot % 5 == 4) frames = Difficulty < 3 ? fifthBelowInsane : fifthOnInsane;
+    return BalanceFrames(frames, 0);
+}
+
+void StepEnemyFacing(Enemy* enemy) {
+    if (enemy->turnTarget < 0) return;
+    enemy->facing = StepToward(enemy->facing, enemy->turnTarget);
 }

@@ -24,6 +24,14 @@ void UpdateEnemyTurn(Enemy* enemy, unsigned char towardPlayer, unsigned char byV
 void UpdateEnemyTurn6(Enemy* enemy, unsigned char towardPlayer, unsigned char byVelocity);
 void ResetEnemyTurn6(Enemy* enemy);
 
+// Setup values: hit circle i, and the collision box.
+void SetEnemyCircle(Enemy* enemy, int i, short radius, short dx, short dy);
+void SetEnemyBox(Enemy* enemy, short halfWidth, short top, short bottom);
+// An attack interval scaled by the balance (column 0), shortened for the fifth
+// slot of every five (one value below INSANE, another on INSANE).
+int FifthSlotFrames(const Enemy* enemy, int frames, int fifthBelowInsane, int fifthOnInsane);
+// One facing step toward the turn target (none while it has no target).
+void StepEnemyFacing(Enemy* enemy);
 // Animation; the routine advances Enemy.timer, these only step on it.
 void AnimateEnemyWalk(Enemy* enemy);
 void AnimateEnemyFrames(Enemy* enemy, short firstFrame, short lastFrame, short stepFrames);

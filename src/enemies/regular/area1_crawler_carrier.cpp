@@ -136,9 +136,7 @@ void CrawlerBayActive(EnemyPart* part, const Enemy* owner) {
     ApplyPartRecoil(part, 0.0);
     if (part->phase == 0) {
         if (PlayerDeathTimer == 0 && IsOffScreen(part->x, part->y, 32.0, 1.0) == 0) {
-            int interval = 96;
-            if (owner->slot % 5 == 4) interval = Difficulty < 3 ? 48 : 72;
-            if (part->timer >= BalanceFrames(interval, 0)) {
+            if (part->timer >= FifthSlotFrames(owner, 96, 48, 72)) {
                 part->timer = 0;
                 part->phase = 1;
             }

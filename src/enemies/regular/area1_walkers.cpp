@@ -34,22 +34,10 @@ constexpr int SoundFootstep = 36;
 bool Turning(const Enemy* e) { return e->facing == 1 || e->facing == 2; }
 bool FacesRight(short facing) { return facing >= 2; }
 
-void SetCircle(Enemy* e, int i, short radius, short dx, short dy) {
-    e->circleRadius[i] = radius;
-    e->circleOffsetX[i] = dx;
-    e->circleOffsetY[i] = dy;
-}
-
 void SetPartCircle(EnemyPart* p, int i, short radius, short dx, short dy) {
     p->circleRadius[i] = radius;
     p->circleOffsetX[i] = dx;
     p->circleOffsetY[i] = dy;
-}
-
-void SetBox(Enemy* e, short halfWidth, short top, short bottom) {
-    e->boxHalfWidth = halfWidth;
-    e->boxTop = top;
-    e->boxBottom = bottom;
 }
 
 EnemyPart* ListPart(const short* list, short count, int i) {
@@ -90,9 +78,9 @@ constexpr GunWalkerShape GatlingShape{GatlingWalkerKind, 48.0, 880, {27, 5, -17}
 void GunWalkerSetup(Enemy* e, const GunWalkerShape& s) {
     e->radius = s.radius;
     e->hitPoints = e->maxHitPoints = s.hitPoints;
-    SetCircle(e, 0, s.circle0[0], s.circle0[1], s.circle0[2]);
-    SetCircle(e, 1, s.circle1[0], s.circle1[1], s.circle1[2]);
-    SetBox(e, s.box[0], s.box[1], s.box[2]);
+    SetEnemyCircle(e, 0, s.circle0[0], s.circle0[1], s.circle0[2]);
+    SetEnemyCircle(e, 1, s.circle1[0], s.circle1[1], s.circle1[2]);
+    SetEnemyBox(e, s.box[0], s.box[1], s.box[2]);
     // Spawned well above the floor it starts in the air and drops.
     SnapEnemyToFloor(e, 16.0, 1);
     FaceEnemyToPlayer(e);
@@ -273,9 +261,9 @@ bool FootPlanted(const EnemyPart* foot) { return foot != nullptr && foot->work1 
 void BeamWalkerSetup(Enemy* e) {
     e->radius = 96.0;
     e->hitPoints = e->maxHitPoints = 2400;
-    SetCircle(e, 0, 38, -12, -24);
-    SetCircle(e, 1, 24, 34, -40);
-    SetBox(e, 4, 16, 144);
+    SetEnemyCircle(e, 0, 38, -12, -24);
+    SetEnemyCircle(e, 1, 24, 34, -40);
+    SetEnemyBox(e, 4, 16, 144);
     // With no floor near below its feet it is not placed at all.
     SnapEnemyToFloor(e, 256.0, 0);
     if (e->state == StateFree) return;

@@ -24,19 +24,6 @@ double DistanceBetween(double x1, double y1, double x2, double y2) {
     return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
 }
 
-void SetBox(Enemy* e, short halfWidth, short top, short bottom) {
-    e->boxHalfWidth = halfWidth;
-    e->boxTop = top;
-    e->boxBottom = bottom;
-}
-
-// One facing step toward the turn target.
-void StepFacing(Enemy* e) {
-    if (e->turnTarget < 0) return;
-    if (e->facing < e->turnTarget) ++e->facing;
-    else if (e->facing > e->turnTarget) --e->facing;
-}
-
 // A drone only ever shows frames 0-3; a carrier keeps its parameter 4-7 as
 // its frame and only opens its bay further, up to 7.
 bool IsCarrier(const Enemy* e) { return e->frame >= FirstCarrierParam; }
@@ -82,7 +69,7 @@ void DroneSetup(Enemy* e) {
     e->circleOffsetX[0] = 0;
     e->circleOffsetY[0] = 0;
     e->speed = 2.4;
-    SetBox(e, 12, 12, 12);
+    SetEnemyBox(e, 12, 12, 12);
     e->airborne = 1;
     FaceEnemyToPlayer(e);
     e->contactDamage = -1;
@@ -131,7 +118,7 @@ void DroneActive(Enemy* e) {
         e->work0 = 160.0;
         e->work1 = 0.0;
     }
-    if (e->age % 2 == 0) StepFacing(e);
+    if (e->age % 2 == 0) StepEnemyFacing(e);
     e->frame = Turning(e) ? 3 : static_cast<short>((e->age / 4) % 4);
     ProbeEnemySurface(e);
 }
@@ -147,7 +134,7 @@ void CarrierSetup(Enemy* e) {
     e->circleOffsetX[1] = 14;
     e->circleOffsetY[1] = -4;
     e->speed = 0.0;
-    SetBox(e, 16, 16, 16);
+    SetEnemyBox(e, 16, 16, 16);
     e->airborne = 1;
     const int slot = CreatePart(e, 0, BatteryGunKind, 0.0, 26.0, 0, nullptr, CarrierBombSub);
     if (slot < 0) {
@@ -226,7 +213,7 @@ void HopBombSetup(Enemy* e) {
     e->circleRadius[0] = 12;
     e->circleOffsetX[0] = 0;
     e->circleOffsetY[0] = 4;
-    SetBox(e, 4, 8, 16);
+    SetEnemyBox(e, 4, 8, 16);
     SnapEnemyToFloor(e, 16.0, 1);
     e->speed = 1.0;
     FaceEnemyToPlayer(e);
@@ -256,7 +243,7 @@ void HopBombActive(Enemy* e) {
     MoveWalkerEnemy(e, 16, 1, walk, 3.2, 4.8, 64.0, 3.6);
     if (e->state != StateActive) return;
     if (d > 128.0 && e->airborne == 0) e->directionX = GetDirectionTo(e, 0, PlayerHeadX(), 4.0);
-    if (e->age % 2 == 0) StepFacing(e);
+    if (e->age % 2 == 0) StepEnemyFacing(e);
     if (Turning(e)) {
         e->frame = 3;
     } else if (e->airborne == 0) {

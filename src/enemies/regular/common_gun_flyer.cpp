@@ -29,31 +29,8 @@ Size SizeOf(short frameOrParam) {
 double AlongX(double x, double d, double angle) { return RotatedOffsetX(x, d, 0.0, angle); }
 double AlongY(double y, double d, double angle) { return RotatedOffsetY(y, d, 0.0, angle); }
 
-int FifthSlotInterval(const Enemy* owner, int normal, int shortBelowInsane, int shortOnInsane) {
-    if (owner->slot % 5 == 4) return BalanceFrames(Difficulty < 3 ? shortBelowInsane : shortOnInsane, 0);
-    return BalanceFrames(normal, 0);
-}
-
 bool Turning(const Enemy* e) { return e->facing == 1 || e->facing == 2; }
 bool FacesLeft(const Enemy* e) { return e->facing <= 1; }
-
-void StepFacing(Enemy* e) {
-    if (e->turnTarget < 0) return;
-    if (e->facing < e->turnTarget) ++e->facing;
-    else if (e->facing > e->turnTarget) --e->facing;
-}
-
-void SetCircle(Enemy* e, int i, short radius, short dx, short dy) {
-    e->circleRadius[i] = radius;
-    e->circleOffsetX[i] = dx;
-    e->circleOffsetY[i] = dy;
-}
-
-void SetBox(Enemy* e, short halfWidth, short top, short bottom) {
-    e->boxHalfWidth = halfWidth;
-    e->boxTop = top;
-    e->boxBottom = bottom;
-}
 
 // The small flyer's point on its orbit: a random angle in the half turn on the
 // side it faces away from.
@@ -82,8 +59,8 @@ void FlyerSetup(Enemy* e) {
     case Size::Small:
         e->hitPoints = e->maxHitPoints = 16;
         e->radius = 24.0;
-        SetCircle(e, 0, 12, 0, 0);
-        SetBox(e, 18, 12, 12);
+        SetEnemyCircle(e, 0, 12, 0, 0);
+        SetEnemyBox(e, 18, 12, 12);
         e->work0 = 2.8;
         e->frame = 4;
         FaceEnemyToPlayer(e);
@@ -94,8 +71,8 @@ void FlyerSetup(Enemy* e) {
     case Size::Medium: {
         e->hitPoints = e->maxHitPoints = 24;
         e->radius = 24.0;
-        SetCircle(e, 0, 13, 0, 0);
-        SetBox(e, 16, 16, 16);
+        SetEnemyCircle(e, 0, 13, 0, 0);
+        SetEnemyBox(e, 16, 16, 16);
         e->work0 = 4.4;
         e->moveAngle = AngleBetween(e->x, e->y, PlayerHeadX(), PlayerHeadAimY() - 192.0);
         const int slot = CreatePart(e, 0, FlyerGunKind, 0.0, 0.0, 256, nullptr, BellyGunSub);
@@ -110,12 +87,12 @@ void FlyerSetup(Enemy* e) {
     case Size::Large:
         e->hitPoints = e->maxHitPoints = 150;
         e->radius = 48.0;
-        SetCircle(e, 0, 16, -17, -15);
-        SetCircle(e, 1, 15, 14, -15);
-        SetCircle(e, 2, 10, 15, 8);
-        SetCircle(e, 3, 12, 2, 26);
-        SetCircle(e, 4, 12, 26, 26);
-        SetBox(e, 16, 24, 24);
+        SetEnemyCircle(e, 0, 16, -17, -15);
+        SetEnemyCircle(e, 1, 15, 14, -15);
+        SetEnemyCircle(e, 2, 10, 15, 8);
+        SetEnemyCircle(e, 3, 12, 2, 26);
+        SetEnemyCircle(e, 4, 12, 26, 26);
+        SetEnemyBox(e, 16, 24, 24);
         e->work0 = 3.2;
         FaceEnemyToPlayer(e);
         e->moveAngle = AngleBetween(e->x, e->y, PlayerHeadX() + (FacesLeft(e) ? 192.0 : -192.0), PlayerHeadAimY());
@@ -184,7 +161,7 @@ void FlyerActive(Enemy* e) {
         if (size == Size::Small) PickOrbitAngle(e);
     }
     if (size != Size::Medium) {
-        if (e->age % 2 == 0) StepFacing(e);
+        if (e->age % 2 == 0) StepEnemyFacing(e);
         const short still = size == Size::Small ? 4 : 12;
         e->frame = static_cast<short>(Turning(e) ? still + 1 : still);
     }
@@ -218,7 +195,7 @@ void RunAimedGun(EnemyPart* part, Enemy* owner) {
                           std::fabs(AngleDiff(wanted, part->aimAngle)) > 64.0 ||
                           IsOffScreen(muzzleX, muzzleY, 16.0, 1.0) ||
                           IsSightBlocked(part->aimAngle, muzzleX, muzzleY) == 1;
-        if (CheckTimer(part, held, FifthSlotInterval(owner, 64, 32, 48)) == Timer::Due) part->phase = 1;
+        if (CheckTimer(part, held, FifthSlotFrames(owner, 64, 32, 48)) == Timer::Due) part->phase = 1;
     } else {
         part->timer = 0;
         ++part->phase;
@@ -241,7 +218,7 @@ void RunBellyGun(EnemyPart* part, Enemy* owner) {
     if (part->phase == 0) {
         const bool held = PlayerDeathTimer != 0 || IsOffScreen(muzzleX, muzzleY, 16.0, 1.0);
         // Due, it waits for the player to pass right under it.
-        if (CheckTimer(part, held, FifthSlotInterval(owner, 32, 16, 24)) == Timer::Due &&
+        if (CheckTimer(part, held, FifthSlotFrames(owner, 32, 16, 24)) == Timer::Due &&
             std::fabs(PlayerHeadX() - part->x) <= 16.0 && muzzleY < PlayerHeadAimY()) {
             part->timer = 0;
             part->phase = 1;
@@ -272,7 +249,7 @@ void RunThreeWayGun(EnemyPart* part, Enemy* owner) {
         const bool held = PlayerDeathTimer != 0 || Turning(owner) || IsOffScreen(muzzleX, muzzleY, 16.0, 1.0) ||
                           IsSightBlocked(part->aimAngle, muzzleX, muzzleY) == 1;
         const double toHead = AngleBetween(muzzleX, muzzleY, PlayerHeadX(), PlayerHeadAimY());
-        if (CheckTimer(part, held, FifthSlotInterval(owner, 80, 40, 60)) == Timer::Due &&
+        if (CheckTimer(part, held, FifthSlotFrames(owner, 80, 40, 60)) == Timer::Due &&
             std::fabs(AngleDiff(toHead, part->aimAngle)) <= 96.0) {
             part->phase = 1;
         }

@@ -57,12 +57,6 @@ bool PlayerIsDying() { return PlayerDeathTimer != 0; }
 bool Turning(const Enemy* e) { return e->facing == 1 || e->facing == 2; }
 bool FacesLeft(short facing) { return facing <= 1; }
 
-void SetCircle(Enemy* e, int i, short radius, short dx, short dy) {
-    e->circleRadius[i] = radius;
-    e->circleOffsetX[i] = dx;
-    e->circleOffsetY[i] = dy;
-}
-
 void SetPartCircle(EnemyPart* p, int i, short radius, short dx, short dy) {
     p->circleRadius[i] = radius;
     p->circleOffsetX[i] = dx;
@@ -155,9 +149,9 @@ constexpr LimbEntry MissileWalkerLimbs[9] = {
 
 void MissileWalkerSetup(Enemy* e) {
     if (!PlaceWalkerOnFloor(e, 1600, 64.0, 116)) return;
-    SetCircle(e, 0, 25, 27, 9);
-    SetCircle(e, 1, 25, -27, 9);
-    SetCircle(e, 2, 33, 0, 3);
+    SetEnemyCircle(e, 0, 25, 27, 9);
+    SetEnemyCircle(e, 1, 25, -27, 9);
+    SetEnemyCircle(e, 2, 33, 0, 3);
     e->frame = 0;
     for (int list = 0; list < 2; ++list) {
         for (int n = 0; n < 9; ++n) {
@@ -336,9 +330,9 @@ double FormationDistance(const Enemy* e) {
 void BeamWalkerSetup(Enemy* e) {
     const short param = e->frame;
     if (!PlaceWalkerOnFloor(e, 1800, 96.0, 128)) return;
-    SetCircle(e, 0, 25, -28, -40);
-    SetCircle(e, 1, 29, 25, -50);
-    SetCircle(e, 2, 22, 0, -8);
+    SetEnemyCircle(e, 0, 25, -28, -40);
+    SetEnemyCircle(e, 1, 29, 25, -50);
+    SetEnemyCircle(e, 2, 22, 0, -8);
     e->timer3 = param;
     e->timer = 1;
     e->timer2 = 0;

@@ -39,30 +39,17 @@ bool WithinArc(short aim, short side, short arc) {
     return d >= -arc && d <= arc;
 }
 
-void SetCircle(Enemy* e, int i, short r, short x, short y) {
-    e->circleRadius[i] = r;
-    e->circleOffsetX[i] = x;
-    e->circleOffsetY[i] = y;
-}
-
 void SetCommonCircles(Enemy* e) {
     if (IsHeavyBody(e->kind)) {
-        SetCircle(e, 0, 18, 0, -14);
-        SetCircle(e, 1, 22, 0, 0);
-        SetCircle(e, 2, 22, 0, 20);
+        SetEnemyCircle(e, 0, 18, 0, -14);
+        SetEnemyCircle(e, 1, 22, 0, 0);
+        SetEnemyCircle(e, 2, 22, 0, 20);
     } else {
-        SetCircle(e, 0, 12, 0, -12);
-        SetCircle(e, 1, 12, 0, 0);
-        SetCircle(e, 2, 12, 0, 16);
+        SetEnemyCircle(e, 0, 12, 0, -12);
+        SetEnemyCircle(e, 1, 12, 0, 0);
+        SetEnemyCircle(e, 2, 12, 0, 16);
     }
     e->circleRadius[3] = -1;
-}
-
-// The attack interval, shortened for every fifth slot, then scaled by the balance.
-int AttackInterval(const Enemy* e, int base, int fifthBelowInsane, int fifthOnInsane) {
-    int n = base;
-    if (e->slot % 5 == 4) n = Difficulty < 3 ? fifthBelowInsane : fifthOnInsane;
-    return BalanceFrames(n, 0);
 }
 
 // The distance a trooper keeps from the player, spread by its slot.
@@ -277,7 +264,7 @@ void RunGunTrooper(Enemy* e, int bulletKind, short lastFrame, double muzzleDy, d
         const short aim = AngleBetween(mx, my, PlayerHeadX(), PlayerHeadAimY());
         const bool conditions = WithinArc(aim, side, 64) && e->airborne == 0 && !IsOffScreen(mx, my, 0, 1.0) &&
                                 IsSightBlocked(aim, mx, my) == 0;
-        if (AttackDue(e, conditions, AttackInterval(e, interval, fifthBelowInsane, fifthOnInsane))) e->phase = 1;
+        if (AttackDue(e, conditions, FifthSlotFrames(e, interval, fifthBelowInsane, fifthOnInsane))) e->phase = 1;
     }
     FinishTrooperFrame(e);
 }
@@ -285,14 +272,14 @@ void RunGunTrooper(Enemy* e, int bulletKind, short lastFrame, double muzzleDy, d
 // The light trooper leans into its shot: other hit circles while it aims.
 void SetLightTrooperCircles(Enemy* e) {
     if (e->frame == 21 || e->frame == 22) {
-        SetCircle(e, 0, 11, 0, -1);
-        SetCircle(e, 1, 11, 0, 21);
-        SetCircle(e, 2, 12, 21, -12);
+        SetEnemyCircle(e, 0, 11, 0, -1);
+        SetEnemyCircle(e, 1, 11, 0, 21);
+        SetEnemyCircle(e, 2, 12, 21, -12);
         e->circleRadius[3] = -1;
     } else if (e->frame == 23) {
-        SetCircle(e, 0, 13, -21, 19);
-        SetCircle(e, 1, 11, 0, 21);
-        SetCircle(e, 2, 11, 21, 21);
+        SetEnemyCircle(e, 0, 13, -21, 19);
+        SetEnemyCircle(e, 1, 11, 0, 21);
+        SetEnemyCircle(e, 2, 11, 21, 21);
         e->circleRadius[3] = -1;
     } else {
         SetCommonCircles(e);
@@ -422,7 +409,7 @@ void EnemyCommonDashTrooper(Enemy* e) {
         const bool conditions = WithinArc(aim, side, 64) && e->airborne == 0 &&
                                 GetDirectionTo(e, 0, PlayerHeadX(), 4) != 0 && !IsOffScreen(e->x, e->y, 128, 1.0) &&
                                 IsSightBlocked(aim, e->x, e->y) == 0;
-        if (AttackDue(e, conditions, AttackInterval(e, 48, 24, 32))) {
+        if (AttackDue(e, conditions, FifthSlotFrames(e, 48, 24, 32))) {
             e->targetX = PlayerHeadX();
             e->phase = 1;
         }
@@ -467,7 +454,7 @@ void EnemyCommonGrenadeTrooper(Enemy* e) {
         const double hx = e->x + 16 * side, hy = e->y + 4;
         const short aim = AngleBetween(hx, hy, PlayerHeadX(), PlayerHeadAimY());
         const bool conditions = WithinArc(aim, side, 224) && e->airborne == 0 && !IsOffScreen(hx, hy, 0, 1.0);
-        if (AttackDue(e, conditions, AttackInterval(e, 80, 40, 60))) e->phase = 1;
+        if (AttackDue(e, conditions, FifthSlotFrames(e, 80, 40, 60))) e->phase = 1;
     }
     FinishTrooperFrame(e);
 }

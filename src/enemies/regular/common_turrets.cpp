@@ -38,25 +38,7 @@ constexpr double GunRecoil = 6.0;
 double AlongX(double x, double d, double angle) { return RotatedOffsetX(x, d, 0.0, angle); }
 double AlongY(double y, double d, double angle) { return RotatedOffsetY(y, d, 0.0, angle); }
 
-// An interval that the fifth slot of a band shortens.
-int FifthSlotInterval(const Enemy* owner, int normal, int shortBelowInsane, int shortOnInsane) {
-    if (owner->slot % 5 == 4) return BalanceFrames(Difficulty < 3 ? shortBelowInsane : shortOnInsane, 0);
-    return BalanceFrames(normal, 0);
-}
-
 bool PlayerIsDying() { return PlayerDeathTimer != 0; }
-
-void SetCircle(Enemy* e, int i, short radius, short dx, short dy) {
-    e->circleRadius[i] = radius;
-    e->circleOffsetX[i] = dx;
-    e->circleOffsetY[i] = dy;
-}
-
-void SetBox(Enemy* e, short halfWidth, short top, short bottom) {
-    e->boxHalfWidth = halfWidth;
-    e->boxTop = top;
-    e->boxBottom = bottom;
-}
 
 void SetHitPoints(Enemy* e, int hp) {
     e->hitPoints = hp;
@@ -94,7 +76,7 @@ void RunAimedGun(EnemyPart* part, Enemy* owner, bool onTurret) {
                           (onTurret && owner->state != StateActive);
         if (held) {
             part->timer -= 1;
-        } else if (part->timer >= FifthSlotInterval(owner, 48, 24, 32)) {
+        } else if (part->timer >= FifthSlotFrames(owner, 48, 24, 32)) {
             part->timer = 0;
             part->phase = 1;
         }
@@ -168,13 +150,13 @@ void RunCarrierBomb(EnemyPart* part, Enemy* owner) {
 void MortarBatterySetup(Enemy* e) {
     SetHitPoints(e, 750);
     e->state = StateActive;
-    SetCircle(e, 0, 18, -32, -28);
-    SetCircle(e, 1, 18, 32, -28);
-    SetCircle(e, 2, 33, 0, 15);
+    SetEnemyCircle(e, 0, 18, -32, -28);
+    SetEnemyCircle(e, 1, 18, 32, -28);
+    SetEnemyCircle(e, 2, 33, 0, 15);
     e->radius = 64.0;
     e->x += 16.0;
     e->y -= 32.0;
-    SetBox(e, 8, 16, 16);
+    SetEnemyBox(e, 8, 16, 16);
     AttachPartB(e, 0, BatteryGunKind, -32.0, -41.0, e->angle, nullptr, FirstPodSub);
     if (e->state == StateFree) return;
     AttachPartB(e, 1, BatteryGunKind, 32.0, -41.0, e->angle, nullptr, FirstPodSub);
@@ -207,7 +189,7 @@ void MortarBatteryActive(Enemy* e) {
         e->activeAge = 0;
     } else if (PlayerIsDying() || IsOffScreen(e->x, e->y, e->radius, 1.0)) {
         e->activeAge -= 1;
-    } else if (e->activeAge >= FifthSlotInterval(e, 96, 48, 64)) {
+    } else if (e->activeAge >= FifthSlotFrames(e, 96, 48, 64)) {
         e->work0 = 168.0;
         e->activeAge = 0;
         e->phase = 1;
@@ -263,11 +245,11 @@ void PopupTurretSetup(Enemy* e) {
     e->state = StateActive;
     SetHitPoints(e, large ? 270 : 90);
     if (large) {
-        SetCircle(e, 0, 19, -13, 0);
+        SetEnemyCircle(e, 0, 19, -13, 0);
     } else {
-        SetCircle(e, 0, 14, -2, 0);
+        SetEnemyCircle(e, 0, 14, -2, 0);
     }
-    SetBox(e, 8, 16, 16);
+    SetEnemyBox(e, 8, 16, 16);
     e->radius = large ? 32.0 : 16.0;
     if (large) {
         AttachPartA(e, 0, PopupTurretGunKind, 0.0, -8.0, e->angle, nullptr, TwinGunSub);
@@ -315,7 +297,7 @@ void PopupTurretActive(Enemy* e) {
     e->timer = 0;
     if (PlayerIsDying() || IsOffScreen(e->x, e->y, 32.0, 1.0)) {
         e->activeAge -= 1;
-    } else if (e->activeAge >= FifthSlotInterval(e, 32, 16, 24)) {
+    } else if (e->activeAge >= FifthSlotFrames(e, 32, 16, 24)) {
         e->timer = 1;
         e->activeAge = 0;
     }
@@ -401,9 +383,9 @@ void EnemyCommonMortarBattery(Enemy* enemy) {
         } else if (param == WallGunParam) {
             enemy->state = StateActive;
             SetHitPoints(enemy, 90);
-            SetCircle(enemy, 0, 14, -2, 0);
+            SetEnemyCircle(enemy, 0, 14, -2, 0);
             enemy->radius = 16.0;
-            SetBox(enemy, 8, 16, 16);
+            SetEnemyBox(enemy, 8, 16, 16);
             AttachPartA(enemy, 0, BatteryGunKind, 0.0, 0.0, enemy->angle, nullptr, AimedGunSub);
         } else if (param == MortarBatteryParam) {
             MortarBatterySetup(enemy);
