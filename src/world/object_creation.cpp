@@ -23,6 +23,11 @@ Enemy* CreateEnemy(int code, short param, double x, double y, int angle, int map
     if (band == 0) e->collidable = 0;
     e->x = x;
     e->y = y;
+    // Work targets start where the enemy is made, not at the cleared record's
+    // origin: a formation target only moves in jumps of 64 px, so one left at 0
+    // would hold a walker at the map's left edge.
+    e->targetX = x;
+    e->targetY = y;
     e->angle = static_cast<short>(angle);
     e->moveAngle = static_cast<double>(angle);
     e->kind = code - 64 * band;

@@ -54,6 +54,8 @@ TEST_F(ObjectCreationTest, EnemyBandSlotAndKindFollowTheCode) {
         EXPECT_EQ(e->moveAngle, 700.0);
         EXPECT_EQ(e->x, 10.0);
         EXPECT_EQ(e->y, 20.0);
+        EXPECT_EQ(e->targetX, 10.0) << "the work target starts at the position";
+        EXPECT_EQ(e->targetY, 20.0);
         EXPECT_EQ(e->radius, 32.0);
         const int band = EnemyBandOfCode(c.code < 0 ? -c.code : c.code);
         EXPECT_EQ(EnemyEndMarks[band], c.slot + 1);

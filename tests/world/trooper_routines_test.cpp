@@ -345,6 +345,16 @@ TEST_F(TrooperTest, GunTroopersKeepTheirFormationDistanceBySlot) {
     }
 }
 
+TEST_F(TrooperTest, FormationTargetNearTheMapsLeftEdgeIsTakenFromTheSpawnPlace) {
+    // The view stands at the map's left edge: the formation place left of the
+    // player is held 16 px inside it, 84 px from where the trooper was made.
+    Start(Rifle, 100, 200);
+    PlayerInvulnerableTimer = 1000;
+    h.RunFrames(120);
+    EXPECT_EQ(h.Trace().back().enemy.targetX, 16.0);
+    EXPECT_NEAR(h.Trace().back().enemy.x, 16.0, 8) << "walked up to it";
+}
+
 // ---- Melee trooper ------------------------------------------------------------
 
 TEST_F(TrooperTest, MeleeTrooperStrikesOnlyInTheFramePicture22Shows) {
