@@ -189,7 +189,9 @@ TEST(Area1WalkersTest, RifleFiresOneHeavyShotPerScaledIntervalAndStandsStillMean
             EXPECT_EQ(shotFrames[i] - shotFrames[i - 1], interval + 30) << "difficulty " << difficulty;
         }
         EXPECT_GT(stillFrames, 0);
-        if (difficulty == 3) EXPECT_GT(stoppedOnTheWay, 0) << "its first shot comes before it reached its place";
+        if (difficulty == 3) {
+            EXPECT_GT(stoppedOnTheWay, 0) << "its first shot comes before it reached its place";
+        }
         EXPECT_EQ(movedWhileFiring, 0) << "difficulty " << difficulty;
     }
 }
@@ -299,7 +301,9 @@ TEST(Area1WalkersTest, BeamWalkerNeedsAFloorWithinReachBelowItsFeet) {
         ASSERT_NE(e, nullptr);
         Step(h);
         EXPECT_EQ(e->state != StateFree, c.placed) << "y " << c.y;
-        if (c.placed) EXPECT_EQ(e->y, FloorY - 144) << "y " << c.y;
+        if (c.placed) {
+            EXPECT_EQ(e->y, FloorY - 144) << "y " << c.y;
+        }
     }
 }
 
@@ -330,7 +334,9 @@ TEST(Area1WalkersTest, BeamCannonWarnsWithItsAimLineThenFiresItsBeamFromAStandst
             EXPECT_EQ(f.enemy.velocityX, 0.0) << "it fires only standing still";
             EXPECT_TRUE(Sounded(f, 32));
         }
-        if (trigger >= 0 && phaseBefore > 0) EXPECT_EQ(f.enemy.x, x) << "frame " << i;
+        if (trigger >= 0 && phaseBefore > 0) {
+            EXPECT_EQ(f.enemy.x, x) << "frame " << i;
+        }
         bool line = false, beam = false;
         for (const EnemyBullet& b : f.bullets) {
             if (b.kind != BeamBullet) continue;

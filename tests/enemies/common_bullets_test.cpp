@@ -137,7 +137,9 @@ TEST_F(CommonBulletsTest, ShotsFlyStraightWithFramesFourToSevenAndDieThroughEigh
         const int age = b->age - 1;
         if (deathFrames.empty() || deathFrames.back() != b->frame) {
             deathFrames.push_back(b->frame);
-            if (deathFrames.size() > 1) EXPECT_EQ(age % 3, 0) << "death frames step on every third age";
+            if (deathFrames.size() > 1) {
+                EXPECT_EQ(age % 3, 0) << "death frames step on every third age";
+            }
         }
     }
     EXPECT_EQ(deathFrames, (std::vector<int>{8, 9, 10, 11}));
@@ -207,7 +209,9 @@ TEST_F(CommonBulletsTest, ShellsFallByTheirGravityToTheFallSpeedLimit) {
             EXPECT_NEAR(now->velocityY, c.fall[i], 1e-12) << "frame " << i + 2;
             EXPECT_DOUBLE_EQ(now->velocityX, 1);
             EXPECT_EQ(now->angle, 0) << "the picture stays unrotated";
-            if (c.kind == 4) EXPECT_EQ(now->moveAngle, 0) << "a grenade flies along its picture angle";
+            if (c.kind == 4) {
+                EXPECT_EQ(now->moveAngle, 0) << "a grenade flies along its picture angle";
+            }
         }
     }
 }

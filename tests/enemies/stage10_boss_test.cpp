@@ -105,7 +105,9 @@ TEST(Stage10Slab, FallsFollowedByTheCameraAndCrumbles384Below) {
         ++frames;
         EXPECT_GE(f.slab->y, lastY);
         EXPECT_LE(f.slab->velocityY, double(6.4f) + 1e-9);
-        if (f.slab->state == StateActive) EXPECT_DOUBLE_EQ(CameraLimitBottom, f.slab->y);
+        if (f.slab->state == StateActive) {
+            EXPECT_DOUBLE_EQ(CameraLimitBottom, f.slab->y);
+        }
         lastY = f.slab->y;
     }
     ASSERT_EQ(f.slab->state, StateDying);
@@ -366,7 +368,9 @@ TEST(Stage10Boss, LargeShotFliesAndBursts) {
     int guard = 0;
     while (b->state != StateFree && guard++ < 20) {
         f.Step();
-        if (b->state != StateFree) EXPECT_GE(b->frame, 8);
+        if (b->state != StateFree) {
+            EXPECT_GE(b->frame, 8);
+        }
     }
     EXPECT_EQ(b->state, StateFree);
     EXPECT_LE(guard, 13);
@@ -394,7 +398,9 @@ TEST(Stage10Boss, DiesThroughTheCoreAndFallsThroughTheSlabs) {
         f.Step();
         firstLoose = firstLoose || f.slab->phase == 1;
         secondLoose = secondLoose || second->phase == 1;
-        if (f.boss->state == 4) EXPECT_LE(f.boss->velocityY, double(6.4f) + 1e-9);
+        if (f.boss->state == 4) {
+            EXPECT_LE(f.boss->velocityY, double(6.4f) + 1e-9);
+        }
     }
     EXPECT_TRUE(firstLoose);
     EXPECT_TRUE(secondLoose);

@@ -506,7 +506,9 @@ TEST_F(Stage1Test, WalkerCannonFiresTwoSweepsOfTwelveShotsDownTowardTheGround) {
         for (int k = 0; k < 12; ++k) {
             const int i = sweep * 12 + k;
             EXPECT_EQ(shotAngles[i], 496 - 12 * k) << i;
-            if (k > 0) EXPECT_EQ(shotFrames[i] - shotFrames[i - 1], 4) << i;
+            if (k > 0) {
+                EXPECT_EQ(shotFrames[i] - shotFrames[i - 1], 4) << i;
+            }
         }
     }
     // The second sweep starts once the timer has counted 32 frames again.
@@ -533,7 +535,9 @@ TEST_F(Stage1Test, CyborgsDieToCannonShotsAndTheRocketCyborgSurvivesOne) {
             for (int i = 0; i < 20 && (b->state == StateNew || b->state == StateActive); ++i) h.RunFrame();
             // The shot is spent on the cyborg.
             EXPECT_NE(b->state, StateActive);
-            if (cy->state == StateActive) EXPECT_GT(cy->flashTimer, 0);
+            if (cy->state == StateActive) {
+                EXPECT_GT(cy->flashTimer, 0);
+            }
         }
         EXPECT_EQ(shots, c.shotsToDie);
         h.RunFrames(120);

@@ -104,7 +104,9 @@ TEST_F(ChoicePromptTest, InputSequencesGiveTheirAnswersCursorsAndSounds) {
         }
         const bool answered = results.back() != -1;
         EXPECT_EQ(QuitDialogOpen, answered ? 0 : 1) << c.name;
-        if (answered) EXPECT_EQ(KeysReleasedLatch, 0) << c.name;
+        if (answered) {
+            EXPECT_EQ(KeysReleasedLatch, 0) << c.name;
+        }
     }
 }
 

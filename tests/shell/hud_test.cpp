@@ -194,11 +194,15 @@ TEST_F(HudTest, HitPointAndFuelGaugesAtTheirExtremes) {
         EXPECT_EQ(hpBack[1].transparent, 0) << "outlined";
         const auto hpBar = Rects(126, 458, 126 + c.hpWidth, 472);
         EXPECT_EQ(hpBar.size(), c.hpWidth > 0 ? 1u : 0u) << c.name;
-        if (!hpBar.empty()) EXPECT_EQ(hpBar[0].color, PackColor(0, 191, 0)) << c.name;
+        if (!hpBar.empty()) {
+            EXPECT_EQ(hpBar[0].color, PackColor(0, 191, 0)) << c.name;
+        }
         EXPECT_EQ(Rects(125, 479, 127 + c.maxFuel * 300 / 180, 495).size(), 2u) << c.name;
         const auto fuelBar = Rects(126, 480, 126 + c.fuelWidth, 494);
         EXPECT_EQ(fuelBar.size(), c.fuelWidth > 0 ? 1u : 0u) << c.name;
-        if (!fuelBar.empty()) EXPECT_EQ(fuelBar[0].color, c.fuelColor) << c.name;
+        if (!fuelBar.empty()) {
+            EXPECT_EQ(fuelBar[0].color, c.fuelColor) << c.name;
+        }
     }
 }
 

@@ -103,7 +103,9 @@ TEST_F(MessageWindowTest, ItemEntriesAreFourLinesAfterTheFirstAndEndEarly) {
         ShowMessageText(c.n);
         EXPECT_EQ(MessageStyle, 1) << c.n;
         EXPECT_EQ(MessageTotalChars, c.lines * 86) << c.n;
-        if (c.firstLine != nullptr) EXPECT_STREQ(MessageLines[0], c.firstLine) << c.n;
+        if (c.firstLine != nullptr) {
+            EXPECT_STREQ(MessageLines[0], c.firstLine) << c.n;
+        }
     }
     // The ideographic space ends only item texts.
     WriteStageMessage(1, 0, {"A", IdeographicSpace, "C"});

@@ -59,7 +59,9 @@ TEST(DemoMessageTextsTest, SignsItemTextsAndTheLongLogReadInBothLanguages) {
         for (int line = 0; line < 2; ++line) {
             EXPECT_LE(std::strlen(MessageLines[line]), 86u);
             for (const char* c = MessageLines[line]; *c != '\0'; ++c) {
-                if (japanese == 0) EXPECT_LT(static_cast<unsigned char>(*c), 128) << "English texts are ASCII";
+                if (japanese == 0) {
+                    EXPECT_LT(static_cast<unsigned char>(*c), 128) << "English texts are ASCII";
+                }
             }
         }
     }

@@ -70,7 +70,9 @@ TEST_F(EffectsTest, EachBandTakesItsOwnSlotsUntilFull) {
         EffectPool[c.first + 5].state = StateFree;
         EXPECT_EQ(SpawnEffect(10, 20, 0, 0.0, 1.0, c.band, EffectHit, 0), c.first + 5);
         for (int other = 0; other < EffectBandCount; ++other) {
-            if (other != c.band) EXPECT_EQ(EffectEndMarks[other], EffectBandStart[other]);
+            if (other != c.band) {
+                EXPECT_EQ(EffectEndMarks[other], EffectBandStart[other]);
+            }
         }
     }
     EXPECT_EQ(SpawnEffect(0, 0, 0, 0.0, 1.0, 3, EffectHit, 0), -1) << "no fourth band";

@@ -400,7 +400,9 @@ TEST_F(FixturesTest, PedestalPictureFromTheCellToItsRightMayBeAPart) {
         Frame();
         EXPECT_EQ(p->frame, c.frame) << c.right;
         ASSERT_EQ(p->partCountB, c.parts) << c.right;
-        if (c.parts > 0) EXPECT_EQ(PartB(p, 0).frame, 12) << "a plain picture of the part sheet";
+        if (c.parts > 0) {
+            EXPECT_EQ(PartB(p, 0).frame, 12) << "a plain picture of the part sheet";
+        }
     }
 }
 

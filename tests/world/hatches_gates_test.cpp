@@ -170,7 +170,9 @@ TEST_F(HatchesAndGatesTest, HatchLetsTheEnemyOutTowardAPlayerOnTheLeftAtTheInter
         // Nine frames of opening, then out on the 16th frame of letting out.
         EXPECT_EQ(letOut, c.interval + 9 + 16);
         for (int s = EnemyBandStart[2]; s < EnemyBandEnd[2]; ++s) {
-            if (EnemyPool[s].state != StateFree && EnemyPool[s].kind == LetOut) EXPECT_EQ(EnemyPool[s].directionX, -1);
+            if (EnemyPool[s].state != StateFree && EnemyPool[s].kind == LetOut) {
+                EXPECT_EQ(EnemyPool[s].directionX, -1);
+            }
         }
     }
 }

@@ -86,7 +86,9 @@ TEST_F(MissilesTest, ShotsDestroyOrAreStoppedByMissiles) {
         EXPECT_EQ(m->state, c.state);
         EXPECT_EQ(s.state, c.shotState);
         EXPECT_EQ(s.endRequest, c.endRequest);
-        if (c.effectKind >= 0) EXPECT_EQ(EffectsOfKind(c.effectKind), 1);
+        if (c.effectKind >= 0) {
+            EXPECT_EQ(EffectsOfKind(c.effectKind), 1);
+        }
     }
 }
 
