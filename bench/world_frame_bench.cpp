@@ -29,7 +29,16 @@
 //                           terminals and key terminals with their hints;
 //   BM_TroopersUpdateOnly   the update-only frame with the enemy pool full of the
 //                           five common troopers on a floor, walking, turning,
-//                           aiming, firing, striking, dashing and throwing.
+//                           aiming, firing, striking, dashing and throwing;
+//   BM_MovingWallsUpdateOnly  the update-only frame with as many shuttle and
+//                           crusher walls as the solid list holds, in view,
+//                           shuttling, slamming and backing off;
+//   BM_Stage10BossUpdateOnly  the update-only frame with N stage 10 bosses over
+//                           their floor slabs, every piece acting, and the enemy
+//                           bullets they fire;
+//   BM_GunFlyersUpdateOnly  the update-only frame with the enemy pool full of gun
+//                           flyers of the three sizes, flying after the player and
+//                           firing.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -57,6 +66,7 @@
 #include "world/camera.h"
 #include "world/difficulty.h"
 #include "world/effects.h"
+#include "world/enemy_helpers.h"
 #include "world/game_frame.h"
 #include "world/items.h"
 #include "world/map_layers.h"
@@ -253,6 +263,13 @@ void FillWorld() {
 void ReportShare(benchmark::State& state) {
     state.counters["of_17ms_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.017,
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Stops a case whose scene lacks what it is there to time, so that a broken
+// setup reports an error instead of a fast, empty frame.
+bool RequireScene(benchmark::State& state, bool ok, const char* missing) {
+    if (!ok) state.SkipWithError(missing);
+    return ok;
 }
 
 // Every 64 frames the records go back to their places, so they stay in view.
@@ -909,8 +926,255 @@ void BM_HeavyWalkersUpdateOnly(benchmark::State& state) {
     });
 }
 
+// Stage 8 on INSANE: as many moving walls as the solid list holds, in view
+// around the player, in bands 1 to 3. Half are shuttle walls going along rows
+// and columns between their ends, set on their way or resting at an end; the
+// other half are crushers three blocks wide and three high (nine block parts
+// each, which nearly fills the part pool), slamming up or down across their
+// lines: a third resting beside their lines (those over the player slam at
+// once), a third on their way, a third backing off. All set up by their
+// routines and Active; the player cannot be hurt. Every 64 frames the world
+// is built again.
+constexpr int CrusherBlocksWide = 3;
+constexpr int CrusherParts = 3 * CrusherBlocksWide;
+
+void FillMovingWalls() {
+    StartScene(8, 1, 3);
+    constexpr int Walls = SolidEnemyListSize;
+    int n = 0;
+    for (int band = 1; band < EnemyBandCount && n < Walls; ++band) {
+        for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band] && n < Walls; ++i, ++n) {
+            const int k = n / 2;
+            const int angle = 256 * (k % 4);   // right, down, left, up
+            const bool across = angle == 0 || angle == 512;
+            if (n % 2 == 0) {
+                // The shuttle's way of 256 pixels lies in view, from its left or top end
+                // (the wall stands half a cell right of and below its spawn point).
+                const double left = 24.0 + (k * 37) % 560, top = 16.0 + (k * 29) % 128;
+                const double x = across ? (angle == 0 ? left : left + 256) : 40.0 + (k * 53) % 760;
+                const double y = across ? 16.0 + (k * 29) % 368 : (angle == 256 ? top : top + 256);
+                CreateEnemy(30 + 64 * band, static_cast<short>(k / 4 % 4), x, y, angle, -1, -1, 0, 0);
+            } else {
+                // The crusher's line: it rests 224 above a line low in the view, or below a line high in it.
+                const bool down = k % 2 == 0;
+                const double x = 40.0 + (k * 37) % 800;
+                const double line = down ? 240.0 + (k * 13) % 160 : 48.0 + (k * 13) % 160;
+                CreateEnemy(31 + 64 * band, CrusherBlocksWide, x, line - 16, down ? 256 : 768, -1, -1, 0, 0);
+            }
+        }
+    }
+    RunSetupFrame();
+    int crusher = 0, shuttle = 0;
+    for (Enemy& e : EnemyPool) {
+        if (e.state != StateActive) continue;
+        if (e.kind == 30 && shuttle++ % 2 == 1) {
+            // On its way: up to seven eighths along from one end, easing up to its speed.
+            const double f = (e.slot % 8) / 8.0;
+            e.x = e.work0 + (e.work2 - e.work0) * f;
+            e.y = e.work1 + (e.work3 - e.work1) * f;
+        }
+        if (e.kind != 31) continue;
+        const double restY = e.work2, lineY = e.work3;
+        const double f = (e.slot % 7 + 1) / 8.0;
+        switch (crusher++ % 3) {
+        case 1:   // slamming, from up to seven eighths of the way
+            e.phase = 1;
+            e.y = restY + (lineY - restY) * f;
+            break;
+        case 2:   // backing off: waiting at its line, or on the way back
+            e.phase = -1;
+            if (e.slot % 2 == 0) {
+                e.y = lineY;
+                e.timer = 50 + e.slot % 48;
+            } else {
+                e.y = lineY + (restY - lineY) * f;
+                e.timer = 97;
+            }
+            break;
+        default:   // resting
+            break;
+        }
+    }
+}
+
+void BM_MovingWallsUpdateOnly(benchmark::State& state) {
+    RunScene(state, FillMovingWalls, [&] {
+        int shuttles = 0, crushers = 0, solid = 0, blocks = 0, slamming = 0, backing = 0;
+        for (const Enemy& e : EnemyPool) {
+            if (e.state != StateActive) continue;
+            shuttles += e.kind == 30 ? 1 : 0;
+            crushers += e.kind == 31 ? 1 : 0;
+            solid += e.solidType != SolidNone ? 1 : 0;
+            slamming += e.kind == 31 && e.phase == 1 ? 1 : 0;
+            backing += e.kind == 31 && e.phase == -1 ? 1 : 0;
+        }
+        for (const EnemyPart& p : EnemyPartPool) blocks += p.state == StateActive && p.kind == 31 ? 1 : 0;
+        state.counters["shuttles"] = shuttles;
+        state.counters["crushers"] = crushers;
+        state.counters["blocks"] = blocks;
+        RequireScene(state,
+                     shuttles == SolidEnemyListSize / 2 && crushers == SolidEnemyListSize / 2 &&
+                         solid == SolidEnemyListSize && blocks == crushers * CrusherParts && slamming > 0 &&
+                         backing > 0,
+                     "the walls are not all there, solid and moving");
+    });
+}
+
+// Stage 10 on INSANE: N stage 10 bosses (the argument; at most as many as the
+// part pool holds), each with its nineteen pieces, over the stack of four
+// floor slabs in a shaft 36 cells wide, the player standing on the top slab;
+// all set up by their routines, Active and arrived, their cores open. Three
+// in four hover, with every piece acting within the timed frames: the arms
+// aiming at the player, the claws, the core, the hanging piece; the hand
+// guns' large shots and the shoulder cannons' shots fall due, half the beam
+// emitters (the first boss's among them) are on their way to their second
+// beam and the other half start to charge. The fourth dives at the slab from
+// its attack height, slams it loose with its arm, pauses and climbs back.
+// The enemy bullet pool's second band is filled with large shots and cannon
+// shots in flight. The player cannot be hurt. Every 64 frames the world is
+// built again.
+constexpr int Stage10BossPieces = 19;
+constexpr double Stage10SlabY = 800;   // the top slab; the hover height is 448 above it
+
+void FillStage10Bosses(int bosses) {
+    StartScene(10, 1, 3);
+    MapWidth = 36;
+    MapHeight = 64;
+    for (int r = 0; r < MapHeight; ++r)
+        for (int c = 0; c < MapWidth; ++c) TerrainMap[r][c] = 0;   // the slabs are the only floor
+    CameraLimitRight = CameraLimitTargetRight = MapWidth * 32;
+    CameraLimitBottom = CameraLimitTargetBottom = Stage10SlabY;
+    PlayerX = 448;
+    PlayerY = Stage10SlabY - 64;
+    for (short k = 0; k < 4; ++k) CreateEnemy(31 + 64, k, 560, Stage10SlabY - 16 + 384 * k, 0, -1, -1, 0, 0);
+    for (int n = 0; n < bosses; ++n) {
+        const int band = 1 + n / (EnemyBandEnd[1] - EnemyBandStart[1]);
+        CreateEnemy(30 + 64 * band, 0, 160 + (n * 37) % 832, 64, 0, -1, -1, 0, 0);
+    }
+    RunSetupFrame();
+    constexpr double hoverY = Stage10SlabY - 448, attackY = Stage10SlabY - 640;
+    int n = 0;
+    for (Enemy& boss : EnemyPool) {
+        if (boss.state != StateActive || boss.kind != 30) continue;
+        EnemyPart& core = EnemyPartPool[boss.partListB[0]];
+        core.frame = 3;   // open
+        core.hitPoints = core.auxInt;
+        boss.speed = 0;
+        boss.timer = n % 64;
+        boss.timer2 = 0;
+        if (n % 4 == 3) {
+            const bool left = n % 8 == 3;
+            boss.phase = left ? 4 : 5;
+            boss.x = PlayerX + (left ? 190 : -190);
+            boss.y = boss.work0 = attackY;
+            boss.targetX = boss.x;
+            boss.targetY = CameraLimitBottom;
+            boss.moveAngle = 256;
+        } else {
+            boss.phase = 0;
+            boss.y = boss.work0 = hoverY;
+            boss.targetX = boss.x;
+            boss.targetY = hoverY;
+        }
+        // Every attack falls due within the timed frames: up to 47 frames short.
+        EnemyPart& emitter = EnemyPartPool[boss.partListB[1]];
+        if (n % 2 == 0) {
+            emitter.phase = static_cast<short>(90 + n % 48);
+        } else {
+            emitter.timer = BalanceFrames(160, 2) - n % 48;
+        }
+        for (int side = 0; side < 2; ++side) {
+            EnemyPart& cannon = EnemyPartPool[boss.partListB[2 + side]];
+            cannon.timer = BalanceFrames(boss.timer3, 2) - (n + 24 * side) % 48;
+            EnemyPart& gun = EnemyPartPool[boss.partListA[4 + 7 * side]];
+            gun.timer = BalanceFrames(256, 2) - (n + 24 * side) % 48;
+        }
+        ++n;
+    }
+    for (int i = 0; i < EnemyBulletBandEnd[1] - EnemyBulletBandStart[1]; ++i) {
+        const bool large = i % 2 == 0;
+        FireEnemyBullet(large ? 20 : 10, 1, 0, 0, 0, 190.0 + (i * 37) % 780, 360.0 + (i * 53) % 400,
+                        large ? 4.4 : 3.6, (i * 149) % 1024, 192, 0);
+    }
+}
+
+void BM_Stage10BossUpdateOnly(benchmark::State& state) {
+    const int bosses = static_cast<int>(state.range(0));
+    RunScene(state, [bosses] { FillStage10Bosses(bosses); }, [&] {
+        int live = 0, slabs = 0, pieces = 0, bullets = 0;
+        bool whole = true;
+        for (const Enemy& e : EnemyPool) {
+            if (e.state != StateActive) continue;
+            slabs += e.kind == 31 ? 1 : 0;
+            if (e.kind != 30) continue;
+            ++live;
+            whole = whole && e.partCountA == 15 && e.partCountB == 4;
+        }
+        for (const EnemyPart& p : EnemyPartPool) pieces += p.state == StateActive ? 1 : 0;
+        for (const EnemyBullet& b : EnemyBulletPool) bullets += b.state != StateFree ? 1 : 0;
+        state.counters["bosses"] = live;
+        state.counters["pieces"] = pieces;
+        state.counters["bullets"] = bullets;
+        RequireScene(state,
+                     live == bosses && whole && pieces == bosses * Stage10BossPieces && slabs == 4 &&
+                         bullets == EnemyBulletBandEnd[1] - EnemyBulletBandStart[1] && PlayerDeathTimer == 0,
+                     "the bosses, their pieces, the slabs or the shots are not all there");
+    });
+}
+
+// The gun flyers of the three sizes (small with the aimed gun, medium with the
+// belly gun, large with the three-way gun) fill the whole enemy pool, every
+// band, in the air over the player on the floor of the base world (INSANE);
+// set up by their routines and Active, their guns' timers up to 47 frames
+// short of their intervals, so that every gun that has the player in its
+// sight fires within the timed frames; the player cannot be hurt. Every 64
+// frames the world is built again.
+void FillGunFlyers() {
+    StartScene(13, 1, 3);
+    static const short sizes[] = {3, 9, 13};   // small, medium, large
+    for (int band = 0; band < EnemyBandCount; ++band) {
+        for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band]; ++i) {
+            CreateEnemy(7 + 64 * band, sizes[i % 3], 40.0 + (i * 37) % 816, 40.0 + (i * 53) % 220, 0, -1, -1, 0, 0);
+        }
+    }
+    RunSetupFrame();
+    static const int intervals[][3] = {{64, 32, 48}, {32, 16, 24}, {80, 40, 60}};   // by gun: aimed, belly, three-way
+    for (int i = 0; i < EnemyPartPoolSize; ++i) {
+        EnemyPart& p = EnemyPartPool[i];
+        if (p.state != StateActive || p.kind != 7 || p.frame < 1 || p.frame > 3) continue;
+        const int* f = intervals[p.frame - 1];
+        p.timer = FifthSlotFrames(&EnemyPool[p.owner], f[0], f[1], f[2]) - i % 48;
+    }
+}
+
+void BM_GunFlyersUpdateOnly(benchmark::State& state) {
+    RunScene(state, FillGunFlyers, [&] {
+        int sizes[3] = {0, 0, 0};
+        int guns = 0;
+        for (const Enemy& e : EnemyPool) {
+            if (e.state != StateActive || e.kind != 7) continue;
+            ++sizes[e.frame < 8 ? 0 : (e.frame < 12 ? 1 : 2)];
+        }
+        for (const EnemyPart& p : EnemyPartPool) guns += p.state == StateActive && p.kind == 7 ? 1 : 0;
+        state.counters["small"] = sizes[0];
+        state.counters["medium"] = sizes[1];
+        state.counters["large"] = sizes[2];
+        state.counters["guns"] = guns;
+        const int third = EnemyPoolSize / 3;
+        RequireScene(state,
+                     sizes[0] >= third && sizes[1] >= third && sizes[2] >= third &&
+                         sizes[0] + sizes[1] + sizes[2] == EnemyPoolSize && guns == EnemyPoolSize &&
+                         PlayerDeathTimer == 0,
+                     "the flyers or their guns are not all there");
+    });
+}
+
 BENCHMARK(BM_HeavyWalkersUpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TroopersUpdateOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovingWallsUpdateOnly)->Unit(benchmark::kMicrosecond);
+// The argument is the number of bosses: the one of the fight, and as many as the part pool holds.
+BENCHMARK(BM_Stage10BossUpdateOnly)->Arg(1)->Arg(EnemyPartPoolSize / Stage10BossPieces)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GunFlyersUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
