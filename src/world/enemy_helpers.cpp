@@ -15,6 +15,7 @@
 #include "world/player.h"
 #include "world/point_sweeps.h"
 #include "world/random.h"
+#include "world/walker_movement.h"
 
 namespace {
 
@@ -171,6 +172,8 @@ void KnockDownEnemy(Enemy* enemy, short hopFrame, short lieFrame) {
         enemy->state = 4;
         break;
     case 4: {
+        // Knocked down over a pit it never lands: it goes once it has fallen out of the stage.
+        if (FreeFallenDyingWalker(enemy)) break;
         enemy->work0 += enemy->velocityY;
         const unsigned char wasAirborne = enemy->airborne;
         ApplyEnemyGravityHeavy(enemy);

@@ -147,9 +147,13 @@ void UpdateEnemyActivation(Enemy* e) {
     }
 }
 
-bool DespawnEnemyOffView(Enemy* e) {
+bool IsEnemyBodyOffView(const Enemy* e) {
     const double r = e->radius < 0.0 ? 0.0 : e->radius;
-    if (!IsOffScreenX(e->x, r, e->depth) && !IsOffScreenY(e->y, r, e->depth)) return false;
+    return IsOffScreenX(e->x, r, e->depth) || IsOffScreenY(e->y, r, e->depth);
+}
+
+bool DespawnEnemyOffView(Enemy* e) {
+    if (!IsEnemyBodyOffView(e)) return false;
     const EnemyPart* onView = FindEnemyPart(e, [&](EnemyPart* part) {
         if (part->state == StateFree || PartOwner(part) == nullptr) return false;
         if (part->frame < 0 || part->blendAmount <= 0) return false;

@@ -15,3 +15,5 @@ void ShiftEnemies(short first, short end);
 void UpdateEnemyActivation(Enemy* enemy);
 // Frees an enemy that lies off the view with none of its visible parts on it.
 bool DespawnEnemyOffView(Enemy* enemy);
+// Whether the enemy's position is off the view by its radius (0 when negative), at its depth.
+bool IsEnemyBodyOffView(const Enemy* enemy);

@@ -66,17 +66,25 @@ bool Drops(bool ceiling, double x1, const Surface& a, double x2, const Surface& 
     return r == 1;
 }
 
+// Past the camera limit on the side it falls to, by its radius: out of the stage.
+bool FellOut(const Enemy* enemy, short gravity) {
+    return (gravity > 0 && enemy->y >= CameraLimitBottom + enemy->radius) ||
+           (gravity < 0 && enemy->y <= CameraLimitTop - enemy->radius);
+}
+
 }  // namespace
+
+bool FreeFallenDyingWalker(Enemy* enemy) {
+    if (!FellOut(enemy, 1) || !IsEnemyBodyOffView(enemy)) return false;
+    enemy->state = StateFree;
+    return true;
+}
 
 void MoveWalkerEnemy(Enemy* enemy, short probeDistance, short gravity, double walkSpeed, double acceleration,
                      double jumpSpeed, double stepLimit, double maxSlopeDrop) {
     const bool ceiling = gravity <= 0;
     // 1. A walker that fell out of the stage goes once nothing of it is seen.
-    if (enemy->state == StateActive) {
-        const bool fellOut = (gravity > 0 && enemy->y >= CameraLimitBottom + enemy->radius) ||
-                             (gravity < 0 && enemy->y <= CameraLimitTop - enemy->radius);
-        if (fellOut && DespawnEnemyOffView(enemy)) return;
-    }
+    if (enemy->state == StateActive && FellOut(enemy, gravity) && DespawnEnemyOffView(enemy)) return;
     const unsigned char airborneAtStart = enemy->airborne;
 
     // 2. Memory of motion and the blocked side.

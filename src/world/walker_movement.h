@@ -19,6 +19,13 @@ enum WalkerCode : short {
     WalkerRightOffset = 7,
 };
 
+// A dying walker falls down, whatever it walked on. Once its y is at or below
+// the bottom camera limit plus its radius and its body is off the view, it has
+// fallen out of the stage and would never land: it is freed at once, with its
+// parts, even when one of them (a foot left planted at the pit's edge) is
+// still in the view. Answers true
+// when it was freed; the falls of the walkers' dying states call it first.
+bool FreeFallenDyingWalker(Enemy* enemy);
 // One frame of walking after the routine chose Enemy.directionX. A gravity of
 // 0 or below walks on ceilings. May free (fall-out) or kill (crush) the walker.
 void MoveWalkerEnemy(Enemy* enemy, short probeDistance, short gravity, double walkSpeed, double acceleration,

@@ -119,6 +119,7 @@ void CrawlerStartFall(Enemy* e) {
 }
 
 void CrawlerFall(Enemy* e) {
+    if (FreeFallenDyingWalker(e)) return;   // it fell into a pit
     e->work0 += e->velocityY;
     ApplyEnemyGravity(e);
     if (e->airborne == 0) {

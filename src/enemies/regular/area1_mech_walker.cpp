@@ -153,6 +153,7 @@ void MechStartFall(Enemy* e) {
 
 // Falls with a smoke puff every 16 frames; bursts and pays where it lands.
 void MechFall(Enemy* e) {
+    if (FreeFallenDyingWalker(e)) return;   // it fell into a pit
     e->work0 += e->velocityY;
     ApplyEnemyGravity(e);
     if (e->airborne == 0) {

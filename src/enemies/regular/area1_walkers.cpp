@@ -340,6 +340,7 @@ void BeamWalkerDying(Enemy* e) {
         SpawnExplosionLarge(1, 1, 1, e->x, e->y);
         break;
     case 4: {
+        if (FreeFallenDyingWalker(e)) break;   // it fell into a pit
         // It rights itself as it falls and bursts where it lands.
         e->work1 = TurnToward(0.0, e->work1, 8.0);
         e->angle = static_cast<short>(TruncToInt(e->work1));

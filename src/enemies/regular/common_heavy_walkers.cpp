@@ -116,6 +116,7 @@ bool RunWalkerFall(Enemy* e, short puffKind) {
         e->state = 4;
         return false;
     }
+    if (FreeFallenDyingWalker(e)) return false;   // it fell into a pit
     e->work0 += e->velocityY;
     ApplyEnemyGravity(e);
     if (e->airborne != 0) {

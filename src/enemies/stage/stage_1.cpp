@@ -363,6 +363,7 @@ void KnockDownStage1Soldier(Enemy* e, short fallingFrame, short landedFrame) {
             e->facing = FacesLeft(e->facing) ? 0 : 3;
             break;
         case 4: {
+            if (FreeFallenDyingWalker(e)) break;   // thrown into a pit
             const unsigned char wasAirborne = e->airborne;
             ApplyEnemyGravityHeavy(e);
             if (wasAirborne != 0 && e->airborne == 0) {
@@ -561,6 +562,7 @@ void StartWalkerFall(Enemy* e) {
 }
 
 void FallWalker(Enemy* e) {
+    if (FreeFallenDyingWalker(e)) return;   // it fell into a pit
     const unsigned char wasAirborne = e->airborne;
     ApplyEnemyGravity(e);
     if (e->airborne != 0) {
