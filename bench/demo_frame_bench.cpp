@@ -1,5 +1,5 @@
-// Times one frame of demo stage 1 as the game has it: the demo data written to a
-// temporary folder, a new game started there through the real game loop, and,
+// Times one frame of the demo hub (stage 2) as the game has it: the demo data
+// written to a temporary folder, a game started there through the real game loop, and,
 // once the stage has run a second with the player standing, the benchmarks run
 // from inside the loop's frame hook:
 //   BM_DemoStageFrame/N   RunGameFrame and the composition of its draws into the
@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr short DemoStage = 1;
+constexpr short DemoStage = 2;   // the hub
 constexpr int FramesBeforeTiming = 60;
 
 int StageFrames = 0;

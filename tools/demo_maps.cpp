@@ -42,7 +42,7 @@ const char* const HubLayout[] = {
     "D3....$.../######\\.......#.....................#",
     "####################.....##....................#",
     "#.....................................z.......4E",
-    "#......0.....{.......}.........ii............###",
+    "A......0.....{.......}.........ii............###",
     "################################################",
     "################################################",
 };
@@ -243,16 +243,23 @@ const char* const Stage7Layout[] = {
     "################################################",
 };
 
-// The battlefield of the stage 1 opening: one long field whose ground lies at
-// y 544 (row 17), wide enough for the truck to drive in from the left, stop at
-// x 2112 and let the player out. The scene object, its battlefield and the
-// cyborgs come from its spawn list.
+// Stage 1, the battlefield of the opening scene: one long field whose ground
+// lies at y 544 (row 17), wide enough for the truck to drive in from the left,
+// stop at x 2112 and let the player out, and to stand parked at x 2880 when the
+// stage is entered again. The game starts at checkpoint 0 on the left; the
+// player lands right of the truck's stop, where checkpoint 1 (the one the scene
+// records as it lets him go) is; the exit at the right end leads into the hub,
+// with the arrival point of the way back beside it. The scene object, its
+// battlefield and the cyborgs come from its spawn list.
 std::vector<std::string> OpeningBattlefieldRows() {
     constexpr int width = 100;
     std::vector<std::string> rows;
     rows.push_back(std::string(width, '#'));
     for (int r = 1; r < 17; ++r) rows.push_back("#" + std::string(width - 2, '.') + "#");
     rows[16][20] = '0';
+    rows[16][76] = '1';
+    rows[16][width - 2] = '2';
+    rows[16][width - 1] = 'C';
     rows.push_back(std::string(width, '#'));
     rows.push_back(std::string(width, '#'));
     return rows;
@@ -686,12 +693,14 @@ constexpr int CountOf(const DemoSpawn (&)[N]) {
 // Inside an area a door marker names the stage it leads to; the doors between
 // areas use the fixed cross-area markers, so area changes go through them.
 const DemoStage DemoStages[] = {
-    // Area 1: stage 1 starts the game and leads to the four gate stages.
-    {1, "hub", {0, 13, 20, 26, 30}},
-    {13, "junction4", {-1, 1, 14, 4, 8}},   // door 14 leads to area 2
-    {20, "junction", {-1, 1, 21, 7, -1}},   // door 21 leads to area 3
-    {26, "junction", {-1, 1, 27, 12, -1}},   // door 27 leads to area 4
-    {30, "junction", {-1, 1, 31, 11, -1}, Stage30Spawns, CountOf(Stage30Spawns)},   // door 31 leads to area 5
+    // Area 1: a new game opens on the battlefield of stage 1, whose exit leads
+    // into the hub, stage 2 (listed at the end of the area); the hub leads back
+    // and to the four gate stages.
+    {1, "battlefield", {0, -1, 2, -1, -1}, OpeningSpawns, CountOf(OpeningSpawns)},
+    {13, "junction4", {-1, 2, 14, 4, 8}},   // door 14 leads to area 2
+    {20, "junction", {-1, 2, 21, 7, -1}},   // door 21 leads to area 3
+    {26, "junction", {-1, 2, 27, 12, -1}},   // door 27 leads to area 4
+    {30, "junction", {-1, 2, 31, 11, -1}, Stage30Spawns, CountOf(Stage30Spawns)},   // door 31 leads to area 5
     // The side stages: 13 -> 4 -> 5, 13 -> 8 -> 15 -> 10, 20 -> 7 -> 6, 26 -> 12
     // and 30 -> 11 -> 16 -> 17 -> 18.
     {4, "stage4", {-1, 13, 5, -1, -1}, Stage4Spawns, CountOf(Stage4Spawns)},
@@ -706,6 +715,8 @@ const DemoStage DemoStages[] = {
     {16, "stage16", {-1, 11, 17, -1, -1}, Stage16Spawns, CountOf(Stage16Spawns)},
     {17, "stage17", {-1, 16, 18, -1, -1}, Stage17Spawns, CountOf(Stage17Spawns)},
     {18, "stage18", {-1, 17, -1, -1, -1}, Stage18Spawns, CountOf(Stage18Spawns)},
+    // The hub, stage 2: its cell on the area map comes after those of the stages above.
+    {2, "hub", {1, 13, 20, 26, 30}},
     // Area 2: back to stage 13 through door 0; stage 3 has an easier map on EASY.
     {101, "corridor", {-1, 0, 2, -1, -1}},
     {102, "hub", {-1, 1, 3, -1, -1}},
@@ -726,6 +737,7 @@ const DemoStage DemoStages[] = {
 };
 
 std::vector<std::string> LayoutRows(const char* name) {
+    if (std::strcmp(name, "battlefield") == 0) return OpeningBattlefieldRows();
     if (std::strcmp(name, "hub") == 0) return Rows(HubLayout);
     if (std::strcmp(name, "corridor") == 0) return Rows(CorridorLayout);
     if (std::strcmp(name, "loop") == 0) return Rows(LoopLayout);
@@ -1068,10 +1080,4 @@ int WritePlainStageMaps(const char* rootFolder, const short* stageIds, int count
         }
     }
     return 0;
-}
-
-int WriteOpeningBattlefieldMap(const char* rootFolder) {
-    if (rootFolder == nullptr) return -1;
-    const short doors[5] = {0, -1, -1, -1, -1};
-    return WriteStage(rootFolder, 1, OpeningBattlefieldRows(), doors, OpeningSpawns, CountOf(OpeningSpawns)) ? 0 : -1;
 }

@@ -22,6 +22,11 @@ constexpr int DemoMarkChipCount = 7;
 // indoor one in the 8 rows below; a background map shows one of them.
 constexpr int DemoIndoorTileRow = 8;
 
+// The demo stages of area 1 that tests and tools start on: a new game opens
+// on the battlefield of stage 1, whose exit leads into the hub, stage 2.
+constexpr short DemoOpeningStageId = 1;
+constexpr short DemoHubStageId = 2;
+
 // 0 on success, -1 when a file could not be written.
 int WriteDemoMaps(const char* rootFolder);
 
@@ -30,7 +35,3 @@ int WriteDemoMaps(const char* rootFolder);
 // area; for tests that run stages the demo set does not have. 0 or -1.
 int WritePlainStageMaps(const char* rootFolder, const short* stageIds, int count);
 
-// Stage 1 as the battlefield of the game's opening scene (its ground at y 544,
-// the truck's stop at x 2112 inside it), replacing the demo set's stage 1 maps.
-// 0 or -1.
-int WriteOpeningBattlefieldMap(const char* rootFolder);

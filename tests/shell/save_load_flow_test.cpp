@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "demo_data/demo_files.h"
+#include "demo_maps.h"
 #include "platform/test_seams.h"
 #include "shell/input.h"
+#include "shell/message_window.h"
 #include "shell/main_loop.h"
 #include "shell/progress.h"
 #include "shell/save_screens.h"
@@ -91,6 +93,7 @@ struct TitleFlow {
     // 0 playing, 1 saved, 2 in the title after the quit, 3 slot chosen, 4 arrived
     int phase = 0;
     int activatedFrame = -1;
+    bool messageShown = false;   // the save point's message, on its first use in the hub
     bool inSaveScreen = false;
     unsigned char saved = 0;
     std::vector<int> savedValues;   // the slot file after the save
@@ -107,7 +110,8 @@ void OnTitleFlowFrame(int frame) {
     }
     switch (Title.phase) {
     case 0:
-        if (CurrentStageId == 1 && FrameCounter == 60) {
+        if (MessageWindowOpen == 1) Title.messageShown = true;
+        if (CurrentStageId == DemoHubStageId && FrameCounter == 60) {
             // What the save point object does in the first frame the player
             // stands at it, and in every later one: up just pressed opens the save screen.
             ActivateSavePoint(SavePoint, 0);
@@ -166,18 +170,22 @@ TEST(SaveLoadFlowTest, AGameSavedAtTheSavePointIsLoadedFromTheTitleAtItsCheckpoi
     Title = TitleFlow{};
     TappedKey = 0;
     HeadlessRun run;
+    run.startStageId = DemoHubStageId;
     run.frames = 1500;
     run.events = {
         {1, KeyRight, true},   {40, KeyRight, false},   // walk a little: time passes, a cell is visited
-        {70, KeyUp, true},     {71, KeyUp, false},      // up at the save point
-        {74, KeyReturn, true}, {75, KeyReturn, false},  // the save screen's fourth frame: slot 1
-        {160, KeyQuit, true},  {161, KeyQuit, false},   // back to the title
+        {230, KeyUp, true},    {231, KeyUp, false},     // up at the save point
+        {234, KeyReturn, true}, {235, KeyReturn, false},  // the save screen's fourth frame: slot 1
+        {330, KeyQuit, true},  {331, KeyQuit, false},   // back to the title
     };
+    // The hub's save point shows its message the first time: OK reveals and closes it.
+    AddOkPresses(&run, 70, 200);
     run.onFrame = OnTitleFlowFrame;
     const HeadlessResult result = RunHeadless(run);
     EXPECT_EQ(result.exitCode, 0);
 
     ASSERT_EQ(Title.phase, 4) << "stopped after " << result.framesRun << " frames";
+    EXPECT_TRUE(Title.messageShown);
     EXPECT_EQ(Title.saved, 1);
     ASSERT_EQ(Title.savedValues.size(), static_cast<std::size_t>(SaveSlotValueCount - 5));
     const std::vector<int>& loaded = Title.arrival.values;
@@ -198,7 +206,7 @@ TEST(SaveLoadFlowTest, AGameSavedAtTheSavePointIsLoadedFromTheTitleAtItsCheckpoi
     }
     EXPECT_GE(visited, 1);
 
-    EXPECT_EQ(Title.arrival.stage, 1);
+    EXPECT_EQ(Title.arrival.stage, DemoHubStageId);
     EXPECT_EQ(Title.arrival.checkpoint, SavePoint);
     ASSERT_GE(Title.arrival.checkpointX, 0.0);
     EXPECT_NEAR(Title.arrival.x, Title.arrival.checkpointX, 16.0);
@@ -219,7 +227,7 @@ void OnPauseFlowFrame(int) {
     const bool released = ReleaseTappedKey();
     switch (Pause.phase) {
     case 0:
-        if (CurrentStageId == 1 && FrameCounter == 30) {
+        if (CurrentStageId == DemoHubStageId && FrameCounter == 30) {
             TapKey(KeyEsc);
             Pause.phase = 1;
         }
@@ -258,7 +266,7 @@ TEST(SaveLoadFlowTest, ASlotLoadedFromThePauseMenuRestartsTheGameAtItsCheckpoint
     // A slot of a game further on: hurt, with keys, a flag and a checkpoint of its own.
     ResetGameState();
     InitNewGame();
-    CurrentStageId = 1;
+    CurrentStageId = DemoHubStageId;
     CheckpointNumber = SavePoint;
     PlayerFacing = 1;
     PlayerHp = 123;
@@ -271,6 +279,7 @@ TEST(SaveLoadFlowTest, ASlotLoadedFromThePauseMenuRestartsTheGameAtItsCheckpoint
     Pause = PauseFlow{};
     TappedKey = 0;
     HeadlessRun run;
+    run.startStageId = DemoHubStageId;
     run.frames = 400;
     run.onFrame = OnPauseFlowFrame;
     const HeadlessResult result = RunHeadless(run);
@@ -285,7 +294,7 @@ TEST(SaveLoadFlowTest, ASlotLoadedFromThePauseMenuRestartsTheGameAtItsCheckpoint
     }
     EXPECT_TRUE(expected == Pause.loadedValues);
     // The stage starts again at the slot's checkpoint, its time going on from the slot's.
-    EXPECT_EQ(Pause.arrival.stage, 1);
+    EXPECT_EQ(Pause.arrival.stage, DemoHubStageId);
     EXPECT_EQ(Pause.arrival.checkpoint, SavePoint);
     ASSERT_GE(Pause.arrival.checkpointX, 0.0);
     EXPECT_NEAR(Pause.arrival.x, Pause.arrival.checkpointX, 16.0);

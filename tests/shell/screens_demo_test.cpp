@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "demo_data/demo_files.h"
+#include "demo_maps.h"
 #include "platform/platform.h"
 #include "shell/message_window.h"
 #include "shell/options.h"
@@ -18,6 +19,7 @@
 #include "shell/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
+#include "world/player.h"
 #include "world/weapons.h"
 
 namespace {
@@ -38,12 +40,12 @@ TEST(DemoMessageTextsTest, SignsItemTextsAndTheLongLogReadInBothLanguages) {
     const unsigned char language = JapaneseText;
     for (unsigned char japanese : {0, 1}) {
         JapaneseText = japanese;
-        for (short stage : {1, 13, 101, 201, 331, 401, 502}) {
+        for (short stage : {1, 2, 13, 101, 201, 331, 401, 502}) {
             CurrentStageId = stage;
             ShowMessageText(0);
             EXPECT_EQ(MessageTotalChars, 3 * 86) << "sign of stage " << stage;
         }
-        CurrentStageId = 1;
+        CurrentStageId = DemoHubStageId;
         ShowMessageText(1);
         EXPECT_EQ(MessageTotalChars, 20 * 86) << "the long log";
         // Item entries: the fuel tank has two lines, the drill three; the unused entry 15 none.
@@ -100,9 +102,12 @@ void CloseMessage() {
 }
 
 void OnFrame(int frame) {
+    // Area 2's first stage takes the player in beside its troopers: kept from
+    // harm, he lives to see the card and the ending.
+    if (Shots.step >= 4) PlayerInvulnerableTimer = 2;
     switch (Shots.step) {
     case 0:   // the HUD with a few weapons, then an English sign
-        if (CurrentStageId == 1 && FrameCounter == 50) {
+        if (CurrentStageId == DemoHubStageId && FrameCounter == 50) {
             WeaponLevel[2] = 1;
             WeaponEnergy[2] = 200;
             WeaponLevel[4] = 0;
@@ -112,7 +117,7 @@ void OnFrame(int frame) {
             SelectedWeapon = 2;
             PlayerHp = 50;
         }
-        if (CurrentStageId == 1 && FrameCounter == 60) {
+        if (CurrentStageId == DemoHubStageId && FrameCounter == 60) {
             Save("screen_hud.bmp");
             JapaneseText = 0;
             ShowMessageText(0);
@@ -178,6 +183,7 @@ TEST(ScreensDemoTest, HudMessagesAreaTitleAndEndingOnTheDemoData) {
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     Shots = Tour{};
     HeadlessRun run;
+    run.startStageId = DemoHubStageId;
     run.frames = 800;
     run.onFrame = OnFrame;
     const HeadlessResult result = RunHeadless(run);

@@ -137,8 +137,62 @@ TEST_F(DemoMapsTest, StagesShowTheirTerrainMarksAndScenery) {
     EXPECT_GE(seen.size(), 12u);
 }
 
+// Stage 1, where a new game opens: the battlefield of the opening scene, its
+// ground at y 544 along the whole field past the truck's stop (x 2112) and its
+// parking place (x 2880), the scene object on the ground, and the exit at the
+// right end into the hub, with the arrival point of the way back beside it.
+TEST_F(DemoMapsTest, TheBattlefieldOpensTheGameAndLeadsIntoTheHub) {
+    ASSERT_TRUE(Load(DemoOpeningStageId, 0));
+    EXPECT_EQ(CheckpointNumber, 0);
+    EXPECT_DOUBLE_EQ(CheckpointY[0], 16 * 32 + 16);
+    EXPECT_LT(CheckpointX[0], 2112 - 896) << "the game starts well short of the truck's stop";
+    EXPECT_GT(CheckpointX[1], 2112) << "the checkpoint the scene records, where the player lands";
+    EXPECT_LT(CheckpointX[1], 2880);
+    ASSERT_GT(MapWidth * 32, 2880 + 144) << "room for the parked truck";
+    for (int c = 1; c < MapWidth - 1; ++c) {
+        EXPECT_EQ(TerrainMap[17][c], 1) << "the ground at y 544 has a hole at column " << c;
+        EXPECT_NE(TerrainMap[16][c], 1) << "a block stands on the field at column " << c;
+    }
+    int sceneColumn = -1, sceneRow = -1;
+    for (int r = 0; r < MapHeight; ++r)
+        for (int c = 0; c < MapWidth; ++c)
+            if (SpawnKindMap[r][c] == 32) sceneColumn = c, sceneRow = r;
+    EXPECT_EQ(sceneRow, 16) << "the scene object stands on the ground";
+    EXPECT_GT(sceneColumn * 32, CheckpointX[0]);
+    const std::vector<Exit> exits = Exits();
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_EQ(exits[0].column, MapWidth - 1);
+    EXPECT_EQ(exits[0].row, 16);
+    EXPECT_EQ(exits[0].direction, 0) << "it leaves to the right";
+    CurrentStageId = DemoOpeningStageId;
+    EXPECT_EQ(GetExitDestination(exits[0].marker), DemoHubStageId);
+
+    // Into the hub: the player arrives at its start, beside the exit back.
+    ASSERT_TRUE(Load(DemoHubStageId, DemoOpeningStageId));
+    EXPECT_EQ(CheckpointNumber, 0);
+    EXPECT_DOUBLE_EQ(CheckpointY[0], 13 * 32 + 16);
+    EXPECT_EQ(EventMap[13][0], 512) << "the exit back leaves to the left";
+    EXPECT_EQ(DoorMarkerMap[13][0], DemoOpeningStageId);
+    EXPECT_EQ(TerrainMap[12][0], 0) << "the player fits through it";
+
+    // And back: he arrives beside the battlefield's exit, not at the stage's start,
+    // so the scene only parks the truck.
+    ASSERT_TRUE(Load(DemoOpeningStageId, DemoHubStageId));
+    EXPECT_EQ(CheckpointNumber, 2);
+    EXPECT_DOUBLE_EQ(CheckpointX[2], (MapWidth - 2) * 32 + 16);
+    EXPECT_DOUBLE_EQ(CheckpointY[2], 16 * 32 + 16);
+
+    // Both have their cell on the area map.
+    std::set<int> onAreaMap;
+    for (int r = 0; r < AreaMapHeight; ++r)
+        for (int c = 0; c < AreaMapWidth; ++c) onAreaMap.insert(AreaMapLayers[2][r][c]);
+    EXPECT_EQ(onAreaMap.count(DemoOpeningStageId), 1u);
+    EXPECT_EQ(onAreaMap.count(DemoHubStageId), 1u);
+}
+
+// The hub, stage 2, and the features the other demo stages show.
 TEST_F(DemoMapsTest, StagesHaveTheirFeatures) {
-    ASSERT_TRUE(Load(1, 0));
+    ASSERT_TRUE(Load(DemoHubStageId, 0));
     EXPECT_EQ(CheckpointNumber, 0);
     EXPECT_GE(CheckpointX[8], 0.0);   // the save point
     std::set<int> terrain, kinds;
@@ -157,7 +211,7 @@ TEST_F(DemoMapsTest, StagesHaveTheirFeatures) {
     EXPECT_EQ(MapScrollsX, 1);
 
     Difficulty = 2;
-    ASSERT_TRUE(Load(1, 0));
+    ASSERT_TRUE(Load(DemoHubStageId, 0));
     bool hardEnemy = false;
     for (int r = 0; r < MapHeight; ++r)
         for (int c = 0; c < MapWidth; ++c) hardEnemy = hardEnemy || SpawnKindMap[r][c] == 3;

@@ -1,5 +1,5 @@
 // A new game on the demo data set through the game's own loops: stage 1 loads
-// and runs, a stage exit through one of its doors leads to the stage the door
+// and runs (its opening scene's message closed with OK), a stage exit through one of its doors leads to the stage the door
 // names, and a door into another area loads that area's data.
 #include <gtest/gtest.h>
 
@@ -95,6 +95,7 @@ TEST(StageDoorsFlowTest, DoorsLeadToTheirStagesAndAreaChangesLoadTheNewArea) {
     Walk.dir = &dir;
     HeadlessRun run;
     run.frames = 800;   // each exit takes 160 frames, the black 80 more
+    AddOkPresses(&run, 20, 200);
     run.onFrame = OnFrame;
     const HeadlessResult result = RunHeadless(run);
     EXPECT_EQ(result.exitCode, 0);
@@ -118,7 +119,7 @@ TEST(StageDoorsFlowTest, DoorsLeadToTheirStagesAndAreaChangesLoadTheNewArea) {
 }
 
 // The looping demo stage in ordinary play: the player comes in through its
-// door from stage 1 and walks right, holding only the right key;
+// door from stage 1 of its area and walks right, holding only the right key;
 // the camera keeps to the map's own limits, and the world shifts once the view
 // leaves the loop on its right.
 struct LoopWalk {
@@ -136,7 +137,7 @@ struct LoopWalk {
 LoopWalk Loop;
 
 void OnLoopFrame(int) {
-    if (!Loop.sentToLoop && CurrentStageId == 1 && FrameCounter >= 10 && StageExitFlag == 0) {
+    if (!Loop.sentToLoop && CurrentStageId == 501 && FrameCounter >= 10 && StageExitFlag == 0) {
         NextStageId = 502;
         StageExitFlag = 1;
         Loop.sentToLoop = true;
@@ -165,6 +166,7 @@ TEST(StageDoorsFlowTest, WalkingThroughTheLoopingStageShiftsTheWorld) {
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     Loop = LoopWalk{};
     HeadlessRun run;
+    run.startStageId = 501;
     run.frames = 1400;
     run.onFrame = OnLoopFrame;
     const HeadlessResult result = RunHeadless(run);

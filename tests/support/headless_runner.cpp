@@ -96,6 +96,17 @@ int StartRunGame() {
 
 }  // namespace
 
+void AddOkPresses(HeadlessRun* run, int fromFrame, int toFrame) {
+    constexpr int KeyOk = 79;
+    for (int f = fromFrame; f < toFrame; f += 10) {
+        run->events.push_back({f, KeyOk, true});
+        run->events.push_back({f + 5, KeyOk, false});
+    }
+    // The script is read in frame order.
+    std::stable_sort(run->events.begin(), run->events.end(),
+                     [](const ScriptedKeyEvent& a, const ScriptedKeyEvent& b) { return a.frame < b.frame; });
+}
+
 HeadlessResult RunHeadless(const HeadlessRun& run) {
     HeadlessResult result;
     ResetGameState();

@@ -42,6 +42,12 @@ struct HeadlessResult {
 };
 
 
+// OK (the shoot key of the default mapping) pressed and released every 10
+// frames from fromFrame to toFrame, merged into the run's script in frame
+// order: it reveals and closes a message window, such as the one the opening
+// scene of a new game opens.
+void AddOkPresses(HeadlessRun* run, int fromFrame, int toFrame);
+
 // ResetGameState, then WinMain under the run's conditions. Leaves input
 // injection off and the real clock on afterwards.
 HeadlessResult RunHeadless(const HeadlessRun& run);

@@ -1,9 +1,10 @@
-// Combat on the demo stage through the real game loop: shots fired at a test
+// Combat on the demo hub stage through the real game loop: shots fired at a test
 // enemy kill it, and a test bullet on the player takes hit points and starts
 // the invulnerable frames.
 #include <gtest/gtest.h>
 
 #include "demo_data/demo_files.h"
+#include "demo_maps.h"
 #include "shell/progress.h"
 #include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
@@ -33,7 +34,7 @@ CombatWatch Watch;
 int StageFrame = 0;
 
 void OnFrame(int) {
-    if (CurrentStageId != 1 || StageAssetsLoaded == 0) return;
+    if (CurrentStageId != DemoHubStageId || StageAssetsLoaded == 0) return;
     ++StageFrame;
     const double side = PlayerFacing >= 2 ? 1.0 : -1.0;
     if (StageFrame == ShootFrom) {
@@ -85,11 +86,12 @@ TEST(CombatDemoTest, ShotsKillATestEnemyAndABulletHurtsThePlayer) {
     Watch = CombatWatch{};
     StageFrame = 0;
     HeadlessRun run;
+    run.startStageId = DemoHubStageId;
     run.frames = 320;
     run.onFrame = OnFrame;
     const HeadlessResult result = RunHeadless(run);
     EXPECT_EQ(result.exitCode, 0);
-    ASSERT_GT(StageFrame, BulletFrame + 2) << "stage 1 did not run long enough";
+    ASSERT_GT(StageFrame, BulletFrame + 2) << "the hub did not run long enough";
     ASSERT_TRUE(Watch.enemyPlaced);
     EXPECT_TRUE(Watch.enemyKilled) << "the shots never killed the enemy";
     ASSERT_TRUE(Watch.bulletFired);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "demo_data/demo_files.h"
+#include "demo_maps.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
 #include "shell/stage_flow.h"
@@ -52,15 +53,16 @@ bool IsPlayerGreen(std::uint32_t argb) {
     return g > 140 && g > r + 50 && g > b + 50;
 }
 
-// The first demo stage of every area, started as a new game: the player
-// stands out from the stage by colour (its green is at the player and hardly
-// anywhere else), and a picture of each view lands beside the test binary,
-// to be looked at.
+// The first demo stage of every area, started as a new game (in area 1 the
+// hub, since on stage 1 the player rides hidden in the truck of the opening):
+// the player stands out from the stage by colour (its green is at the player
+// and hardly anywhere else), and a picture of each view lands beside the test
+// binary, to be looked at.
 TEST(DemoAreaViewsTest, EveryAreaShowsItsFirstStage) {
     ScopedWorkDir dir;
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     std::vector<AreaView> views(6);
-    const short stages[6] = {1, 101, 201, 331, 401, 501};
+    const short stages[6] = {DemoHubStageId, 101, 201, 331, 401, 501};
     for (int i = 0; i < 6; ++i) views[i].stageId = stages[i];
     for (AreaView& view : views) {
         Current = &view;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "demo_data/demo_files.h"
+#include "demo_maps.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
 #include "shell/hud.h"
@@ -31,6 +32,9 @@ struct DemoWalk {
     std::string firstMissing;
 };
 DemoWalk Walk;
+// The stage the run shows, and whether the hook walks the player across it.
+short ShownStage = 0;
+bool WalkThePlayer = false;
 double WalkStartX = 0;
 // The camera the traced frame drew with: the camera moves at the end of each frame.
 double TracedCameraX = 0;
@@ -73,12 +77,13 @@ void CheckChipCoverage() {
 }
 
 void OnFrame(int) {
-    if (CurrentStageId != 1 || StageAssetsLoaded == 0) return;
+    if (CurrentStageId != ShownStage || StageAssetsLoaded == 0) return;
     ++Walk.stageFrames;
     if (FrameCounter == 45 && !Walk.screenshotSaved) {
         const int previous = GetRenderTarget();
         SetRenderTarget(ViewTarget);
-        const std::string path = std::string(QUELVARIS_WORLD_OUTPUT_DIR) + "/demo_stage1.bmp";
+        const std::string path =
+            std::string(QUELVARIS_WORLD_OUTPUT_DIR) + "/demo_stage" + std::to_string(ShownStage) + ".bmp";
         Walk.screenshotSaved = SaveTargetImage(0, 0, 896, 504, path.c_str(), 80, 2, -1) == 0;
         SetRenderTarget(previous);
         WalkStartX = PlayerX;
@@ -88,6 +93,7 @@ void OnFrame(int) {
         EXPECT_EQ(DrawTraceDropped(), 0);
         CheckChipCoverage();
         ++Walk.checkedFrames;
+        if (!WalkThePlayer) return;
         // Walk the player (and so the camera) across the map, right and then back left and down.
         const int step = FrameCounter - 45;
         PlayerX = WalkStartX + (step < 60 ? step * 37.0 : (120 - step) * 37.0);
@@ -100,23 +106,46 @@ void OnFrame(int) {
     }
 }
 
-TEST(DemoStageTest, NewGameShowsStageOneWithSkyParallaxAndChipsWithoutGaps) {
+// A new game opens on the battlefield under the open sky, where the scene
+// holds the player (and so the camera); the hub is indoors, and the player
+// is walked across it, so that the camera shows it at every offset.
+struct ShownCase {
+    short stage;
+    bool walk;
+    bool sky;
+};
+class DemoStageTest : public testing::TestWithParam<ShownCase> {};
+
+TEST_P(DemoStageTest, ShowsTheStageWithItsSceneryAndChipsWithoutGaps) {
+    const ShownCase c = GetParam();
     ScopedWorkDir dir;
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     Walk = DemoWalk{};
+    ShownStage = c.stage;
+    WalkThePlayer = c.walk;
     HeadlessRun run;
+    run.startStageId = c.stage;
     run.frames = 400;
+    // The opening scene's first message: OK closes it.
+    if (c.stage == DemoOpeningStageId) AddOkPresses(&run, 20, 400);
     run.onFrame = OnFrame;
     const HeadlessResult result = RunHeadless(run);
     StopDrawTrace();
     EXPECT_EQ(result.exitCode, 0);
-    ASSERT_GT(Walk.stageFrames, 150) << "stage 1 did not start";
+    ASSERT_GT(Walk.stageFrames, 150) << "stage " << c.stage << " did not start";
     EXPECT_TRUE(Walk.screenshotSaved);
     EXPECT_GT(Walk.checkedFrames, 100);
-    EXPECT_GT(Walk.skyDraws, 0);
+    EXPECT_EQ(Walk.skyDraws > 0, c.sky);
     EXPECT_GT(Walk.parallaxDraws, 0);
     EXPECT_GT(Walk.chipDraws, 1000);
     EXPECT_EQ(Walk.missingChips, 0) << Walk.firstMissing;
 }
+
+INSTANTIATE_TEST_SUITE_P(DemoStages, DemoStageTest,
+                         testing::Values(ShownCase{DemoOpeningStageId, false, true}, ShownCase{DemoHubStageId, true, false}),
+                         [](const testing::TestParamInfo<ShownCase>& info) {
+                             return info.param.stage == DemoOpeningStageId ? std::string("NewGameOnTheBattlefield")
+                                                                           : std::string("TheHub");
+                         });
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Counts every heap allocation of the process, C++ and C (SDL allocates with
-// malloc), over whole frames of the demo stage: once the stage runs, a frame
+// malloc), over whole frames of the demo hub stage: once the stage runs, a frame
 // allocates nothing, on every way of presenting it.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "demo_data/demo_files.h"
+#include "demo_maps.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
 #include "shell/presentation.h"
@@ -126,7 +127,7 @@ int AllocateInFrame = -1;   // a frame number whose counted window allocates onc
 char PathSeen[32] = "";      // the way frames went to the window
 
 bool SteadyStage() {
-    return CurrentStageId == 1 && StageAssetsLoaded != 0 && FrameCounter >= 10;
+    return CurrentStageId == DemoHubStageId && StageAssetsLoaded != 0 && FrameCounter >= 10;
 }
 
 void CountFrame(int frame) {
@@ -179,6 +180,7 @@ TEST_P(FrameAllocationTest, WholeFramesOfAStandingPlayerAllocateNothing) {
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     StartCounting(-1);
     HeadlessRun run;
+    run.startStageId = DemoHubStageId;
     run.frames = 200;
     run.onFrame = CountFrame;
     const HeadlessResult result = RunHeadless(run);
@@ -195,6 +197,7 @@ TEST_P(FrameAllocationTest, OneAllocationInOneFrameIsCounted) {
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     StartCounting(100);
     HeadlessRun run;
+    run.startStageId = DemoHubStageId;
     run.frames = 130;
     run.onFrame = CountFrame;
     const HeadlessResult result = RunHeadless(run);
@@ -209,7 +212,7 @@ int FramesWithShots = 0;
 std::uint32_t WeaponsFired = 0;
 
 void OnFiringFrame(int frame) {
-    if (CurrentStageId == 1 && StageAssetsLoaded != 0) {
+    if (CurrentStageId == DemoHubStageId && StageAssetsLoaded != 0) {
         if (FrameCounter == 5) {
             for (int w = 0; w < WeaponCount; ++w) {
                 WeaponLevel[w] = 5;
@@ -237,6 +240,7 @@ TEST_P(FrameAllocationTest, WholeFramesWithThePlayerMovingAndFiringAllocateNothi
     FramesWithShots = 0;
     WeaponsFired = 0;
     HeadlessRun run;
+    run.startStageId = DemoHubStageId;
     run.frames = 420;
     // Right, shoot held; a jump and two jet bursts on the way; back left before
     // the door at the right end would take the player out of the stage.
@@ -314,6 +318,7 @@ TEST_P(FrameAllocationTest, WholeFramesWithEveryPoolFullAllocateNothing) {
     StartCounting(-1);
     FullestPools = PoolsSeen{};
     HeadlessRun run;
+    run.startStageId = DemoHubStageId;
     run.frames = 160;
     run.events = {{40, 79, true}, {60, 32, true}, {100, 32, false}, {100, 30, true}};
     run.onFrame = OnCrowdedFrame;

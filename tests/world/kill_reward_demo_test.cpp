@@ -1,9 +1,10 @@
-// An explosion and a kill reward made in the middle of a demo-stage run, as a
+// An explosion and a kill reward made in the middle of a run on the demo hub, as a
 // dying enemy's routine makes them: the explosion is drawn by the real frame,
 // and the life drop flies to the player and heals it.
 #include <gtest/gtest.h>
 
 #include "demo_data/demo_files.h"
+#include "demo_maps.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
 #include "shell/progress.h"
@@ -44,7 +45,7 @@ bool IsExplosionPicture(int handle) {
 }
 
 void OnFrame(int) {
-    if (CurrentStageId != 1 || StageAssetsLoaded == 0) return;
+    if (CurrentStageId != DemoHubStageId || StageAssetsLoaded == 0) return;
     if (!Watch.made && FrameCounter == 60) {
         Watch.made = true;
         KillFrame = FrameCounter;
@@ -79,12 +80,13 @@ TEST(KillRewardDemoTest, TheExplosionIsDrawnAndTheDropHealsThePlayer) {
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     Watch = KillWatch{};
     HeadlessRun run;
+    run.startStageId = DemoHubStageId;
     run.frames = 300;
     run.onFrame = OnFrame;
     const HeadlessResult result = RunHeadless(run);
     StopDrawTrace();
     EXPECT_EQ(result.exitCode, 0);
-    ASSERT_TRUE(Watch.made) << "stage 1 did not run 60 frames";
+    ASSERT_TRUE(Watch.made) << "the hub did not run 60 frames";
     EXPECT_GE(Watch.explosionDraws, 10) << "rings and core in the next frame";
     EXPECT_GE(Watch.liveEffectsAfter, 10) << "rings and core at least: debris that lands at once is gone";
     EXPECT_EQ(Watch.dropState, StateFree);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "demo_data/demo_files.h"
+#include "demo_maps.h"
 #include "shell/progress.h"
 #include "shell/stage_flow.h"
 #include "support/headless_runner.h"
@@ -117,6 +118,7 @@ TEST(PlayerReplayTest, DeathRestartsTheStageAtItsCheckpoint) {
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     Death = DeathWatch{};
     HeadlessRun run;
+    run.startStageId = DemoHubStageId;
     run.frames = 700;
     run.events = {{60, 32, true}, {300, 32, false}};   // walk away from the checkpoint first
     run.onFrame = OnDeathFrame;
@@ -125,7 +127,7 @@ TEST(PlayerReplayTest, DeathRestartsTheStageAtItsCheckpoint) {
     ASSERT_GT(Death.frameAt64, Death.killFrame) << "the player did not die";
     EXPECT_LE(Death.frameAt64, Death.killFrame + 66);
     ASSERT_GT(Death.restartFrame, Death.frameAt64) << "the stage did not restart";
-    EXPECT_EQ(Death.stageAfterRestart, 1);
+    EXPECT_EQ(Death.stageAfterRestart, DemoHubStageId);
     EXPECT_EQ(Death.hpAfterRestart, 300) << "the checkpoint's hit points come back";
     EXPECT_EQ(Death.deathTimerAfterRestart, 0);
 }

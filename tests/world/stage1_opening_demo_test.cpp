@@ -1,20 +1,24 @@
-// The opening of a new game through the real game loop, on the demo data with
-// stage 1 as the opening's battlefield: the player is held from the scene's
-// first frame, rides in under the VTOL, is driven across the field while the
-// walker, the soldiers, the VTOL's shells and the cyborgs fight around him, and
-// flies out of the truck with control back once his jet pack's fuel is spent.
+// A new game started from the title through the real game loop, on the demo
+// data, whose stage 1 is the opening's battlefield: the player is held from the
+// scene's first frame, rides in under the VTOL, is driven across the field
+// while the walker, the soldiers, the VTOL's shells and the cyborgs fight around
+// him, flies out of the truck with control back once his jet pack's fuel is
+// spent, and walks on right through the exit into the hub, stage 2.
 #include <gtest/gtest.h>
 
 #include "demo_data/demo_files.h"
 #include "demo_maps.h"
+#include "platform/test_seams.h"
 #include "shell/input.h"
 #include "shell/message_window.h"
 #include "shell/progress.h"
+#include "shell/sound.h"
 #include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
 #include "world/difficulty.h"
+#include "world/map_layers.h"
 #include "world/object_pools.h"
 #include "world/player.h"
 #include "world/player_shots.h"
@@ -26,7 +30,7 @@ constexpr int TruckKind = 31;
 constexpr int SoldierKind = 33;
 constexpr int ShellKind = 35;
 constexpr int CyborgKind = 36;
-constexpr int KeyOk = 79;   // the shoot key, OK in the message window
+constexpr int KeyRight = 32;
 
 struct OpeningWatch {
     int vtolDescends = -1, truckReleased = -1, truckLands = -1, truckStops = -1, hatchOpen = -1;
@@ -37,13 +41,39 @@ struct OpeningWatch {
     short lastTruckPhase = -9, lastVtolPhase = -9;
     int messageFrames = 0;
     int cyborgsKilled = 0;
+    int difficulty = -1;
+    bool walking = false;
+    int hubFrames = 0;
+    short hubCheckpoint = -1;
+    double hubArrivalX = 0, hubCheckpointX = -1;
+    short rainAtHubStart = -1, rainLater = -1;
 };
 OpeningWatch Watch;
 
+// In the hub: where the player came in, and the rain of the battlefield dying away.
+void WatchHub() {
+    OpeningWatch& w = Watch;
+    ++w.hubFrames;
+    if (FrameCounter == 1) {
+        w.hubCheckpoint = CheckpointNumber;
+        w.hubArrivalX = PlayerX;
+        w.hubCheckpointX = CheckpointX[0];
+        w.rainAtHubStart = MusicFadeLevels[2];
+    }
+    if (FrameCounter == 30) w.rainLater = MusicFadeLevels[2];
+}
+
 void OnFrame(int) {
     if (MessageWindowOpen == 1) ++Watch.messageFrames;
-    if (CurrentStageId != 1 || StageAssetsLoaded == 0 || FrameCounter < 1) return;
+    if (CurrentStageId == DemoHubStageId && StageAssetsLoaded != 0) WatchHub();
+    if (CurrentStageId != DemoOpeningStageId || StageAssetsLoaded == 0 || FrameCounter < 1) return;
     OpeningWatch& w = Watch;
+    w.difficulty = Difficulty;
+    // Once he has control back, the player walks right, to the exit.
+    if (w.controlBack >= 0 && !w.walking) {
+        InjectKey(KeyRight, true);
+        w.walking = true;
+    }
     const Enemy* truck = nullptr;
     const Enemy* vtol = nullptr;
     int soldiersDown = 0, cyborgs = 0;
@@ -90,22 +120,23 @@ void OnFrame(int) {
     }
 }
 
-TEST(Stage1OpeningDemoTest, NewGamePlaysTheOpeningToThePlayersReleaseWhileTheBattlefieldFights) {
+TEST(Stage1OpeningDemoTest, NewGamePlaysTheOpeningToThePlayersReleaseWhileTheBattlefieldFightsThenLeadsOn) {
     ScopedWorkDir dir;
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
-    ASSERT_EQ(WriteOpeningBattlefieldMap(dir.Path().c_str()), 0);
+    dir.WriteFile("Option/volumemusic.dat", "50\r\n");
     Watch = OpeningWatch{};
     HeadlessRun run;
-    run.frames = 1500;
+    run.startStageId = 0;   // the logo and the title screen run as for a player
+    run.frames = 2300;
     run.onFrame = OnFrame;
-    // The scene opens the stage's first message: OK closes it once it is shown.
-    for (int f = 20; f < 400; f += 10) {
-        run.events.push_back({f, KeyOk, true});
-        run.events.push_back({f + 5, KeyOk, false});
-    }
+    // OK through the logo, NEW GAME and the difficulty menu (on NORMAL), then
+    // the stage's first message, which the scene opens: OK closes it once it is shown.
+    AddOkPresses(&run, 20, 700);
     const HeadlessResult result = RunHeadless(run);
+    InjectAllKeysUp();
     EXPECT_EQ(result.exitCode, 0);
     const OpeningWatch& w = Watch;
+    EXPECT_EQ(w.difficulty, 1);
     EXPECT_GT(w.messageFrames, 0);
     // The map makes the scene object at the end of the stage's first frame; the
     // VTOL it brings is set up in the second and waits 257 frames.
@@ -127,6 +158,14 @@ TEST(Stage1OpeningDemoTest, NewGamePlaysTheOpeningToThePlayersReleaseWhileTheBat
     EXPECT_GT(w.shells, 0);
     EXPECT_EQ(w.cyborgs, 4);
     EXPECT_GT(w.cyborgShots, 0);
+
+    // Then he walks out through the exit at the field's right end into the hub,
+    // arriving at its start beside the way back, while the rain dies away.
+    ASSERT_GT(w.hubFrames, 0) << "the player never reached the hub";
+    EXPECT_EQ(w.hubCheckpoint, 0);
+    EXPECT_NEAR(w.hubArrivalX, w.hubCheckpointX, 16.0);
+    EXPECT_GT(w.rainAtHubStart, 0) << "the rain goes on into the hub";
+    EXPECT_LT(w.rainLater, w.rainAtHubStart) << "and dies away";
 }
 
 }  // namespace

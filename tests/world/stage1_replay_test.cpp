@@ -1,5 +1,5 @@
-// The stage 1 opening replayed from its fixture, on stage 1 as the opening's
-// battlefield: the same input gives the same game state every time, and
+// The stage 1 opening replayed from its fixture, on the demo data's stage 1,
+// the opening's battlefield: the same input gives the same game state every time, and
 // matches the recorded checksums.
 #include <gtest/gtest.h>
 
@@ -43,9 +43,7 @@ void OnFrame(int) {
 
 HeadlessResult RunReplay(const ReplayFixture& f) {
     Watch = FieldWatch{};
-    return RunReplayFixture(f, OnFrame, [](const std::string& dir) {
-        EXPECT_EQ(WriteOpeningBattlefieldMap(dir.c_str()), 0);
-    });
+    return RunReplayFixture(f, OnFrame);
 }
 
 TEST(Stage1ReplayTest, TheOpeningReplaysToTheRecordedChecksums) {

@@ -67,17 +67,24 @@ TEST(StageScriptDemoTest, DemoStagesPlayTheirMusicAndTheHubSpanLowersTheCameraLi
     Frames.clear();
     HeadlessRun run;
     run.frames = 260;
-    run.events = {{60, KeyRight, true}};
     run.onFrame = RecordFrame;
     EXPECT_EQ(RunHeadless(run).exitCode, 0);
     ASSERT_GT(Frames.size(), 200u);
 
-    // Area 1's hub is out in the storm: the rain channel plays from the first frames.
+    // A new game opens out in the storm: the rain channel plays on the
+    // battlefield from the first frames.
     int rainFrames = 0;
     for (const StageFrame& f : Frames) {
-        if (f.stageId == 1 && f.frameCounter >= 1 && f.channel == 2 && f.channelPlaying == 1) ++rainFrames;
+        if (f.stageId == DemoOpeningStageId && f.frameCounter >= 1 && f.channel == 2 && f.channelPlaying == 1)
+            ++rainFrames;
     }
     EXPECT_GT(rainFrames, 200);
+
+    Frames.clear();
+    run.startStageId = DemoHubStageId;
+    run.events = {{60, KeyRight, true}};
+    EXPECT_EQ(RunHeadless(run).exitCode, 0);
+    ASSERT_GT(Frames.size(), 200u);
 
     // The span of the hub: columns 13-22, one row below the marks (row 14).
     const double spanLeft = 13 * 32.0, spanRight = 22 * 32.0, spanLimit = 14 * 32.0;
@@ -85,7 +92,7 @@ TEST(StageScriptDemoTest, DemoStagesPlayTheirMusicAndTheHubSpanLowersTheCameraLi
     const StageFrame* entered = nullptr;
     const StageFrame* left = nullptr;
     for (const StageFrame& f : Frames) {
-        if (f.stageId != 1 || f.frameCounter < 2) continue;
+        if (f.stageId != DemoHubStageId || f.frameCounter < 2) continue;
         if (entered == nullptr && f.playerX <= spanLeft) before = &f;
         if (entered == nullptr && f.playerX > spanLeft && f.playerX <= spanRight) entered = &f;
         if (entered != nullptr && left == nullptr && f.playerX > spanRight) left = &f;

@@ -10,7 +10,7 @@
 namespace {
 
 // The stages of the demo maps.
-const short DemoStageIds[] = {1, 13, 20, 26, 30, 101, 102, 103, 201, 202, 331, 327, 401, 402, 501, 502};
+const short DemoStageIds[] = {1, 2, 13, 20, 26, 30, 101, 102, 103, 201, 202, 331, 327, 401, 402, 501, 502};
 
 struct ItemText {
     const char* english[4];
@@ -138,7 +138,7 @@ void AddStageMessages(DemoFiles* files) {
             std::snprintf(path, sizeof path, "%sstage%03d/msg00.txt", FolderOf(language).c_str(), stageId);
             files->push_back({path, Bytes(Lines(SignMessage(language, stageId))), false});
         }
-        files->push_back({FolderOf(language) + "stage001/msg01.txt", Bytes(Lines(LongMessage(language))), false});
+        files->push_back({FolderOf(language) + "stage002/msg01.txt", Bytes(Lines(LongMessage(language))), false});
         AddSignMessages(files, language);
     }
 }
