@@ -16,7 +16,9 @@
 #include "support/routine_harness.h"
 #include "world/camera.h"
 #include "world/items.h"
+#include "world/hit_tests.h"
 #include "world/map_layers.h"
+#include "world/map_spawning.h"
 #include "world/object_pools.h"
 #include "world/player.h"
 #include "world/player_shots.h"
@@ -485,6 +487,31 @@ TEST_F(BlockTest, DrillWearsItDownAndLeavesAnEmptyCell) {
     EXPECT_EQ(TerrainMap[8][6], 0) << "the player can walk through at once";
     EXPECT_GE(harness.Trace().back().effects, 1);
     EXPECT_EQ(harness.Trace().back().items, 0) << "no kill reward";
+}
+
+TEST_F(FixturesTest, BlockThatComesWithTheViewStaysWithItsWallAndBreaks) {
+    // Spawn modes 1 and 2 make a map enemy a few cells outside the view, past
+    // the block's own margins of 32 px.
+    for (short mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        Start(BlockBand1, 16, 0, 0);   // the harness's own record frees itself
+        constexpr short Column = 30, Row = 8;   // two cells right of the view
+        SpawnKindMap[Row][Column] = BlockBand1;
+        SpawnModeMap[Row][Column] = static_cast<short>(30 + mode);   // parameter 3
+        SpawnMapEnemy(Column, Row, mode);
+        for (int i = 0; i < 8; ++i) Frame();
+        EXPECT_EQ(TerrainMap[Row][Column], 1001);
+        // The view comes over the cell, which no longer spawns: its timer holds.
+        CameraX = -480;
+        for (int i = 0; i < 8; ++i) Frame();
+        Enemy* block = FindEnemy(13);
+        ASSERT_NE(block, nullptr) << "the wall has a block to break";
+        EXPECT_EQ(block->mapColumn, Column);
+        EXPECT_EQ(block->mapRow, Row);
+        DamageEnemy(block, 1000, -1);
+        Frame();
+        EXPECT_EQ(TerrainMap[Row][Column], 0) << "broken, the cell is open";
+    }
 }
 
 // ---- Moving platforms ---------------------------------------------------------------

@@ -593,6 +593,11 @@ void EnemyCommonBreakableBlock(Enemy* enemy) {
         }
         enemy->activationMarginX = 32;
         enemy->activationMarginY = 32;
+        // A block placed to come with the view is made a few cells outside it,
+        // beyond these margins: left to go off the view it would be freed at
+        // once and leave its wall tile behind with nothing to break it. It
+        // stays instead, as a block made at the stage start does.
+        if (enemy->fromMap == 1) enemy->despawnOffView = 0;
         return;
     }
     if (enemy->state == StateDying) {
