@@ -56,6 +56,11 @@ void FinishMissile(Missile* m, double beforeX, double beforeY) {
             m->state = StateDying;
         }
     }
+    // State 4 is a routine's way to end a missile without its death step: hidden and freed.
+    if (m->state == 4) {
+        m->frame = -1;
+        m->state = StateFree;
+    }
     DrawMissile(m);
 }
 

@@ -7,7 +7,8 @@ struct Missile;
 // with the player; the mark is lowered to one past the last live missile.
 void UpdateMissiles();
 // One missile's frame: flash decay, dash latch, behaviour, aging, freeing off
-// screen, the player's shots, the map sweep and drawing.
+// screen, the player's shots, the map sweep, the end of a missile its routine
+// put in state 4, and drawing.
 void UpdateMissile(Missile* missile);
 // What follows the behaviour routine, with the position the routine found the missile at.
 void FinishMissile(Missile* missile, double beforeX, double beforeY);

@@ -183,6 +183,16 @@ TEST_F(MissilesTest, OffScreenMissilesAreFreedByTheirMargin) {
     EXPECT_EQ(MissileEndMark, 2);
 }
 
+TEST_F(MissilesTest, MissileInStateFourIsHiddenAndFreed) {
+    Missile* m = Place(3, 300, 100, 30);
+    m->frame = 2;
+    m->state = 4;   // as a routine ends a missile without its death step
+    UpdateMissiles();
+    EXPECT_EQ(m->state, StateFree);
+    EXPECT_EQ(m->frame, -1);
+    EXPECT_EQ(MissileEndMark, 0) << "its slot is given back";
+}
+
 TEST_F(MissilesTest, EndMarkFallsToTheLastLiveMissile) {
     Place(0, 300, 100, 30);
     Place(6, 300, 100, 30)->state = StateFree;
