@@ -632,9 +632,9 @@ TEST_F(FixturesTest, MapSignVariants) {
 }
 
 TEST_F(FixturesTest, MapSignWithParameterZeroBecomesAPedestalThatBuildsItsTerminal) {
-    Enemy* s = Start(SignBand1, 0, 12 * 32 + 16, 8 * 32 + 16, 0, 12, 8);
+    // Its slot may go to the pedestal, so the sign's record is not kept.
+    ASSERT_NE(Start(SignBand1, 0, 12 * 32 + 16, 8 * 32 + 16, 0, 12, 8), nullptr);
     DoorMarkerMap[8][12] = 6;
-    s = nullptr;   // its slot may go to the pedestal
     Frame();
     EXPECT_EQ(CountEnemies(15), 0);
     Enemy* pedestal = FindEnemy(12);

@@ -111,7 +111,7 @@ TEST_F(MissilesTest, BeamPassesWhatItDestroysAndEndsAtTheRest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hp);
         ResetPlayerShots();
-        Missile* m = Place(0, 300, 200, c.hp);
+        ASSERT_NE(Place(0, 300, 200, c.hp), nullptr);
         PlayerShot& s = Shot(5, 100, 200, 10, 0);
         s.isLine = 1;
         s.impactX = 600;
