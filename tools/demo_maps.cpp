@@ -21,7 +21,9 @@ namespace {
 //           to the right in the right half; a door the stage does not use is a wall
 //           (a block right above a used door is opened: the player stands two cells tall)
 //           '$' save point 8
-// Spawns:   'x' kind 1, 'y' kind 2 facing left, 'z' area kind 16, 'h' kind 3 on HARD only
+// Spawns:   'x' kind 1, 'y' kind 2 facing left, 'z' area kind 16, 'h' kind 3 on HARD only,
+//           all in band 1 (kind code 64 + kind), where the player can shoot them and
+//           they hurt him on contact (band 0 is for scenery)
 // Camera:   '{' '}' start and end of a fixed bottom limit one row below
 //           '(' ')' blocks that also mark the top-left and bottom-right corners
 //           of the wrap region
@@ -832,6 +834,9 @@ bool WriteFmf(const std::string& path, const Cells& cells, int bits) {
 
 enum MapFlavour { FlavourNormal, FlavourEasy, FlavourHard };
 
+// The kind code offset of enemy band 1, where the enemies the player fights are.
+constexpr int FoughtBand = 64;
+
 // Layers: 0 back chips, 1 front chips, 2 enemy kinds, 3 terrain, 4 attributes.
 Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], MapFlavour flavour,
                  const DemoSpawn* spawns, int spawnCount) {
@@ -848,7 +853,7 @@ Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], 
             const char ch = c < static_cast<int>(rows[r].size()) ? rows[r][c] : '.';
             int terrain = 0;      // chip index of the terrain layer
             int attribute = 0;    // attribute code
-            int kind = -1;        // enemy kind
+            int kind = -1;        // enemy kind code
             switch (ch) {
             case '#': terrain = 1; break;
             case '/': terrain = 2; break;
@@ -867,12 +872,12 @@ Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], 
                 markOf[r * width + c] = DemoSaveLowerChip;
                 if (r > 0 && rows[r - 1][c] == '.') markOf[(r - 1) * width + c] = DemoSaveUpperChip;
                 break;
-            case 'x': kind = 1; attribute = 1; break;
-            case 'y': kind = 2; attribute = 48 + 8; break;
-            case 'z': kind = 16; attribute = 1; break;
+            case 'x': kind = FoughtBand + 1; attribute = 1; break;
+            case 'y': kind = FoughtBand + 2; attribute = 48 + 8; break;
+            case 'z': kind = FoughtBand + 16; attribute = 1; break;
             case 'h':
                 if (flavour == FlavourHard) {
-                    kind = 3;
+                    kind = FoughtBand + 3;
                     attribute = 1;
                 }
                 break;

@@ -203,8 +203,10 @@ TEST_F(DemoMapsTest, StagesHaveTheirFeatures) {
         }
     }
     for (int code : {1, 2, 3, 8, 9, 18, 19}) EXPECT_TRUE(terrain.count(code)) << code;
-    for (int kind : {1, 2, 16, 76}) EXPECT_TRUE(kinds.count(kind)) << kind;
-    EXPECT_FALSE(kinds.count(3));   // the hard-only enemy
+    // The legend's enemies in band 1 (kind + 64), where they can be fought, and the save point.
+    for (int kind : {64 + 1, 64 + 2, 64 + 16, 76}) EXPECT_TRUE(kinds.count(kind)) << kind;
+    for (int kind : {1, 2, 16}) EXPECT_FALSE(kinds.count(kind)) << "kind " << kind << " in the background band";
+    EXPECT_FALSE(kinds.count(64 + 3));   // the hard-only enemy
     EXPECT_GT(RespawnCellCount, 0);
     EXPECT_GE(CameraBottomSpans[0].startColumn, 0);
     EXPECT_GE(CameraBottomSpans[0].endColumn, 0);
@@ -214,7 +216,7 @@ TEST_F(DemoMapsTest, StagesHaveTheirFeatures) {
     ASSERT_TRUE(Load(DemoHubStageId, 0));
     bool hardEnemy = false;
     for (int r = 0; r < MapHeight; ++r)
-        for (int c = 0; c < MapWidth; ++c) hardEnemy = hardEnemy || SpawnKindMap[r][c] == 3;
+        for (int c = 0; c < MapWidth; ++c) hardEnemy = hardEnemy || SpawnKindMap[r][c] == 64 + 3;
     EXPECT_TRUE(hardEnemy);
 
     // Stage 3 of area 2 has an easier map on EASY: fewer enemies.

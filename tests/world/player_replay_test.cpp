@@ -17,6 +17,7 @@
 #include "support/work_dir.h"
 #include "world/difficulty.h"
 #include "world/map_layers.h"
+#include "world/object_pools.h"
 #include "world/player.h"
 #include "world/player_shots.h"
 
@@ -30,6 +31,7 @@ struct ReplayWatch {
     int firstDifficulty = -1;
     int lastStage = -1;
     std::set<int> kindsSeen;
+    std::set<int> mapEnemiesDowned;   // kinds of the stage's own enemies seen dying
     double furthestX = 0;
     bool jumped = false;
     bool flew = false;
@@ -48,6 +50,9 @@ void OnReplayFrame(int frame) {
     }
     for (const PlayerShot& s : PlayerShots) {
         if (s.state != 0) Watch.kindsSeen.insert(s.kind);
+    }
+    for (const Enemy& e : EnemyPool) {
+        if (e.state >= StateDying && e.mapColumn >= 0) Watch.mapEnemiesDowned.insert(e.kind);
     }
     if (PlayerX > Watch.furthestX) Watch.furthestX = PlayerX;
     if (PlayerAirState == 1) Watch.jumped = true;
@@ -72,6 +77,9 @@ TEST(PlayerReplayTest, TheDemoStageScriptReplaysToTheRecordedChecksums) {
     EXPECT_EQ(firstWatch.firstDifficulty, fixture.difficulty);
     EXPECT_TRUE(firstWatch.jumped);
     EXPECT_TRUE(firstWatch.flew);
+    // The hub's rifle trooper and mech walker stand in his way and are shot down.
+    EXPECT_EQ(firstWatch.mapEnemiesDowned.count(1), 1u);
+    EXPECT_EQ(firstWatch.mapEnemiesDowned.count(16), 1u);
     EXPECT_GT(firstWatch.furthestX, 1450) << "the player reaches the door ledge";
     EXPECT_GT(firstWatch.lastStage, 0);
     EXPECT_NE(firstWatch.lastStage, fixture.stage) << "the player walks out of the exit into the next stage";

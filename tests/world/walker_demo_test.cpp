@@ -47,9 +47,12 @@ bool SolidAt(double x, double y) {
 }
 
 void OnFrame(int frame) {
-    // The hub's troopers shoot at the player: kept invulnerable, he is not
-    // knocked away from where the script leaves him standing.
-    PlayerInvulnerableTimer = 2;
+    // The hub's own enemies are taken away as they appear: its troopers would
+    // stand in the player's way and shoot at him, and the script would not
+    // leave him standing where it does.
+    for (Enemy& e : EnemyPool) {
+        if (e.state != StateFree && e.mapColumn >= 0) e.state = StateFree;
+    }
     if (frame < SpawnFrame || W.lost) return;
     if (W.slot < 0) {
         // Behind the player, feet on the lower corridor's floor.
