@@ -168,4 +168,73 @@ TEST(Stage1OpeningDemoTest, NewGamePlaysTheOpeningToThePlayersReleaseWhileTheBat
     EXPECT_LT(w.rainLater, w.rainAtHubStart) << "and dies away";
 }
 
+// A death after the opening, once the scene has recorded checkpoint 1: the
+// stage starts again where the player landed, with only the truck, parked.
+struct RestartWatch {
+    int killFrame = -1;
+    int restartFrame = -1;
+    short checkpoint = -1;
+    double playerX = 0, playerY = 0, checkpointX = -1, checkpointY = -1;
+    int trucks = 0, vtols = 0, soldiers = 0;
+    double truckX = 0;
+    short truckPhase = -1;
+    unsigned char inputMode = 9;
+};
+RestartWatch Restart;
+
+void OnRestartFrame(int frame) {
+    if (CurrentStageId != DemoOpeningStageId || StageAssetsLoaded == 0) return;
+    RestartWatch& w = Restart;
+    if (w.killFrame < 0) {
+        // Control is back once the scene's input hold ends after the release.
+        if (CheckpointRecordedNumber == 1 && ScriptedInputMode == 0 && FrameCounter > 300) {
+            PlayerHeat = 255;   // as a stage's heat source would
+            w.killFrame = frame;
+        }
+        return;
+    }
+    if (w.restartFrame < 0 && PlayerDeathTimer == 0 && frame > w.killFrame + 64 && FrameCounter == 5) {
+        w.restartFrame = frame;
+        w.checkpoint = CheckpointNumber;
+        w.playerX = PlayerX;
+        w.playerY = PlayerY;
+        w.checkpointX = CheckpointX[1];
+        w.checkpointY = CheckpointY[1];
+        w.inputMode = ScriptedInputMode;
+        for (const Enemy& e : EnemyPool) {
+            if (e.state == StateFree) continue;
+            if (e.kind == TruckKind) {
+                ++w.trucks;
+                w.truckX = e.x;
+                w.truckPhase = e.phase;
+            }
+            w.vtols += e.kind == VtolKind ? 1 : 0;
+            w.soldiers += e.kind == SoldierKind ? 1 : 0;
+        }
+    }
+}
+
+TEST(Stage1OpeningDemoTest, ADeathAfterTheOpeningRestartsWhereThePlayerLandedWithTheTruckParked) {
+    ScopedWorkDir dir;
+    ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    Restart = RestartWatch{};
+    HeadlessRun run;
+    run.frames = 1500;
+    run.onFrame = OnRestartFrame;
+    AddOkPresses(&run, 20, 400);
+    EXPECT_EQ(RunHeadless(run).exitCode, 0);
+    const RestartWatch& w = Restart;
+    ASSERT_GE(w.killFrame, 0) << "the player never got control back";
+    ASSERT_GE(w.restartFrame, 0) << "the stage did not start again";
+    EXPECT_EQ(w.checkpoint, 1);
+    EXPECT_NEAR(w.playerX, w.checkpointX, 16.0);
+    EXPECT_NEAR(w.playerY, w.checkpointY, 32.0) << "on the ground, not in a wall";
+    EXPECT_EQ(w.inputMode, 0) << "no scene holds him";
+    EXPECT_EQ(w.trucks, 1);
+    EXPECT_EQ(w.truckX, 2880.0);
+    EXPECT_EQ(w.truckPhase, 11);
+    EXPECT_EQ(w.vtols, 0);
+    EXPECT_EQ(w.soldiers, 0);
+}
+
 }  // namespace
