@@ -1,5 +1,5 @@
 // The texts of the message window in the demo set: a sign message for every
-// demo stage, a long message in stage 1 that scrolls, and the item texts, in
+// demo stage, a long message in the hub (stage 2) that scrolls, and the item texts, in
 // English (ASCII) and Japanese (Shift-JIS).
 #include <cstdio>
 #include <string>
