@@ -1023,11 +1023,16 @@ bool WriteAreaMap(const char* root, int area) {
             cells.At(2, c, r) = 0xFFFF;   // matches no stage number
         }
     }
-    // Ten stages to a row, in rows 1 and 2.
+    // Ten stages to a row, in rows 1 and 2. An area with more stages than that
+    // fails rather than leaving some off its map.
     int index = 0;
     for (const DemoStage& stage : DemoStages) {
-        if (stage.stageId / 100 + 1 != area || index >= 20) {
+        if (stage.stageId / 100 + 1 != area) {
             continue;
+        }
+        if (index >= 20) {
+            std::fprintf(stderr, "demo data: area %d has more stages than its map holds (20)\n", area);
+            return false;
         }
         const int column = 1 + index % 10;
         const int row = 1 + index / 10;
