@@ -27,6 +27,8 @@ constexpr int RowBufferWidth = 4096;
 
 DrawCommand Commands[CommandCapacity];
 int CommandCount = 0;
+// Off: draws are dropped unseen, for long headless runs that only look at the game state.
+bool PixelsDrawn = true;
 
 // ---- Pixel arithmetic ------------------------------------------------------------
 
@@ -733,7 +735,7 @@ void RunCommands(const DrawCommand* first, int count) {
 }  // namespace
 
 void QueueDrawCommand(const DrawCommand& command) {
-    if (command.boxX1 >= command.boxX2 || command.boxY1 >= command.boxY2 || command.dest == nullptr ||
+    if (!PixelsDrawn || command.boxX1 >= command.boxX2 || command.boxY1 >= command.boxY2 || command.dest == nullptr ||
         command.dest->pixels == nullptr) {
         return;
     }
@@ -892,6 +894,13 @@ int DefaultCompositorThreads() {
 }
 
 void SetCompositorFourAtATime(bool on) { FourAtATime = on; }
+
+void SetPixelDrawing(bool on) {
+    FlushDrawCommands();
+    PixelsDrawn = on;
+}
+
+bool PixelDrawingOn() { return PixelsDrawn; }
 
 std::uint32_t PremultiplyPixel(std::uint32_t argb) {
     const std::uint32_t a = argb >> 24;

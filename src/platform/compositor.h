@@ -74,6 +74,8 @@ int DefaultCompositorThreads();
 // Whether blends go four pixels at a time where they can (the default) or one
 // at a time; both give the same pixels.
 void SetCompositorFourAtATime(bool on);
+// Off: every draw is dropped (see SetPixelDrawing in test_seams.h).
+bool PixelDrawingOn();
 
 // Packs a straight-alpha ARGB pixel into the compositor's form.
 std::uint32_t PremultiplyPixel(std::uint32_t argb);

@@ -81,6 +81,11 @@ int ReadTargetPixels(int target, int x, int y, int width, int height, std::uint3
 
 // ---- Presentation and drawing ------------------------------------------------------
 
+// Off: draws change no pixels and frames are not put on the window, while the
+// draw trace still records them; for long headless runs that check only the
+// game state. On by default; it stays as set until set again.
+void SetPixelDrawing(bool on);
+
 // Before InitPlatform: how frames reach the window. "auto" (also for null) chooses
 // by cost: an SDL renderer on a GPU, else the window surface; "surface" the window
 // surface; any other name that SDL render driver, with one streaming texture.

@@ -490,6 +490,9 @@ int PresentBackBuffer() {
     if (!PlatformStarted) {
         return -1;
     }
+    if (!PixelDrawingOn()) {
+        return 0;
+    }
     if (PlatformRenderer != nullptr) {
         PresentOnRenderer();
     } else {

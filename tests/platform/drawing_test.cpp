@@ -327,6 +327,26 @@ TEST_F(DrawingTest, TransparentDrawsOfTargetsFollowTheirAlphaChannel) {
     EXPECT_EQ(CountLiveHandles(), startHandles_);
 }
 
+TEST_F(DrawingTest, WithPixelDrawingOffDrawsAreTracedButChangeNoPixels) {
+    const int canvas = MakeCanvas(32, 16);
+    const int picture = LoadSolid(0x0000FF);
+    ASSERT_EQ(DrawRect(0, 0, 4, 4, PackColor(0, 255, 0), 1), 0);
+    SetPixelDrawing(false);
+    StartDrawTrace();
+    EXPECT_EQ(DrawRect(10, 5, 20, 15, PackColor(255, 0, 0), 1), 0);
+    EXPECT_EQ(DrawImage(2, 8, picture, 1), 0);
+    EXPECT_EQ(ClearTarget(), 0);
+    StopDrawTrace();
+    SetPixelDrawing(true);
+    EXPECT_EQ(DrawTraceCount(), 3) << "the draws are still traced";
+    EXPECT_EQ(Rgb(PixelAt(canvas, 12, 8)), 0u) << "the rectangle left no pixels";
+    EXPECT_EQ(Rgb(PixelAt(canvas, 4, 10)), 0u) << "nor did the picture";
+    EXPECT_EQ(Rgb(PixelAt(canvas, 1, 1)), 0x00FF00u) << "nor the clear";
+    // Back on, draws show again.
+    ASSERT_EQ(DrawRect(10, 5, 20, 15, PackColor(255, 0, 0), 1), 0);
+    EXPECT_EQ(Rgb(PixelAt(canvas, 12, 8)), 0xFF0000u);
+}
+
 TEST_F(DrawingTest, TraceRecordsEachDrawWithItsState) {
     const int canvas = CreateRenderTarget(32, 32, 1);
     const int halves = LoadHalves();

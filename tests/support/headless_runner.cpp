@@ -121,6 +121,7 @@ HeadlessResult RunHeadless(const HeadlessRun& run) {
     InjectPadHat(-1);
     InjectXInputDpad(false, false, false, false);
     InjectPadConnected(false);
+    SetPixelDrawing(run.drawPixels);
 
     Active = ActiveRun{};
     Active.run = &run;
@@ -143,6 +144,7 @@ HeadlessResult RunHeadless(const HeadlessRun& run) {
     Active = ActiveRun{};
     InjectAllKeysUp();
     EnableInputInjection(false);
+    SetPixelDrawing(true);
     UseRealClock();
     return result;
 }

@@ -22,6 +22,7 @@ struct HeadlessRun {
     int checksumInterval = 0;                  // record the state every N frames (0 never)
     bool useTestClock = true;                  // false: the real clock paces the frames
     int framePeriodMs = -1;                    // >= 0 overrides the pacing period in every frame (0: no pacing)
+    bool drawPixels = true;                    // false: draws change no pixels (long runs that check the state)
     // Above 0: every title cycle starts a new game at this stage and difficulty
     // instead of running the logo and the title screen, so a run does not
     // depend on what those screens do. 0: the title screens run as in the game.
