@@ -420,7 +420,9 @@ const char* const Stage15Layout[] = {
 };
 
 // The boss shaft: the player arrives from the corridor at the top left
-// (door 1 back to stage 15); the boss gate (column 2) drops behind him.
+// (door 1 back to stage 15); the boss gate (column 2) drops behind him. Once
+// the boss has broken every slab, the way out is the door at the bottom left
+// (door 2, also back to stage 15).
 // Four floor slabs (the spawn list puts them in rows 29, 43, 57 and 71,
 // 832 px wide between the walls) stand over the shaft's bottom; the boss
 // breaks them one by one as it slams, and falls to the bottom once beaten.
@@ -510,8 +512,8 @@ const char* const Stage10Layout[] = {
     "#####..........................#####",
     "#####..........................#####",
     "#####..........................#####",
-    "#####..........................#####",
-    "#####..........................#####",
+    "#..............................#####",
+    "C2.............................#####",
     "####################################",
     "####################################",
 };
@@ -711,7 +713,7 @@ const DemoStage DemoStages[] = {
     {6, "stage6", {-1, 7, -1, -1, -1}, Stage6Spawns, CountOf(Stage6Spawns)},
     {8, "stage8", {-1, 13, 15, -1, -1}, Stage8Spawns, CountOf(Stage8Spawns)},
     {15, "stage15", {-1, 8, 10, -1, -1}, Stage15Spawns, CountOf(Stage15Spawns)},
-    {10, "stage10", {-1, 15, -1, -1, -1}, Stage10Spawns, CountOf(Stage10Spawns)},
+    {10, "stage10", {-1, 15, 15, -1, -1}, Stage10Spawns, CountOf(Stage10Spawns)},
     {12, "stage12", {-1, 26, -1, -1, -1}, Stage12Spawns, CountOf(Stage12Spawns)},
     {11, "stage11", {-1, 30, 16, -1, -1}, Stage11Spawns, CountOf(Stage11Spawns)},
     {16, "stage16", {-1, 11, 17, -1, -1}, Stage16Spawns, CountOf(Stage16Spawns)},

@@ -4,7 +4,9 @@
 // left shoulder cannon, the right one and, once the boss has slammed the
 // first slab away, the core, one after another;
 // the boss falls through the remaining floor slabs to the bottom of the
-// shaft, fades, and the gate rises with the boss recorded as beaten.
+// shaft, fades, and the gate rises with the boss recorded as beaten; the
+// player, left at the bottom of the shaft, walks out through its door there
+// into stage 15.
 #include <gtest/gtest.h>
 
 #include "demo_data/demo_files.h"
@@ -33,7 +35,7 @@ constexpr int KeyShoot = 79;
 constexpr int CannonHitPointsLeft = 60;
 constexpr int CoreHitPointsLeft = 120;
 
-enum class Step { Arrive, Fight, Done };
+enum class Step { Arrive, Fight, Leave };
 
 struct FightWatch {
     Step step = Step::Arrive;
@@ -55,6 +57,8 @@ struct FightWatch {
     int gateOpeningAt = -1;
     bool flagSetWhenOpening = false;
     int held = 0;             // the keys held: bit 0 left, bit 1 right
+    double leftFromY = 0;     // where he set off for the way out
+    short nextStage = 0;      // the stage he walked out into
 };
 FightWatch Watch;
 
@@ -113,6 +117,9 @@ void Fight(Enemy* boss) {
 }
 
 void OnFrame(int) {
+    if (StageAssetsLoaded != 0 && CurrentStageId != 10 && Watch.step == Step::Leave && Watch.nextStage == 0) {
+        Watch.nextStage = CurrentStageId;
+    }
     if (StageAssetsLoaded == 0 || CurrentStageId != 10) return;
     ++Watch.stageFrame;
     // Keep the player alive, so that the fight does not depend on how hard the pieces hit.
@@ -156,7 +163,14 @@ void OnFrame(int) {
     case Step::Fight:
         if (boss != nullptr && boss->state == StateActive) Fight(boss);
         if (boss == nullptr || boss->state != StateActive) Hold(false, false);
-        if (Watch.gateOpeningAt >= 0) Watch.step = Step::Done;
+        if (Watch.gateOpeningAt >= 0 && Watch.bossGoneAt >= 0 && PlayerAirState == 0) {
+            // Out the way the shaft leaves open: its door at the bottom left.
+            Watch.step = Step::Leave;
+            Watch.leftFromY = PlayerY;
+            InjectKey(KeyUp, false);
+            InjectKey(KeyShoot, false);
+            Hold(true, false);
+        }
         break;
     default:
         break;
@@ -168,7 +182,7 @@ TEST(Stage10BossFightTest, ThePiecesFallOneByOneTheBossFallsThroughTheSlabsAndTh
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     Watch = FightWatch{};
     HeadlessRun run;
-    run.frames = 1900;
+    run.frames = 2300;
     run.startStageId = 10;
     run.difficulty = 1;
     run.onFrame = OnFrame;
@@ -194,6 +208,9 @@ TEST(Stage10BossFightTest, ThePiecesFallOneByOneTheBossFallsThroughTheSlabsAndTh
     ASSERT_GE(Watch.gateOpeningAt, Watch.fadeAt);
     EXPECT_LE(Watch.gateOpeningAt, Watch.bossGoneAt);
     EXPECT_TRUE(Watch.flagSetWhenOpening);
+    // The way out from the bottom.
+    EXPECT_GT(Watch.leftFromY, 2600) << "the player is at the bottom of the shaft";
+    EXPECT_EQ(Watch.nextStage, 15) << "its bottom door leads back to stage 15";
 }
 
 }  // namespace
