@@ -1,6 +1,7 @@
 #include "support/state_checksum.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -232,7 +233,16 @@ std::uint32_t ComputeGameStateChecksum() {
     sum.AddPool(EnemyBulletPool);
     sum.AddPool(MissilePool);
     sum.AddPool(EffectPool);
-    sum.AddPool(ItemPool);
+    // An item's owner is a pointer into the enemy pool, which moves from one
+    // run of the program to the next: its slot counts instead (slot + 1 in the
+    // pointer's bytes, so an item without an owner adds the same zeros as before).
+    for (const Item& item : ItemPool) {
+        Item copy = item;
+        static_assert(sizeof(std::intptr_t) == sizeof item.owner);
+        const std::intptr_t slot = item.owner != nullptr ? item.owner - EnemyPool + 1 : 0;
+        std::memcpy(static_cast<void*>(&copy.owner), &slot, sizeof slot);
+        sum.AddRecord(copy);
+    }
     sum.AddPool(PlayerShots);
     sum.Add(EnemyEndMarks);
     sum.Add(EnemyBulletEndMarks);
