@@ -592,6 +592,9 @@ const DemoSpawn Stage10Spawns[] = {
     {17, 57, 31 + 64, 2, 0},  // slab 3
     {17, 71, 31 + 64, 3, 0},  // slab 4
     {2, 27, 32 + 64, 0, 0},   // boss gate
+    // The machine gun on a pedestal in the corridor (kind 12 + 64; area flag
+    // 40 keeps it taken): the first weapon alone wears the boss down too slowly.
+    {3, 28, 12 + 64, 5, 80 + 40},
 };
 const DemoSpawn Stage15Spawns[] = {
     {8, 3, 64 + 30, 2, 48},
