@@ -10,6 +10,7 @@
 #include "shell/progress.h"
 #include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
+#include "world/map_layers.h"
 #include "world/object_pools.h"
 #include "world/player.h"
 #include "world/weapons.h"
@@ -186,6 +187,12 @@ double Clearance(int walk, bool jump, int frames) {
 // The wanted keys when their move stays clear of the shots; else the clearest
 // of walking the wanted way, standing and walking either way, each with or
 // without a jump.
+// Within three cells of the stage's left (way -1) or right (way 1) end.
+bool NearStageEnd(int way) {
+    constexpr double Reach = 96;
+    return way < 0 ? PlayerX < Reach : PlayerX > MapWidth * 32.0 - Reach;
+}
+
 int SafeMove(int wanted) {
     const int wantWalk = (wanted & HoldLeft) != 0 ? -1 : (wanted & HoldRight) != 0 ? 1 : 0;
     if (Clearance(wantWalk, false, ShotLookAhead) > ShotMargin) return wanted;
@@ -195,6 +202,8 @@ int SafeMove(int wanted) {
     bool bestJump = false;
     for (int jump = 0; jump < (canJump ? 2 : 1); ++jump) {
         for (int walk : {wantWalk, 0, -1, 1}) {
+            // No step aside into the doors at the ends of the stage.
+            if (walk != wantWalk && walk != 0 && NearStageEnd(walk)) continue;
             const double c = Clearance(walk, jump != 0, ShotLookAhead);
             if (c > best + 0.5) {
                 best = c;
@@ -222,7 +231,8 @@ bool Walk(const RouteStep& s, int* keys) {
 bool Leave(const RouteStep& s, int* keys) {
     const int move = s.x < 0 ? HoldLeft : HoldRight;
     *keys = (s.keys & RouteKeyShoot) != 0 ? AimKeys(move) : move;
-    *keys = SafeMove(*keys | StepKeys(s) | HopWhenStopped(move));
+    *keys |= StepKeys(s) | HopWhenStopped(move);
+    if ((s.keys & RouteKeyRush) == 0) *keys = SafeMove(*keys);
     return false;   // the step ends with the stage
 }
 
@@ -282,11 +292,54 @@ bool WaitWall(const RouteStep& s, int* keys) {
     return wall == nullptr || (wall->velocityY < 0 && wall->y < s.y);
 }
 
+bool ShootDown(const RouteStep& s, int* keys) {
+    const Enemy* target = nullptr;
+    for (const Enemy& e : EnemyPool) {
+        if (e.state != StateActive || e.collidable == 0 || e.hitPoints <= 0 || e.kind != s.frames) continue;
+        if (std::fabs(e.x - PlayerX) > s.x) continue;
+        if (target == nullptr || std::fabs(e.x - PlayerX) < std::fabs(target->x - PlayerX)) target = &e;
+    }
+    if (target == nullptr) return true;
+    // Turned toward it (a tap of the way), then standing and firing ahead.
+    const bool facingRight = PlayerFacing >= 2;
+    const bool wantRight = target->x > PlayerX;
+    *keys = HoldShoot | StepKeys(s);
+    if (facingRight != wantRight && (D.held & HoldSideways) == 0) *keys |= wantRight ? HoldRight : HoldLeft;
+    *keys = SafeMove(*keys);
+    return false;
+}
+
 // ---- Bosses ------------------------------------------------------------------------
 
 const EnemyPart* ListBPiece(const Enemy* boss, int entry) {
     if (entry >= boss->partCountB || boss->partListB[entry] < 0) return nullptr;
     return &EnemyPartPool[boss->partListB[entry]];
+}
+
+// An enemy close on the floor (a hop bomb): the way to face to shoot it.
+int NearFloorEnemySide(double range) {
+    for (const Enemy& e : EnemyPool) {
+        if (e.state != StateActive || e.collidable == 0 || e.hitPoints <= 0 || e.kind >= 16) continue;
+        const double ex = e.x - PlayerX;
+        if (std::fabs(ex) < range && std::fabs(e.y - PlayerY) < 48) return ex < 0 ? HoldLeft : HoldRight;
+    }
+    return 0;
+}
+
+// The stage 6 boss hovers over the player: under it, aiming up and firing;
+// the hop bombs it drops shot down as they come near.
+bool FightStage6(int* keys) {
+    if (BossBeaten(2)) return true;
+    const int bomb = NearFloorEnemySide(160);
+    if (bomb != 0) {
+        *keys = SafeMove(bomb | HoldShoot);
+        return false;
+    }
+    const Enemy* boss = FindKind(30);
+    *keys = HoldUp | HoldShoot;
+    if (boss != nullptr && boss->state == StateActive) *keys |= Toward(boss->x - PlayerX, 48);
+    *keys = SafeMove(*keys);
+    return false;
 }
 
 // The stage 10 boss: its core holds its life and opens as it comes down the
@@ -318,7 +371,9 @@ bool PlayStep(int frame, const RouteStep& s, int* keys) {
         *keys = StepKeys(s);
         return ScriptedInputMode == 0 && D.stepFrames > 1;
     case RouteAction::WaitWall: return WaitWall(s, keys);
+    case RouteAction::ShootDown: return ShootDown(s, keys);
     case RouteAction::Fight:
+        if (CurrentStageId == 6) return FightStage6(keys);
         if (CurrentStageId == 10) return FightStage10(keys);
         Fail(frame, "no boss fight for this stage");
         return false;

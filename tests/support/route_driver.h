@@ -18,12 +18,14 @@ enum class RouteAction {
     Wait,       // `frames` frames, holding only the step's keys
     UntilFree,  // until the game hands the player back his controls
     WaitWall,   // stand until the moving wall nearest to x is rising and above y
-    Fight,      // the stage's boss (stage 10), until the game records it as beaten
+    Fight,      // the stage's boss (stage 6 or 10), until the game records it as beaten
+    ShootDown,  // face the nearest enemy of kind `frames` within x pixels and fire until none is left there
 };
 
 // Keys a step holds besides its own moves.
 constexpr int RouteKeyShoot = 1;   // fire all along, aiming up at flying enemies ahead
 constexpr int RouteKeyDown = 2;
+constexpr int RouteKeyRush = 4;   // on through the enemy shots, without stepping aside
 
 struct RouteStep {
     RouteAction action;
