@@ -595,11 +595,16 @@ const DemoSpawn Stage10Spawns[] = {
     // The machine gun on a pedestal in the corridor (kind 12 + 64; area flag
     // 40 keeps it taken): the first weapon alone wears the boss down too slowly.
     {3, 28, 12 + 64, 5, 80 + 40},
+    // A life up at the bottom of the shaft, on the way out (area flag 44).
+    {12, 86, 12 + 64, 2, 80 + 44},
 };
 const DemoSpawn Stage15Spawns[] = {
     {8, 3, 64 + 30, 2, 48},
     {26, 2, 64 + 30, 4, 48 + 4},
     {38, 7, 64 + 31, 2, 48 + 4},
+    // A life up on a pedestal before the door to the boss's shaft (kind 12 + 64;
+    // area flag 43 keeps it taken).
+    {43, 13, 64 + 12, 2, 80 + 43},
 };
 const DemoSpawn Stage30Spawns[] = {{20, 1, 64 + 30, 0, 48}};   // a shuttle wall high over the corridor
 // Kinds: 10 missile walker, 11 beam walker (parameter 0 the sweeping gun, any
@@ -668,11 +673,21 @@ const DemoSpawn Stage7Spawns[] = {
     {8, 3, 64 + 7, 0, 48},         // gun flyers: small, medium and large
     {24, 2, 64 + 7, 8, 48},
     {44, 4, 64 + 7, 12, 48},
+    // Pedestals (kind 12 + 64; area flags 41 and 42 keep them used): the machine
+    // gun a few steps in (far enough from the door that a shell's push does not
+    // throw the player back out), a life up by the door of the boss arena.
+    {10, 13, 64 + 12, 5, 80 + 41},
+    {43, 13, 64 + 12, 2, 80 + 42},
 };
 // The stage 1 opening (attribute 0: made in the stage's first frame): the scene
 // object (kind 32, band 0) stands on the ground; the cyborgs (kind 36, band 2,
 // parameter 0 machine gun, 1 shotgun, 2 rocket launcher) hold the field short
 // of the walker that the scene brings.
+// The hub: a life up on a pedestal at the right end of the upper floor, on the
+// way to the door ledge of stage 20 (kind 12 + 64; area flag 45 keeps it taken).
+const DemoSpawn HubSpawns[] = {
+    {43, 8, 12 + 64, 2, 80 + 45},
+};
 const DemoSpawn OpeningSpawns[] = {
     {25, 16, 32, 0, 0},
     {31, 16, 36 + 128, 0, 0},
@@ -723,7 +738,7 @@ const DemoStage DemoStages[] = {
     {17, "stage17", {-1, 16, 18, -1, -1}, Stage17Spawns, CountOf(Stage17Spawns)},
     {18, "stage18", {-1, 17, -1, -1, -1}, Stage18Spawns, CountOf(Stage18Spawns)},
     // The hub, stage 2: its cell on the area map comes after those of the stages above.
-    {2, "hub", {1, 13, 20, 26, 30}},
+    {2, "hub", {1, 13, 20, 26, 30}, HubSpawns, CountOf(HubSpawns)},
     // Area 2: back to stage 13 through door 0; stage 3 has an easier map on EASY.
     {101, "corridor", {-1, 0, 2, -1, -1}},
     {102, "hub", {-1, 1, 3, -1, -1}},

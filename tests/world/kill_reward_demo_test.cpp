@@ -33,6 +33,7 @@ struct KillWatch {
 };
 KillWatch Watch;
 int KillFrame = 0;
+int DropSlot = -1;   // the item the kill dropped (the hub's pedestal holds one of its own)
 
 bool IsExplosionPicture(int handle) {
     if (handle == 0) return false;
@@ -55,7 +56,12 @@ void OnFrame(int) {
         DropAccumulator = 0;
         DropCounter = 0;
         SpawnExplosionLarge(1, 1, 0, PlayerX + 40, PlayerY - 20);
+        bool taken[ItemPoolSize];
+        for (int i = 0; i < ItemPoolSize; ++i) taken[i] = ItemPool[i].state != StateFree;
         RewardKill(5, 0, 0, PlayerX + 40, PlayerY);
+        for (int i = 0; i < ItemPoolSize && DropSlot < 0; ++i) {
+            if (!taken[i] && ItemPool[i].state != StateFree) DropSlot = i;
+        }
         StartDrawTrace();
         return;
     }
@@ -68,10 +74,11 @@ void OnFrame(int) {
         }
         for (const Effect& e : EffectPool) Watch.liveEffectsAfter += e.state == StateActive;
     }
-    if (Watch.dropFramesToTake < 0 && ItemPool[0].state == StateFree) {
+    if (DropSlot < 0) return;
+    if (Watch.dropFramesToTake < 0 && ItemPool[DropSlot].state == StateFree) {
         Watch.dropFramesToTake = FrameCounter - KillFrame;
     }
-    Watch.dropState = ItemPool[0].state;
+    Watch.dropState = ItemPool[DropSlot].state;
     Watch.hpAfter = PlayerHp;
 }
 
@@ -79,6 +86,7 @@ TEST(KillRewardDemoTest, TheExplosionIsDrawnAndTheDropHealsThePlayer) {
     ScopedWorkDir dir;
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     Watch = KillWatch{};
+    DropSlot = -1;
     HeadlessRun run;
     run.startStageId = DemoHubStageId;
     run.frames = 300;
@@ -87,6 +95,7 @@ TEST(KillRewardDemoTest, TheExplosionIsDrawnAndTheDropHealsThePlayer) {
     StopDrawTrace();
     EXPECT_EQ(result.exitCode, 0);
     ASSERT_TRUE(Watch.made) << "the hub did not run 60 frames";
+    ASSERT_GE(DropSlot, 0) << "the kill dropped no item";
     EXPECT_GE(Watch.explosionDraws, 10) << "rings and core in the next frame";
     EXPECT_GE(Watch.liveEffectsAfter, 10) << "rings and core at least: debris that lands at once is gone";
     EXPECT_EQ(Watch.dropState, StateFree);
