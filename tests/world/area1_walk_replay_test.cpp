@@ -1,6 +1,6 @@
 // Walks through area 1 played only by recorded key input, replayed to their
 // recorded checksums; every run also checks the stages the walk went
-// through, the bosses the game records as beaten and the arrival in area 2.
+// through, the bosses the game records as beaten and the arrival in the next area.
 // Re-recording (QUELVARIS_RECORD_REPLAY=1) plays each walk again with the
 // route driver, from its plan of steps per stage, and writes the key events
 // it made and the checksums into the fixture.
@@ -27,13 +27,17 @@ namespace {
 
 using A = RouteAction;
 constexpr int Shoot = RouteKeyShoot;
+constexpr int Rush = RouteKeyRush;
 
 constexpr int Interval = 100;
-// The longest walk a recording may take; it ends soon after area 2 is reached.
+// The longest walk a recording may take; it ends soon after the next area is reached.
 constexpr int RecordFrameLimit = 30000;
-// Frames the recording runs on in area 2.
-constexpr int FramesInArea2 = 60;
+// Frames the recording runs on in the next area.
+constexpr int FramesInNextArea = 60;
 
+constexpr short StartStage = 1;
+constexpr short HubStage = 2;
+constexpr short Stage6BossFlag = 2;
 constexpr short Stage10BossFlag = 5;
 
 // ---- The plans ---------------------------------------------------------------------
@@ -68,8 +72,124 @@ const RouteStep Stage13ToArea2[] = {
     {A::Walk, 1440},
     {A::Leave, 1},
 };
-const RouteStep InArea2[] = {
-    {A::Wait, 0, 0, FramesInArea2},
+// The first stage of the next area: stand there until the recording ends.
+const RouteStep InNextArea[] = {
+    {A::Wait, 0, 0, FramesInNextArea},
+};
+
+// ---- The whole walk: stage 1 and the hub, stages 13, 8, 15 and the stage 10
+// boss, back through 15, 8 and 13 to the hub, stages 20, 7 and the stage 6 boss,
+// and back through 7 to stage 20's door into area 3. The hub is crossed once on
+// its upper floor, out of the reach of the mech walker below it.
+
+// Stage 1: the opening scene holds the player until the truck lets him out;
+// then right, shooting, to the exit into the hub.
+const RouteStep Stage1ToHub[] = {
+    {A::UntilFree},
+    {A::Leave, 1, 0, 0, Shoot},
+};
+// The hub from stage 1: along the bottom to the gap, up through it onto the
+// middle floor, left past the save point and up onto the ledge of the door to
+// stage 13.
+const RouteStep HubToStage13[] = {
+    {A::Walk, 704, 0, 0, Shoot},
+    {A::Fly, 640, 280, 400},
+    {A::Walk, 150, 0, 0, Shoot},
+    {A::Fly, 80, 140, 64},
+    {A::Leave, -1},
+};
+// Stage 13 from the hub: up beside the blocks under the right ceiling slopes,
+// onto them, and up to the ledge of the door to stage 8.
+const RouteStep Stage13ToStage8[] = {
+    {A::Walk, 1235, 0, 0, Shoot},
+    {A::Fly, 1345, 170, 40},
+    {A::Fly, 1450, 100, 64},
+    {A::Leave, 1},
+};
+// Stage 8: under the crusher as it comes down, and past the wall that goes up
+// and down across the way while it is high.
+const RouteStep Stage8ToStage15[] = {
+    {A::Walk, 980},
+    {A::WaitWall, 1120, 300},
+    {A::Leave, 1},
+};
+const RouteStep Stage15ToStage10[] = {
+    {A::Walk, 720},
+    {A::WaitWall, 848, 300},
+    {A::Leave, 1},
+};
+// Stage 13 from its ledge door: off the ledge onto the blocks below, down to
+// the floor and left, over the hills, out through the door to the hub.
+const RouteStep Stage13ToHub[] = {
+    {A::Walk, 1380},
+    {A::Walk, 1300},
+    {A::Leave, -1, 0, 0, Shoot},
+};
+// The hub from stage 13: off the ledge down onto the middle floor, right over
+// the hill, and high over the gap (where the shells of the mech walker below
+// come up) onto the upper floor, where the rifle trooper is shot down before
+// he can knock the player off, and onto the ledge of the door to stage 20.
+const RouteStep HubToStage20[] = {
+    {A::Walk, 200, 0, 0, Shoot},
+    {A::Walk, 600, 0, 0, Shoot},
+    {A::Fly, 1000, 220, 400},
+    {A::ShootDown, 400, 0, 1},
+    {A::Walk, 1400, 0, 0, Shoot},
+    {A::Fly, 1460, 150},
+    {A::Leave, 1},
+};
+// Stage 20 from the hub: over the step of the hill onto it, up onto the
+// blocks under the ceiling slopes, and from there to the ledge of the door
+// to stage 7.
+const RouteStep Stage20ToStage7[] = {
+    {A::Walk, 490, 0, 0, Shoot},
+    {A::Fly, 560, 370},
+    {A::Fly, 350, 170, 96},
+    {A::Walk, 330},
+    {A::Fly, 120, 100},
+    {A::Leave, -1},
+};
+// Stage 7: along the floor, shooting, past the machine gun's pedestal to the
+// door to stage 6. Its emplacements and bombers cover the whole floor, so he
+// runs on through their fire rather than stepping aside and staying in it.
+const RouteStep Stage7ToStage6[] = {
+    {A::Leave, 1, 0, 0, Shoot | Rush},
+};
+// The stage 6 arena: the gate drops behind the player, the fight, the gate
+// rises, and out the way he came.
+const RouteStep Stage6Boss[] = {
+    {A::UntilFree},
+    {A::Fight},
+    {A::Wait, 0, 0, 100},
+    {A::Leave, -1},
+};
+const RouteStep Stage7ToStage20[] = {
+    {A::Leave, -1, 0, 0, Shoot | Rush},
+};
+// Stage 20 again, from its ledge door down to the floor and right, over the
+// hills, out through the door into area 3.
+const RouteStep Stage20ToArea3[] = {
+    {A::Walk, 230},
+    {A::Leave, 1, 0, 0, Shoot},
+};
+
+const RoutePlan WholeWalkPlans[] = {
+    {StartStage, 1, Stage1ToHub, std::size(Stage1ToHub)},
+    {HubStage, 1, HubToStage13, std::size(HubToStage13)},
+    {13, 1, Stage13ToStage8, std::size(Stage13ToStage8)},
+    {8, 1, Stage8ToStage15, std::size(Stage8ToStage15)},
+    {15, 1, Stage15ToStage10, std::size(Stage15ToStage10)},
+    {10, 1, ShaftFromItsStart, std::size(ShaftFromItsStart)},
+    {15, 2, Stage15ToStage8, std::size(Stage15ToStage8)},
+    {8, 2, Stage8ToStage13, std::size(Stage8ToStage13)},
+    {13, 2, Stage13ToHub, std::size(Stage13ToHub)},
+    {HubStage, 2, HubToStage20, std::size(HubToStage20)},
+    {20, 1, Stage20ToStage7, std::size(Stage20ToStage7)},
+    {7, 1, Stage7ToStage6, std::size(Stage7ToStage6)},
+    {6, 1, Stage6Boss, std::size(Stage6Boss)},
+    {7, 2, Stage7ToStage20, std::size(Stage7ToStage20)},
+    {20, 2, Stage20ToArea3, std::size(Stage20ToArea3)},
+    {201, 1, InNextArea, std::size(InNextArea)},
 };
 
 const RoutePlan ShaftPlans[] = {
@@ -77,7 +197,7 @@ const RoutePlan ShaftPlans[] = {
     {15, 1, Stage15ToStage8, std::size(Stage15ToStage8)},
     {8, 1, Stage8ToStage13, std::size(Stage8ToStage13)},
     {13, 1, Stage13ToArea2, std::size(Stage13ToArea2)},
-    {101, 1, InArea2, std::size(InArea2)},
+    {101, 1, InNextArea, std::size(InNextArea)},
 };
 
 // ---- Running a walk ----------------------------------------------------------------
@@ -87,15 +207,17 @@ struct Walk {
     short stage;                    // where the game starts
     const RoutePlan* plans;
     int planCount;
-    std::vector<short> route;       // the stages entered, in order, up to area 2
+    std::vector<short> route;       // the stages entered, in order, up to the next area
     std::vector<short> bossFlags;   // area 1 flags the beaten bosses set
+    short nextArea;                 // the area the walk ends in
 };
 
 struct WalkWatch {
     bool recording = false;
     bool closing = false;
-    int area2Frame = -1;
-    short area2Stage = 0;
+    int nextAreaFrame = -1;
+    short nextAreaStage = 0;
+    short nextArea = 0;
     std::vector<short> bossFlags;
     std::vector<int> beatenAt;      // per boss flag, the frame it was first set (-1 never)
 };
@@ -109,13 +231,13 @@ void OnFrame(int frame) {
             if (Watch.beatenAt[i] < 0 && TestAreaEventFlag(Watch.bossFlags[i]) != 0) Watch.beatenAt[i] = frame;
         }
     }
-    if (CurrentArea == 2 && Watch.area2Frame < 0) {
-        Watch.area2Frame = frame;
-        Watch.area2Stage = CurrentStageId;
+    if (CurrentArea == Watch.nextArea && Watch.nextAreaFrame < 0) {
+        Watch.nextAreaFrame = frame;
+        Watch.nextAreaStage = CurrentStageId;
     }
-    // A recording ends a little after the walk reached area 2, or where it failed.
+    // A recording ends a little after the walk reached the next area, or where it failed.
     if (Watch.recording && !Watch.closing &&
-        ((Watch.area2Frame >= 0 && frame >= Watch.area2Frame + FramesInArea2) || RouteFailedFrame() >= 0)) {
+        ((Watch.nextAreaFrame >= 0 && frame >= Watch.nextAreaFrame + FramesInNextArea) || RouteFailedFrame() >= 0)) {
         Watch.closing = true;
         SimulateWindowClose();
     }
@@ -126,6 +248,7 @@ HeadlessResult RunWalk(const Walk& walk, const ReplayFixture& fixture, bool reco
     EXPECT_EQ(WriteDemoData(dir.Path()), 0);
     Watch = WalkWatch{};
     Watch.recording = recording;
+    Watch.nextArea = walk.nextArea;
     Watch.bossFlags = walk.bossFlags;
     Watch.beatenAt.assign(walk.bossFlags.size(), -1);
     BeginRoute(walk.plans, walk.planCount, recording);
@@ -180,22 +303,29 @@ void CheckWalk(const Walk& walk) {
     const HeadlessResult second = RunWalk(walk, fixture, false);
     ASSERT_NO_FATAL_FAILURE(ExpectReplaysAlike(fixture, first, second));
 
-    // The stages in the order of the route, then one of area 2.
+    // The stages in the order of the route, then one of the next area.
     ASSERT_GT(stages.size(), walk.route.size());
     EXPECT_EQ(std::vector<short>(stages.begin(), stages.begin() + walk.route.size()), walk.route);
     for (size_t i = 0; i < walk.bossFlags.size(); ++i) {
         EXPECT_GE(seen.beatenAt[i], 0) << "the boss of area flag " << walk.bossFlags[i] << " is recorded as beaten";
     }
-    EXPECT_GT(seen.area2Frame, 0) << "the walk ends in area 2";
-    EXPECT_EQ(seen.area2Stage, stages[walk.route.size()]);
-    EXPECT_EQ(seen.area2Stage / 100 + 1, 2);
+    EXPECT_GT(seen.nextAreaFrame, 0) << "the walk ends in area " << walk.nextArea;
+    EXPECT_EQ(seen.nextAreaStage, stages[walk.route.size()]);
+    EXPECT_EQ(seen.nextAreaStage / 100 + 1, walk.nextArea);
 
     RecordOrCompareReplay(path, fixture, first);
 }
 
 TEST(Area1WalkReplayTest, FromTheStage10ShaftThroughItsBossAndBackIntoAreaTwo) {
     const Walk walk{"area1_shaft_walk.txt", 10, ShaftPlans, static_cast<int>(std::size(ShaftPlans)),
-                    {10, 15, 8, 13}, {Stage10BossFlag}};
+                    {10, 15, 8, 13}, {Stage10BossFlag}, 2};
+    CheckWalk(walk);
+}
+
+TEST(Area1WalkReplayTest, ANewGameWalksThroughAreaOneBeatsBothBossesAndGoesOnIntoAreaThree) {
+    const Walk walk{"area1_walk.txt", StartStage, WholeWalkPlans, static_cast<int>(std::size(WholeWalkPlans)),
+                    {StartStage, HubStage, 13, 8, 15, 10, 15, 8, 13, HubStage, 20, 7, 6, 7, 20},
+                    {Stage6BossFlag, Stage10BossFlag}, 3};
     CheckWalk(walk);
 }
 
