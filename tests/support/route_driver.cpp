@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/test_seams.h"
 #include "shell/input.h"
@@ -17,17 +18,7 @@
 
 namespace {
 
-// Default key codes of the actions the driver uses.
-constexpr int KeyLeft = 30;
-constexpr int KeyUp = 17;
-constexpr int KeyRight = 32;
-constexpr int KeyDown = 31;
-constexpr int KeyShoot = 79;
-constexpr int KeyJump = 80;
-constexpr int KeyJet = 81;
-constexpr int KeyPreviousWeapon = 16;
-
-// Bits of the held-key set, in the order of KeyOfBit.
+// Bits of the held-key set, in the order of ActionOfBit.
 constexpr int HoldLeft = 1 << 0;
 constexpr int HoldRight = 1 << 1;
 constexpr int HoldUp = 1 << 2;
@@ -36,8 +27,9 @@ constexpr int HoldShoot = 1 << 4;
 constexpr int HoldJump = 1 << 5;
 constexpr int HoldJet = 1 << 6;
 constexpr int HoldPrevious = 1 << 7;
-constexpr int KeyOfBit[] = {KeyLeft, KeyRight, KeyUp, KeyDown, KeyShoot, KeyJump, KeyJet, KeyPreviousWeapon};
-constexpr int KeyBits = 8;
+constexpr KeyAction ActionOfBit[] = {KeyActionLeft,  KeyActionRight, KeyActionUp,  KeyActionDown,
+                                     KeyActionShoot, KeyActionJump,  KeyActionJet, KeyActionPreviousWeapon};
+constexpr int KeyBits = static_cast<int>(std::size(ActionOfBit));
 constexpr int HoldSideways = HoldLeft | HoldRight;
 
 // A step that takes longer than this is stuck (the longest boss fight included).
@@ -91,9 +83,11 @@ void Hold(int frame, int keys) {
         const int mask = 1 << bit;
         if ((keys & mask) == (D.held & mask)) continue;
         const bool down = (keys & mask) != 0;
-        InjectKey(KeyOfBit[bit], down);
+        // The default key of the action, as the recorded events replay it.
+        const int code = static_cast<int>(DefaultKeyCodeOfAction[ActionOfBit[bit]]);
+        InjectKey(code, down);
         // What is injected now is what the next frame's poll reads.
-        D.events.push_back(ScriptedKeyEvent{frame + 1, KeyOfBit[bit], down});
+        D.events.push_back(ScriptedKeyEvent{frame + 1, code, down});
     }
     D.held = keys;
 }
@@ -184,15 +178,15 @@ double Clearance(int walk, bool jump, int frames) {
     return least;
 }
 
-// The wanted keys when their move stays clear of the shots; else the clearest
-// of walking the wanted way, standing and walking either way, each with or
-// without a jump.
 // Within three cells of the stage's left (way -1) or right (way 1) end.
 bool NearStageEnd(int way) {
-    constexpr double Reach = 96;
-    return way < 0 ? PlayerX < Reach : PlayerX > MapWidth * 32.0 - Reach;
+    constexpr double Reach = 3 * MapCellSize;
+    return way < 0 ? PlayerX < Reach : PlayerX > MapWidth * MapCellSize - Reach;
 }
 
+// The wanted keys when their move stays clear of the shots; else the clearest
+// of walking the wanted way, standing and walking either way, each with or
+// without a jump, never aside into a door at the stage's ends.
 int SafeMove(int wanted) {
     const int wantWalk = (wanted & HoldLeft) != 0 ? -1 : (wanted & HoldRight) != 0 ? 1 : 0;
     if (Clearance(wantWalk, false, ShotLookAhead) > ShotMargin) return wanted;
@@ -329,7 +323,7 @@ int NearFloorEnemySide(double range) {
 // The stage 6 boss hovers over the player: under it, aiming up and firing;
 // the hop bombs it drops shot down as they come near.
 bool FightStage6(int* keys) {
-    if (BossBeaten(2)) return true;
+    if (BossBeaten(Stage6BossFlag)) return true;
     const int bomb = NearFloorEnemySide(160);
     if (bomb != 0) {
         *keys = SafeMove(bomb | HoldShoot);
@@ -345,7 +339,7 @@ bool FightStage6(int* keys) {
 // The stage 10 boss: its core holds its life and opens as it comes down the
 // shaft. Under the core, aiming straight up, stepping aside from its shots.
 bool FightStage10(int* keys) {
-    if (BossBeaten(5)) return true;
+    if (BossBeaten(Stage10BossFlag)) return true;
     *keys = HoldUp | HoldShoot;
     const Enemy* boss = FindKind(30);
     if (boss == nullptr || boss->state != StateActive) return false;

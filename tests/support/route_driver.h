@@ -22,6 +22,10 @@ enum class RouteAction {
     ShootDown,  // face the nearest enemy of kind `frames` within x pixels and fire until none is left there
 };
 
+// The area 1 flags that record the bosses of stages 6 and 10 as beaten.
+constexpr short Stage6BossFlag = 2;
+constexpr short Stage10BossFlag = 5;
+
 // Keys a step holds besides its own moves.
 constexpr int RouteKeyShoot = 1;   // fire all along, aiming up at flying enemies ahead
 constexpr int RouteKeyDown = 2;

@@ -37,8 +37,6 @@ constexpr int FramesInNextArea = 60;
 
 constexpr short StartStage = 1;
 constexpr short HubStage = 2;
-constexpr short Stage6BossFlag = 2;
-constexpr short Stage10BossFlag = 5;
 
 // ---- The plans ---------------------------------------------------------------------
 
