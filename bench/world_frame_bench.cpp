@@ -272,19 +272,25 @@ bool RequireScene(benchmark::State& state, bool ok, const char* missing) {
     return ok;
 }
 
-// Every 64 frames the records go back to their places, so they stay in view.
-template <typename F>
-void RunFrames(benchmark::State& state, F frame) {
+// The timed frames, with the world built again (untimed) every 64 frames.
+template <typename F, typename Rebuild>
+void RunFramesRebuilt(benchmark::State& state, F frame, Rebuild rebuild) {
     int n = 0;
     for (auto _ : state) {
         frame();
         if (++n % 64 == 0) {
             state.PauseTiming();
-            PlaceRecords();
+            rebuild();
             state.ResumeTiming();
         }
     }
     ReportShare(state);
+}
+
+// Every 64 frames the records go back to their places, so they stay in view.
+template <typename F>
+void RunFrames(benchmark::State& state, F frame) {
+    RunFramesRebuilt(state, frame, PlaceRecords);
 }
 
 // Reading one pixel back carries out every queued draw.
@@ -394,16 +400,7 @@ void RunScene(benchmark::State& state, Fill fill, Count count) {
     FillPictureTables(false);
     fill();
     count();
-    int n = 0;
-    for (auto _ : state) {
-        RunGameFrame();
-        if (++n % 64 == 0) {
-            state.PauseTiming();
-            fill();
-            state.ResumeTiming();
-        }
-    }
-    ReportShare(state);
+    RunFramesRebuilt(state, RunGameFrame, fill);
     CurrentStageId = stage;
     CurrentArea = area;
     Difficulty = difficulty;
