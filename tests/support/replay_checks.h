@@ -14,8 +14,19 @@
 #include "support/replay_fixture.h"
 #include "support/work_dir.h"
 
-// One run of the fixture's script in a new work folder holding the demo data;
-// prepare (when given) may add to the folder before the game starts.
+namespace replay_checks_detail {
+inline int GrantFrame = -1;
+inline void (*TestFrame)(int) = nullptr;
+// The fixture's weapon grant in its frame, then the test's own look at the frame.
+inline void ReplayFrame(int frame) {
+    if (frame == GrantFrame) GrantReplayWeapons();
+    if (TestFrame != nullptr) TestFrame(frame);
+}
+}  // namespace replay_checks_detail
+
+// One run of the fixture's script in a new work folder holding the demo data,
+// with its weapon grant; prepare (when given) may add to the folder before the
+// game starts.
 inline HeadlessResult RunReplayFixture(const ReplayFixture& fixture, void (*onFrame)(int),
                                        const std::function<void(const std::string& dir)>& prepare = {}) {
     ScopedWorkDir dir;
@@ -27,7 +38,9 @@ inline HeadlessResult RunReplayFixture(const ReplayFixture& fixture, void (*onFr
     run.checksumInterval = fixture.interval;
     run.startStageId = static_cast<short>(fixture.stage);
     run.difficulty = static_cast<short>(fixture.difficulty);
-    run.onFrame = onFrame;
+    replay_checks_detail::GrantFrame = fixture.grantFrame;
+    replay_checks_detail::TestFrame = onFrame;
+    run.onFrame = replay_checks_detail::ReplayFrame;
     return RunHeadless(run);
 }
 
@@ -38,6 +51,22 @@ inline void ExpectReplaysAlike(const ReplayFixture& fixture, const HeadlessResul
     EXPECT_EQ(first.exitCode, 0);
     ASSERT_EQ(first.checksums.size(), static_cast<size_t>((fixture.frames - 1) / fixture.interval + 1));
     EXPECT_EQ(FirstMismatchFrame(first.checksums, second, fixture.interval), -1) << "the same input replays differently";
+}
+
+// Reads the fixture at path and replays it twice, each run from a cleared
+// watch (the test's global that onFrame fills), and checks that the runs
+// agree; first and firstWatch keep the first run. Use under
+// ASSERT_NO_FATAL_FAILURE.
+template <typename Watch>
+void ReplayFixtureTwice(const std::string& path, void (*onFrame)(int), Watch& watch, ReplayFixture* fixture,
+                        HeadlessResult* first, Watch* firstWatch) {
+    ASSERT_TRUE(ReadReplayFixture(path, fixture)) << path;
+    watch = Watch{};
+    *first = RunReplayFixture(*fixture, onFrame);
+    *firstWatch = watch;
+    watch = Watch{};
+    const HeadlessResult second = RunReplayFixture(*fixture, onFrame);
+    ASSERT_NO_FATAL_FAILURE(ExpectReplaysAlike(*fixture, *first, second));
 }
 
 // Records the run's checksums into the fixture when QUELVARIS_RECORD_REPLAY is

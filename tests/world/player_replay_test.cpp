@@ -26,7 +26,6 @@ namespace {
 const std::string FixturePath = std::string(QUELVARIS_FIXTURES_DIR) + "/replay/player_demo_stage.txt";
 
 struct ReplayWatch {
-    int grantFrame = -1;
     int firstStage = -1;
     int firstDifficulty = -1;
     int lastStage = -1;
@@ -45,9 +44,6 @@ void OnReplayFrame(int frame) {
         Watch.firstDifficulty = Difficulty;
     }
     if (CurrentStageId > 0) Watch.lastStage = CurrentStageId;
-    if (frame == Watch.grantFrame) {
-        GrantReplayWeapons();
-    }
     for (const PlayerShot& s : PlayerShots) {
         if (s.state != 0) Watch.kindsSeen.insert(s.kind);
     }
@@ -59,19 +55,11 @@ void OnReplayFrame(int frame) {
     if (PlayerJetActive == 1) Watch.flew = true;
 }
 
-HeadlessResult RunReplay(const ReplayFixture& f) {
-    Watch = ReplayWatch{};
-    Watch.grantFrame = f.grantFrame;
-    return RunReplayFixture(f, OnReplayFrame);
-}
-
 TEST(PlayerReplayTest, TheDemoStageScriptReplaysToTheRecordedChecksums) {
     ReplayFixture fixture;
-    ASSERT_TRUE(ReadReplayFixture(FixturePath, &fixture)) << FixturePath;
-    const HeadlessResult first = RunReplay(fixture);
-    const ReplayWatch firstWatch = Watch;
-    const HeadlessResult second = RunReplay(fixture);
-    ASSERT_NO_FATAL_FAILURE(ExpectReplaysAlike(fixture, first, second));
+    HeadlessResult first;
+    ReplayWatch firstWatch;
+    ASSERT_NO_FATAL_FAILURE(ReplayFixtureTwice(FixturePath, OnReplayFrame, Watch, &fixture, &first, &firstWatch));
 
     EXPECT_EQ(firstWatch.firstStage, fixture.stage);
     EXPECT_EQ(firstWatch.firstDifficulty, fixture.difficulty);

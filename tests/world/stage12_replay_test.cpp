@@ -20,7 +20,6 @@ namespace {
 const std::string FixturePath = std::string(QUELVARIS_FIXTURES_DIR) + "/replay/stage12_heavy_walkers.txt";
 
 struct FightWatch {
-    int grantFrame = -1;
     int stageFrames = 0;
     bool walkerHurt = false;
     bool walkerFell = false;
@@ -34,9 +33,6 @@ FightWatch Watch;
 void OnFrame(int frame) {
     if (StageAssetsLoaded == 0 || CurrentStageId != 12) return;
     ++Watch.stageFrames;
-    if (frame == Watch.grantFrame) {
-        GrantReplayWeapons();
-    }
     for (const Enemy& e : EnemyPool) {
         if (e.state == StateFree || e.state == StateNew) continue;
         Watch.enemyKinds.insert(e.kind);
@@ -52,19 +48,11 @@ void OnFrame(int frame) {
     if (PlayerHp < Watch.lowestPlayerHp) Watch.lowestPlayerHp = PlayerHp;
 }
 
-HeadlessResult RunReplay(const ReplayFixture& f) {
-    Watch = FightWatch{};
-    Watch.grantFrame = f.grantFrame;
-    return RunReplayFixture(f, OnFrame);
-}
-
 TEST(Stage12ReplayTest, TheHeavyWalkerFightReplaysToTheRecordedChecksums) {
     ReplayFixture fixture;
-    ASSERT_TRUE(ReadReplayFixture(FixturePath, &fixture)) << FixturePath;
-    const HeadlessResult first = RunReplay(fixture);
-    const FightWatch firstWatch = Watch;
-    const HeadlessResult second = RunReplay(fixture);
-    ASSERT_NO_FATAL_FAILURE(ExpectReplaysAlike(fixture, first, second));
+    HeadlessResult first;
+    FightWatch firstWatch;
+    ASSERT_NO_FATAL_FAILURE(ReplayFixtureTwice(FixturePath, OnFrame, Watch, &fixture, &first, &firstWatch));
 
     // What the replay is about: a fight with the walkers.
     EXPECT_GT(firstWatch.stageFrames, fixture.frames - 20) << "it stays on stage 12";

@@ -41,18 +41,11 @@ void OnFrame(int) {
     }
 }
 
-HeadlessResult RunReplay(const ReplayFixture& f) {
-    Watch = FieldWatch{};
-    return RunReplayFixture(f, OnFrame);
-}
-
 TEST(Stage1ReplayTest, TheOpeningReplaysToTheRecordedChecksums) {
     ReplayFixture fixture;
-    ASSERT_TRUE(ReadReplayFixture(FixturePath, &fixture)) << FixturePath;
-    const HeadlessResult first = RunReplay(fixture);
-    const FieldWatch firstWatch = Watch;
-    const HeadlessResult second = RunReplay(fixture);
-    ASSERT_NO_FATAL_FAILURE(ExpectReplaysAlike(fixture, first, second));
+    HeadlessResult first;
+    FieldWatch firstWatch;
+    ASSERT_NO_FATAL_FAILURE(ReplayFixtureTwice(FixturePath, OnFrame, Watch, &fixture, &first, &firstWatch));
 
     // What the replay is about: the opening played to the release, then the player free on the field.
     EXPECT_GT(firstWatch.stageFrames, fixture.frames - 20) << "it stays on stage 1";

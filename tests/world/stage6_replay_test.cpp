@@ -19,7 +19,6 @@ namespace {
 const std::string FixturePath = std::string(QUELVARIS_FIXTURES_DIR) + "/replay/stage6_boss_fight.txt";
 
 struct ArenaWatch {
-    int grantFrame = -1;
     int stageFrames = 0;
     int lowestBossHp = 1 << 30;
     int lowestPlayerHp = 1 << 30;
@@ -31,9 +30,6 @@ ArenaWatch Watch;
 void OnFrame(int frame) {
     if (StageAssetsLoaded == 0 || CurrentStageId != 6) return;
     ++Watch.stageFrames;
-    if (frame == Watch.grantFrame) {
-        GrantReplayWeapons();
-    }
     for (const Enemy& e : EnemyPool) {
         if (e.state == StateFree || e.state == StateNew) continue;
         Watch.enemyKinds.insert(e.kind);
@@ -45,19 +41,11 @@ void OnFrame(int frame) {
     if (PlayerHp < Watch.lowestPlayerHp) Watch.lowestPlayerHp = PlayerHp;
 }
 
-HeadlessResult RunReplay(const ReplayFixture& f) {
-    Watch = ArenaWatch{};
-    Watch.grantFrame = f.grantFrame;
-    return RunReplayFixture(f, OnFrame);
-}
-
 TEST(Stage6ReplayTest, TheBossFightReplaysToTheRecordedChecksums) {
     ReplayFixture fixture;
-    ASSERT_TRUE(ReadReplayFixture(FixturePath, &fixture)) << FixturePath;
-    const HeadlessResult first = RunReplay(fixture);
-    const ArenaWatch firstWatch = Watch;
-    const HeadlessResult second = RunReplay(fixture);
-    ASSERT_NO_FATAL_FAILURE(ExpectReplaysAlike(fixture, first, second));
+    HeadlessResult first;
+    ArenaWatch firstWatch;
+    ASSERT_NO_FATAL_FAILURE(ReplayFixtureTwice(FixturePath, OnFrame, Watch, &fixture, &first, &firstWatch));
 
     // What the replay is about: a fight in the arena.
     EXPECT_GT(firstWatch.stageFrames, fixture.frames - 20) << "it stays on stage 6";

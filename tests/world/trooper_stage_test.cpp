@@ -3,7 +3,6 @@
 // kind of trooper fights him, recorded as a replay with state checksums.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "shell/progress.h"
 #include "shell/stage_flow.h"
 #include "support/headless_runner.h"
+#include "support/replay_checks.h"
 #include "support/replay_fixture.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"
@@ -52,29 +52,11 @@ void OnStageFrame(int) {
     Watch.lastHp = PlayerHp;
 }
 
-HeadlessResult RunStage(const ReplayFixture& f, short difficulty, int frames) {
-    ScopedWorkDir dir;
-    EXPECT_EQ(WriteDemoData(dir.Path()), 0);
-    Watch = StageWatch{};
-    HeadlessRun run;
-    run.frames = frames;
-    run.events = f.events;
-    run.checksumInterval = f.interval;
-    run.startStageId = static_cast<short>(f.stage);
-    run.difficulty = difficulty;
-    run.onFrame = OnStageFrame;
-    return RunHeadless(run);
-}
-
 TEST(TrooperStageTest, EveryTrooperKindFightsThePlayerAndIsShotDownOnTheWayThrough) {
     ReplayFixture fixture;
-    ASSERT_TRUE(ReadReplayFixture(FixturePath, &fixture)) << FixturePath;
-    const HeadlessResult first = RunStage(fixture, static_cast<short>(fixture.difficulty), fixture.frames);
-    const StageWatch seen = Watch;
-    const HeadlessResult second = RunStage(fixture, static_cast<short>(fixture.difficulty), fixture.frames);
-    EXPECT_EQ(first.exitCode, 0);
-    ASSERT_EQ(first.checksums.size(), static_cast<size_t>((fixture.frames - 1) / fixture.interval + 1));
-    EXPECT_EQ(FirstMismatchFrame(first.checksums, second, fixture.interval), -1) << "the same input replays differently";
+    HeadlessResult first;
+    StageWatch seen;
+    ASSERT_NO_FATAL_FAILURE(ReplayFixtureTwice(FixturePath, OnStageFrame, Watch, &fixture, &first, &seen));
 
     EXPECT_EQ(seen.firstStage, 4);
     for (int kind : {0, 1, 2, 3, 8}) {
@@ -87,19 +69,16 @@ TEST(TrooperStageTest, EveryTrooperKindFightsThePlayerAndIsShotDownOnTheWayThrou
     EXPECT_GE(seen.hits, 2) << "the troopers hurt the player (each hit leaves him a while invulnerable)";
     EXPECT_EQ(seen.lastStage, 5) << "the player walks out through the right door";
 
-    if (std::getenv("QUELVARIS_RECORD_REPLAY") != nullptr) {
-        ASSERT_TRUE(WriteReplayFixture(FixturePath, fixture, first.checksums)) << FixturePath;
-        GTEST_SKIP() << "recorded " << first.checksums.size() << " checksums into " << FixturePath;
-    }
-    ASSERT_FALSE(fixture.checksums.empty()) << "no recorded checksums: run once with QUELVARIS_RECORD_REPLAY=1";
-    const int mismatch = FirstMismatchFrame(fixture.checksums, first, fixture.interval);
-    EXPECT_EQ(mismatch, -1) << "the replay first differs from the recording at frame " << mismatch;
+    RecordOrCompareReplay(FixturePath, fixture, first);
 }
 
 TEST(TrooperStageTest, OnEasyTheLightTroopersOfTheFirstAreaComeAsMeleeTroopers) {
     ReplayFixture fixture;
     ASSERT_TRUE(ReadReplayFixture(FixturePath, &fixture)) << FixturePath;
-    RunStage(fixture, 0, 700);   // past the first light trooper
+    fixture.difficulty = 0;
+    fixture.frames = 700;   // past the first light trooper
+    Watch = StageWatch{};
+    RunReplayFixture(fixture, OnStageFrame);
     EXPECT_EQ(Watch.firstStage, 4);
     EXPECT_EQ(Watch.kindsActive.count(2), 0u);
     EXPECT_EQ(Watch.kindsActive.count(0), 1u);
