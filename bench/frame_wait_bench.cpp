@@ -9,7 +9,7 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/files.h"
+#include "system/files.h"
 #include "shell/presentation.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "demo_maps.h"
-#include "platform/files.h"
+#include "system/files.h"
 #include "shell/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "world/difficulty.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "formats/fmf_map.h"
-#include "platform/files.h"
+#include "system/files.h"
 #include "shell/presentation.h"
 #include "shell/stage_connections.h"
 #include "shell/stage_flow.h"

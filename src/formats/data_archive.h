@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/files.h"
+#include "system/files.h"
 
 constexpr int ArchiveKeyLength = 12;
 // Key position "the file offset at which the read starts" (versions 0-4).

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "formats/data_archive.h"
-#include "platform/files.h"
+#include "system/files.h"
 
 // A stream handle: the stream table index with the top four bits set; 0 is failure.
 using DataStreamHandle = std::uint32_t;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/files.h"
+#include "system/files.h"
 
 // ---- Start and frame ---------------------------------------------------------
 

@@ -1,6 +1,6 @@
 #include "shell/decimal_text.h"
 
-#include "platform/files.h"
+#include "system/files.h"
 
 #include <climits>
 #include <cstdarg>

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/files.h"
+#include "system/files.h"
 
 // printf-style formatting into a buffer of size bytes, always terminated.
 // Returns the length written, or -1 when the text did not fit (it is then cut).

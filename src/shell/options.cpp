@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/files.h"
+#include "system/files.h"
 #include "shell/decimal_text.h"
 #include "shell/input.h"
 #include "shell/stage_flow.h"

@@ -1,6 +1,6 @@
 #include "shell/save_slots.h"
 
-#include "platform/files.h"
+#include "system/files.h"
 #include "shell/area_sprites.h"
 #include "shell/decimal_text.h"
 #include "shell/progress.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "platform/files.h"
+#include "system/files.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
 #include "shell/area_sprites.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
+#include "system/files.h"
 #include "shell/presentation.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "demo_data/demo_files.h"
-#include "platform/files.h"
+#include "system/files.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
 #include "shell/area_sprites.h"

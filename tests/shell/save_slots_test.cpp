@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "system/files.h"
 #include "shell/area_sprites.h"
 #include "shell/stage_flow.h"
 #include "shell/progress.h"

@@ -13,7 +13,7 @@
 
 #include "demo_maps.h"
 #include "demo_media_fixture.h"
-#include "platform/files.h"
+#include "system/files.h"
 #include "platform/music.h"
 #include "shell/presentation.h"
 #include "shell/progress.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "demo_maps.h"
-#include "platform/files.h"
+#include "system/files.h"
 #include "shell/progress.h"
 #include "shell/stage_connections.h"
 #include "shell/stage_flow.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "system/files.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
 #include "shell/input.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/files.h"
+#include "system/files.h"
 #include "shell/area_sprites.h"
 #include "shell/progress.h"
 #include "shell/stage_flow.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/files.h"
+#include "system/files.h"
 #include "platform/test_seams.h"
 #include "shell/choice_prompt.h"
 #include "shell/hud.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "demo_maps.h"
-#include "platform/files.h"
+#include "system/files.h"
 #include "shell/progress.h"
 #include "shell/stage_flow.h"
 #include "shell/stage_loading.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/files.h"
+#include "system/files.h"
 #include "platform/music.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"

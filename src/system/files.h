@@ -1,4 +1,4 @@
-// The platform's file half: plain disk files, folder listings, memory, locks,
+// What the operating system gives the game: plain disk files, folder listings, memory, locks,
 // the log switch, and time. Nothing here touches SDL; the data streams of
 // src/formats/ are built on top of it.
 #pragma once
