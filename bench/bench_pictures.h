@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "shell/presentation.h"
+#include "state/presentation.h"
 
 inline bool StartBenchPlatform(const int* widths, const int* heights, int count, int* pictures) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);

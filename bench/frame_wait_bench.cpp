@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "system/files.h"
-#include "shell/presentation.h"
+#include "state/presentation.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // Reports the share of the 17 ms frame.
 #include <benchmark/benchmark.h>
 
-#include "shell/stage_flow.h"
+#include "state/stage_flow.h"
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/hit_tests.h"

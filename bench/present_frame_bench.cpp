@@ -9,8 +9,8 @@
 
 #include "platform/platform.h"
 #include "platform/test_seams.h"
-#include "shell/options.h"
-#include "shell/presentation.h"
+#include "state/options.h"
+#include "state/presentation.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "demo_data/demo_media.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
-#include "shell/area_sprites.h"
+#include "state/area_sprites.h"
 #include "shell/common_sprites.h"
-#include "shell/options.h"
-#include "shell/sound.h"
+#include "state/options.h"
+#include "state/sound.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 
 #include "demo_maps.h"
 #include "system/files.h"
-#include "shell/stage_flow.h"
+#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/stage_flow.h"
-#include "shell/presentation.h"
-#include "shell/progress.h"
+#include "state/stage_flow.h"
+#include "state/presentation.h"
+#include "state/progress.h"
 #include "shell/result_files.h"
 #include "shell/save_slots.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/player.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "shell/area_title.h"
 
 #include "shell/bitmap_text.h"
-#include "shell/input.h"
-#include "shell/stage_flow.h"
-#include "shell/presentation.h"
-#include "shell/sound.h"
+#include "state/input.h"
+#include "state/stage_flow.h"
+#include "state/presentation.h"
+#include "state/sound.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "shell/bitmap_text.h"
 
 #include "platform/platform.h"
-#include "shell/sprite_tables.h"
+#include "state/sprite_tables.h"
 
 namespace {
 

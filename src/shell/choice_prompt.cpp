@@ -1,9 +1,9 @@
 #include "shell/choice_prompt.h"
 
-#include "shell/input.h"
+#include "state/input.h"
 #include "shell/menu_buttons.h"
 #include "shell/pause_menus.h"
-#include "shell/sound.h"
+#include "state/sound.h"
 
 short DialogCursor = 1;
 

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "shell/pause_menus.h"
-#include "shell/sprite_sheet_lists.h"
+#include "state/sprite_sheet_lists.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // with their parts, missiles, bullets and beams.
 #pragma once
 
-#include "shell/sprite_tables.h"
+#include "state/sprite_tables.h"
 
 // The player sheets, then the common sheets in load order, reading the menu help texts on the way.
 void LoadCommonSprites();

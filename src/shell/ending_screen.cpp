@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "shell/area_sprites.h"
+#include "state/area_sprites.h"
 #include "shell/bitmap_text.h"
-#include "shell/decimal_text.h"
+#include "state/decimal_text.h"
 #include "shell/hud.h"
-#include "shell/input.h"
-#include "shell/stage_flow.h"
+#include "state/input.h"
+#include "state/stage_flow.h"
 #include "shell/menu_buttons.h"
-#include "shell/presentation.h"
-#include "shell/progress.h"
+#include "state/presentation.h"
+#include "state/progress.h"
 #include "shell/result_files.h"
 #include "shell/save_slots.h"
-#include "shell/sound.h"
-#include "world/difficulty.h"
+#include "state/sound.h"
+#include "state/difficulty.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "shell/menu_buttons.h"
 
-#include "shell/input.h"
-#include "shell/sound.h"
-#include "shell/stage_flow.h"
+#include "state/input.h"
+#include "state/sound.h"
+#include "state/stage_flow.h"
 
 namespace {
 

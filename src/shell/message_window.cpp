@@ -5,13 +5,13 @@
 
 #include "platform/platform.h"
 #include "shell/bitmap_text.h"
-#include "shell/decimal_text.h"
-#include "shell/input.h"
-#include "shell/stage_flow.h"
+#include "state/decimal_text.h"
+#include "state/input.h"
+#include "state/stage_flow.h"
 #include "shell/menu_buttons.h"
-#include "shell/options.h"
-#include "shell/sound.h"
-#include "shell/sprite_tables.h"
+#include "state/options.h"
+#include "state/sound.h"
+#include "state/sprite_tables.h"
 #include "world/player.h"
 
 char MessageLines[MessageLineCount][MessageLineSize];

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/decimal_text.h"
-#include "shell/presentation.h"
-#include "world/difficulty.h"
+#include "state/decimal_text.h"
+#include "state/presentation.h"
+#include "state/difficulty.h"
 
 int BestResults[4][9];
 

@@ -6,15 +6,15 @@
 #include "platform/platform.h"
 #include "shell/bitmap_text.h"
 #include "shell/choice_prompt.h"
-#include "shell/decimal_text.h"
-#include "shell/input.h"
+#include "state/decimal_text.h"
+#include "state/input.h"
 #include "shell/menu_buttons.h"
-#include "shell/options.h"
+#include "state/options.h"
 #include "shell/pause_menus.h"
-#include "shell/presentation.h"
-#include "shell/sound.h"
-#include "shell/sprite_tables.h"
-#include "shell/stage_flow.h"
+#include "state/presentation.h"
+#include "state/sound.h"
+#include "state/sprite_tables.h"
+#include "state/stage_flow.h"
 
 SaveDirectoryEntry SaveDirectory[SaveSlotCount];
 

@@ -1,12 +1,12 @@
 #include "shell/save_slots.h"
 
 #include "system/files.h"
-#include "shell/area_sprites.h"
-#include "shell/decimal_text.h"
-#include "shell/progress.h"
-#include "shell/stage_flow.h"
+#include "state/area_sprites.h"
+#include "state/decimal_text.h"
+#include "state/progress.h"
+#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/map_layers.h"
 #include "world/player.h"
 

@@ -5,20 +5,20 @@
 
 #include "platform/platform.h"
 #include "shell/bitmap_text.h"
-#include "shell/input.h"
-#include "shell/stage_flow.h"
+#include "state/input.h"
+#include "state/stage_flow.h"
 #include "shell/menu_buttons.h"
 #include "shell/option_menus.h"
-#include "shell/options.h"
-#include "shell/presentation.h"
+#include "state/options.h"
+#include "state/presentation.h"
 #include "shell/result_files.h"
 #include "shell/save_screens.h"
 #include "shell/save_slots.h"
-#include "shell/sound.h"
+#include "state/sound.h"
 #include "world/camera.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/numeric.h"
-#include "world/view_geometry.h"
+#include "state/view_geometry.h"
 
 TitleScreenState TitleScreen;
 TitlePictures TitleImages;

@@ -54,8 +54,8 @@
 #include "enemies/stage/stage_6.h"
 #include "enemies/stage/stage_8.h"
 
-#include "shell/area_sprites.h"
-#include "shell/stage_flow.h"
+#include "state/area_sprites.h"
+#include "state/stage_flow.h"
 #include "world/boss_gates.h"
 #include "world/object_pools.h"
 #include "world/part_update.h"

@@ -1,8 +1,8 @@
 #include "world/boss_gates.h"
 
-#include "shell/input.h"
-#include "shell/progress.h"
-#include "shell/sound.h"
+#include "state/input.h"
+#include "state/progress.h"
+#include "state/sound.h"
 #include "world/angles.h"
 #include "world/enemy_helpers.h"
 #include "world/numeric.h"

@@ -1,7 +1,7 @@
 #include "world/camera.h"
 
-#include "shell/stage_connections.h"
-#include "shell/stage_flow.h"
+#include "state/stage_connections.h"
+#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "world/angles.h"
 #include "world/effects.h"
@@ -17,7 +17,7 @@
 #include "world/random.h"
 #include "world/stage_scripts.h"
 #include "world/numeric.h"
-#include "world/view_geometry.h"
+#include "state/view_geometry.h"
 
 short FadeAlpha = 0;
 double CameraX = 0.0;

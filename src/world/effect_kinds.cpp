@@ -1,8 +1,8 @@
 #include "world/effect_kinds.h"
 
-#include "shell/area_sprites.h"
-#include "shell/input.h"
-#include "shell/stage_flow.h"
+#include "state/area_sprites.h"
+#include "state/input.h"
+#include "state/stage_flow.h"
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/effects.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "shell/input.h"
+#include "state/input.h"
 #include "world/angles.h"
 #include "world/behaviour_dispatch.h"
 #include "world/camera.h"

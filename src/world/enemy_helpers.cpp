@@ -4,7 +4,7 @@
 
 #include "world/angles.h"
 #include "world/box_movement.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/effects.h"
 #include "world/hit_tests.h"
 #include "world/map_searches.h"

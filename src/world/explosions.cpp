@@ -1,6 +1,6 @@
 #include "world/explosions.h"
 
-#include "shell/sound.h"
+#include "state/sound.h"
 #include "world/angles.h"
 #include "world/effects.h"
 #include "world/object_creation.h"

@@ -1,10 +1,10 @@
 #include "world/game_frame.h"
 
 #include "platform/platform.h"
-#include "shell/area_sprites.h"
+#include "state/area_sprites.h"
 #include "shell/hud.h"
-#include "shell/progress.h"
-#include "shell/stage_flow.h"
+#include "state/progress.h"
+#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "world/angles.h"
 #include "world/camera.h"
@@ -21,7 +21,7 @@
 #include "world/player_shots.h"
 #include "world/scene_background.h"
 #include "world/shot_broad_phase.h"
-#include "world/view_geometry.h"
+#include "state/view_geometry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "world/hatches.h"
 
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/enemy_helpers.h"
 #include "world/map_layers.h"
 #include "world/object_creation.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "shell/sound.h"
-#include "shell/stage_flow.h"
+#include "state/sound.h"
+#include "state/stage_flow.h"
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/effects.h"
@@ -18,7 +18,7 @@
 #include "world/player_damage.h"
 #include "world/player_shots.h"
 #include "world/shot_broad_phase.h"
-#include "world/view_geometry.h"
+#include "state/view_geometry.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "shell/area_sprites.h"
+#include "state/area_sprites.h"
 #include "shell/hud.h"
-#include "shell/input.h"
-#include "shell/progress.h"
-#include "shell/sound.h"
+#include "state/input.h"
+#include "state/progress.h"
+#include "state/sound.h"
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/effects.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/input.h"
+#include "state/input.h"
 
 short MapWidth = 0;
 short MapHeight = 0;

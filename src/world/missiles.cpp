@@ -1,6 +1,6 @@
 #include "world/missiles.h"
 
-#include "shell/input.h"
+#include "state/input.h"
 #include "world/angles.h"
 #include "world/behaviour_dispatch.h"
 #include "world/camera.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "world/angles.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/map_layers.h"
 #include "world/object_drawing.h"
 #include "world/object_pools.h"

@@ -5,8 +5,8 @@
 
 #include "platform/platform.h"
 #include "shell/hud.h"
-#include "shell/sprite_tables.h"
-#include "shell/stage_flow.h"
+#include "state/sprite_tables.h"
+#include "state/stage_flow.h"
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/effects.h"
@@ -15,7 +15,7 @@
 #include "world/numeric.h"
 #include "world/object_pools.h"
 #include "world/scene_background.h"
-#include "world/view_geometry.h"
+#include "state/view_geometry.h"
 
 namespace {
 

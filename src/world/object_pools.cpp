@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "world/camera.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/effects.h"
 #include "world/items.h"
 #include "world/player.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "shell/input.h"
+#include "state/input.h"
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/player.h"

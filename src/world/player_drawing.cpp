@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/input.h"
-#include "shell/progress.h"
-#include "shell/sprite_tables.h"
-#include "shell/stage_flow.h"
+#include "state/input.h"
+#include "state/progress.h"
+#include "state/sprite_tables.h"
+#include "state/stage_flow.h"
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/numeric.h"

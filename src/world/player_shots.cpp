@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/options.h"
-#include "shell/progress.h"
-#include "shell/sound.h"
-#include "shell/stage_flow.h"
+#include "state/options.h"
+#include "state/progress.h"
+#include "state/sound.h"
+#include "state/stage_flow.h"
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/effects.h"

@@ -9,7 +9,7 @@
 #include "world/numeric.h"
 #include "world/object_pools.h"
 #include "world/player.h"
-#include "world/view_geometry.h"
+#include "state/view_geometry.h"
 
 namespace {
 

@@ -9,22 +9,22 @@
 
 // Stage flow: CurrentStageId, FrameCounter, StageExitFlag,
 // StageTransitionCounter, NextStageId.
-#include "shell/stage_flow.h"
+#include "state/stage_flow.h"
 // CurrentArea.
-#include "shell/area_sprites.h"
+#include "state/area_sprites.h"
 // Progress: AreaEventFlags (in LiveProgress), SetAreaEventFlag,
 // TestAreaEventFlag, CheckpointNumber, the checkpoint record, RecordCheckpoint,
 // ActivateSavePoint, SaveMarks.
-#include "shell/progress.h"
+#include "state/progress.h"
 // Input: GetActionCounter, ScriptedInputMode, ScriptedButtons.
-#include "shell/input.h"
+#include "state/input.h"
 // Messages: ShowMessageText, MessageWindowOpen.
 #include "shell/message_window.h"
 // Sounds and music: SoundEffectHandles, RequestSoundEffect, SoundRequestFlags,
 // SoundCooldowns, IsSoundEffectPlaying, PlayMusicChannel, StopMusic; the
 // volume options SoundVolume and MusicVolume.
-#include "shell/options.h"
-#include "shell/sound.h"
+#include "state/options.h"
+#include "state/sound.h"
 // HudHiddenFlag, the staff roll lines and their scroll.
 #include "shell/hud.h"
 
@@ -36,11 +36,11 @@
 #include "world/random.h"
 // Difficulty and balance: Difficulty, BalanceTable, ForceInsaneBalance and the
 // balance helpers.
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 // The camera and the view: CameraX, CameraY, the limits and their targets,
 // FadeAlpha, the world shift, screen shake, ScreenX, ScreenY, the view size.
 #include "world/camera.h"
-#include "world/view_geometry.h"
+#include "state/view_geometry.h"
 // Off-view tests and enemy drawing: IsOffScreen, IsOffScreenX, IsOffScreenY,
 // IsBoxOffScreen, DrawEnemy.
 #include "world/object_drawing.h"

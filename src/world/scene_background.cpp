@@ -4,9 +4,9 @@
 
 #include "platform/platform.h"
 #include "shell/hud.h"
-#include "shell/progress.h"
-#include "shell/sprite_tables.h"
-#include "shell/stage_flow.h"
+#include "state/progress.h"
+#include "state/sprite_tables.h"
+#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "world/angles.h"
 #include "world/camera.h"
@@ -14,7 +14,7 @@
 #include "world/numeric.h"
 #include "world/object_drawing.h"
 #include "world/object_pools.h"
-#include "world/view_geometry.h"
+#include "state/view_geometry.h"
 
 short StormLevel = 0;
 short StormCloudScrollX = 0;

@@ -1,9 +1,9 @@
 #include "world/stage_scripts.h"
 
-#include "shell/area_sprites.h"
-#include "shell/progress.h"
-#include "shell/sound.h"
-#include "shell/stage_flow.h"
+#include "state/area_sprites.h"
+#include "state/progress.h"
+#include "state/sound.h"
+#include "state/stage_flow.h"
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/object_pools.h"

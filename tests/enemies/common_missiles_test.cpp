@@ -7,15 +7,15 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/options.h"
-#include "shell/progress.h"
-#include "shell/input.h"
-#include "shell/sound.h"
+#include "state/options.h"
+#include "state/progress.h"
+#include "state/input.h"
+#include "state/sound.h"
 #include "resting_shot.h"
 #include "support/routine_harness.h"
 #include "world/angles.h"
 #include "world/camera.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/effects.h"
 #include "world/object_creation.h"
 #include "world/object_pools.h"

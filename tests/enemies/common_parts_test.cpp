@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "shell/options.h"
-#include "shell/sound.h"
+#include "state/options.h"
+#include "state/sound.h"
 #include "resting_shot.h"
 #include "support/routine_harness.h"
 #include "support/work_dir.h"

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <vector>
 
-#include "shell/options.h"
-#include "shell/progress.h"
-#include "shell/sound.h"
+#include "state/options.h"
+#include "state/progress.h"
+#include "state/sound.h"
 #include "support/routine_harness.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/effects.h"
 #include "world/object_pools.h"
 #include "world/player.h"

@@ -5,7 +5,7 @@
 
 #include "platform/test_seams.h"
 #include "shell/bitmap_text.h"
-#include "shell/sprite_tables.h"
+#include "state/sprite_tables.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "shell/choice_prompt.h"
-#include "shell/input.h"
-#include "shell/options.h"
+#include "state/input.h"
+#include "state/options.h"
 #include "shell/pause_menus.h"
-#include "shell/sound.h"
+#include "state/sound.h"
 
 namespace {
 

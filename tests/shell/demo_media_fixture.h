@@ -21,11 +21,11 @@
 #include "demo_data/demo_media.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
-#include "shell/area_sprites.h"
-#include "shell/options.h"
-#include "shell/sound.h"
-#include "shell/sprite_tables.h"
-#include "shell/stage_sprites.h"
+#include "state/area_sprites.h"
+#include "state/options.h"
+#include "state/sound.h"
+#include "state/sprite_tables.h"
+#include "state/stage_sprites.h"
 
 namespace demo_media_test {
 

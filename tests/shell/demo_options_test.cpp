@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "demo_data/demo_screens_menus.h"
-#include "shell/input.h"
-#include "shell/options.h"
-#include "shell/stage_flow.h"
+#include "state/input.h"
+#include "state/options.h"
+#include "state/stage_flow.h"
 #include "support/work_dir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "demo_data/demo_files.h"
-#include "shell/options.h"
+#include "state/options.h"
 #include "shell/pause_menus.h"
 #include "support/work_dir.h"
 

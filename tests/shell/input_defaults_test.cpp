@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/input.h"
+#include "state/input.h"
 
 namespace {
 

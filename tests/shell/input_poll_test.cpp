@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/test_seams.h"
-#include "shell/input.h"
+#include "state/input.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "shell/input.h"
+#include "state/input.h"
 #include "shell/menu_buttons.h"
-#include "shell/options.h"
-#include "shell/sound.h"
-#include "shell/stage_flow.h"
+#include "state/options.h"
+#include "state/sound.h"
+#include "state/stage_flow.h"
 
 namespace {
 

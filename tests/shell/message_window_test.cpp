@@ -7,11 +7,11 @@
 
 #include "platform/platform.h"
 #include "platform/test_seams.h"
-#include "shell/input.h"
-#include "shell/stage_flow.h"
+#include "state/input.h"
+#include "state/stage_flow.h"
 #include "shell/message_window.h"
-#include "shell/options.h"
-#include "shell/sprite_tables.h"
+#include "state/options.h"
+#include "state/sprite_tables.h"
 #include "support/work_dir.h"
 #include "world/player.h"
 

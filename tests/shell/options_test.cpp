@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/input.h"
-#include "shell/options.h"
-#include "shell/stage_flow.h"
+#include "state/input.h"
+#include "state/options.h"
+#include "state/stage_flow.h"
 #include "support/work_dir.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "system/files.h"
-#include "shell/presentation.h"
+#include "state/presentation.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "shell/area_sprites.h"
-#include "shell/input.h"
-#include "shell/progress.h"
-#include "shell/stage_flow.h"
+#include "state/area_sprites.h"
+#include "state/input.h"
+#include "state/progress.h"
+#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "support/work_dir.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/player.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/decimal_text.h"
-#include "shell/presentation.h"
+#include "state/decimal_text.h"
+#include "state/presentation.h"
 #include "shell/result_files.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "system/files.h"
-#include "shell/area_sprites.h"
-#include "shell/stage_flow.h"
-#include "shell/progress.h"
+#include "state/area_sprites.h"
+#include "state/stage_flow.h"
+#include "state/progress.h"
 #include "shell/save_slots.h"
 #include "shell/stage_loading.h"
 #include "support/work_dir.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/player.h"
 
 namespace {

@@ -15,12 +15,12 @@
 #include "demo_media_fixture.h"
 #include "system/files.h"
 #include "platform/music.h"
-#include "shell/presentation.h"
-#include "shell/progress.h"
-#include "shell/sound_lists.h"
-#include "shell/stage_flow.h"
+#include "state/presentation.h"
+#include "state/progress.h"
+#include "state/sound_lists.h"
+#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/map_layers.h"
 
 namespace {

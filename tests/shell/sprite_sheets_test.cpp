@@ -15,7 +15,7 @@
 #include "shell/common_sprites.h"
 #include "shell/pause_menus.h"
 #include "archive_writer.h"
-#include "shell/sprite_sheet_lists.h"
+#include "state/sprite_sheet_lists.h"
 
 namespace {
 

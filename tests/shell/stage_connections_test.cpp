@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/stage_connections.h"
-#include "shell/stage_flow.h"
+#include "state/stage_connections.h"
+#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
 
 namespace {

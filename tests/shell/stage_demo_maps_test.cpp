@@ -5,13 +5,13 @@
 
 #include "demo_maps.h"
 #include "system/files.h"
-#include "shell/progress.h"
-#include "shell/stage_connections.h"
-#include "shell/stage_flow.h"
+#include "state/progress.h"
+#include "state/stage_connections.h"
+#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "support/work_dir.h"
 #include "world/camera.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/map_layers.h"
 
 namespace {

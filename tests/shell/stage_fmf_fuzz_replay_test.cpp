@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fuzz_fmf.h"
-#include "shell/progress.h"
-#include "shell/stage_flow.h"
+#include "state/progress.h"
+#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "world/map_layers.h"
 

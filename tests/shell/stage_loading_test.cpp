@@ -5,14 +5,14 @@
 #include <string>
 
 #include "system/files.h"
-#include "shell/area_sprites.h"
-#include "shell/progress.h"
-#include "shell/stage_flow.h"
+#include "state/area_sprites.h"
+#include "state/progress.h"
+#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "stage_map_builder.h"
 #include "support/work_dir.h"
 #include "world/camera.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/map_layers.h"
 
 namespace {

@@ -16,16 +16,16 @@
 
 #include "demo_data/demo_files.h"
 #include "platform/test_seams.h"
-#include "shell/input.h"
+#include "state/input.h"
 #include "shell/option_menus.h"
-#include "shell/options.h"
-#include "shell/presentation.h"
+#include "state/options.h"
+#include "state/presentation.h"
 #include "shell/result_files.h"
-#include "shell/stage_flow.h"
+#include "state/stage_flow.h"
 #include "shell/title_screen.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 
 #include "demo_data/demo_files.h"
 #include "platform/test_seams.h"
-#include "shell/stage_flow.h"
+#include "state/stage_flow.h"
 #include "shell/message_window.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/progress.h"
+#include "state/progress.h"
 #include "world/weapons.h"
 
 bool ReadReplayFixture(const std::string& path, ReplayFixture* out) {

@@ -6,10 +6,10 @@
 #include <iterator>
 
 #include "platform/test_seams.h"
-#include "shell/input.h"
+#include "state/input.h"
 #include "shell/message_window.h"
-#include "shell/progress.h"
-#include "shell/stage_flow.h"
+#include "state/progress.h"
+#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "world/map_layers.h"
 #include "world/object_pools.h"

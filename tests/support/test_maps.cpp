@@ -6,9 +6,9 @@
 #include <fstream>
 #include <vector>
 
-#include "shell/stage_connections.h"
+#include "state/stage_connections.h"
 #include "shell/stage_loading.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "shell/result_files.h"
 #include "support/work_dir.h"
 #include "world/angles.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/input.h"
-#include "shell/stage_flow.h"
+#include "state/input.h"
+#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "world/camera.h"
 #include "world/effects.h"

@@ -5,8 +5,8 @@
 
 #include "demo_data/demo_files.h"
 #include "demo_maps.h"
-#include "shell/progress.h"
-#include "shell/stage_flow.h"
+#include "state/progress.h"
+#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"

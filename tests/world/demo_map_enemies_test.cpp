@@ -8,7 +8,7 @@
 
 #include "demo_data/demo_files.h"
 #include "platform/test_seams.h"
-#include "shell/sprite_tables.h"
+#include "state/sprite_tables.h"
 #include "support/headless_runner.h"
 #include "support/replay_fixture.h"
 #include "support/work_dir.h"

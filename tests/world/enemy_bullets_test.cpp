@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "player_test_fixture.h"
-#include "shell/area_sprites.h"
+#include "state/area_sprites.h"
 #include "world/hit_tests.h"
 #include "world/point_sweeps.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "shell/area_sprites.h"
-#include "shell/sound.h"
-#include "shell/stage_flow.h"
+#include "state/area_sprites.h"
+#include "state/sound.h"
+#include "state/stage_flow.h"
 #include "world/camera.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/enemy_update.h"
 #include "world/map_layers.h"
 #include "world/object_creation.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "shell/options.h"
-#include "shell/sound.h"
+#include "state/options.h"
+#include "state/sound.h"
 #include "world/camera.h"
 #include "world/effects.h"
 #include "world/explosions.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "player_test_fixture.h"
-#include "shell/options.h"
-#include "shell/sound.h"
+#include "state/options.h"
+#include "state/sound.h"
 #include "world/effects.h"
 #include "world/player_damage.h"
 #include "world/shot_broad_phase.h"

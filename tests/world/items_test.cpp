@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "shell/area_sprites.h"
+#include "state/area_sprites.h"
 #include "shell/hud.h"
-#include "shell/input.h"
-#include "shell/options.h"
-#include "shell/progress.h"
-#include "shell/sound.h"
+#include "state/input.h"
+#include "state/options.h"
+#include "state/progress.h"
+#include "state/sound.h"
 #include "world/camera.h"
 #include "world/effects.h"
 #include "world/items.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "shell/hud.h"
-#include "shell/stage_flow.h"
+#include "state/stage_flow.h"
 #include "world/camera.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/effects.h"
 #include "world/enemy_update.h"
 #include "world/items.h"

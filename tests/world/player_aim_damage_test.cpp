@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "player_test_fixture.h"
-#include "shell/sound.h"
+#include "state/sound.h"
 #include "world/player_aim.h"
 #include "world/player_damage.h"
 #include "world/stage_scripts.h"

@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "platform/test_seams.h"
 #include "player_test_fixture.h"
-#include "shell/sprite_tables.h"
+#include "state/sprite_tables.h"
 #include "world/player_drawing.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "shell/input.h"
-#include "shell/progress.h"
-#include "shell/stage_flow.h"
+#include "state/input.h"
+#include "state/progress.h"
+#include "state/stage_flow.h"
 #include "world/camera.h"
 #include "world/player.h"
 #include "world/player_shots.h"

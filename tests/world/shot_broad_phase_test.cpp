@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "shell/sound.h"
-#include "shell/stage_flow.h"
+#include "state/sound.h"
+#include "state/stage_flow.h"
 #include "world/camera.h"
 #include "world/effects.h"
 #include "world/hit_tests.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "demo_maps.h"
-#include "shell/input.h"
-#include "shell/stage_flow.h"
+#include "state/input.h"
+#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "support/headless_runner.h"
 #include "support/replay_checks.h"

@@ -6,16 +6,16 @@
 #include <cmath>
 #include <vector>
 
-#include "shell/area_sprites.h"
-#include "shell/input.h"
-#include "shell/options.h"
-#include "shell/progress.h"
-#include "shell/sound.h"
-#include "shell/stage_flow.h"
+#include "state/area_sprites.h"
+#include "state/input.h"
+#include "state/options.h"
+#include "state/progress.h"
+#include "state/sound.h"
+#include "state/stage_flow.h"
 #include "support/routine_harness.h"
 #include "world/angles.h"
 #include "world/camera.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/hit_tests.h"
 #include "world/items.h"
 #include "world/object_creation.h"

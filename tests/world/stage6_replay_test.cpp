@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "shell/progress.h"
-#include "shell/stage_flow.h"
+#include "state/progress.h"
+#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "support/headless_runner.h"
 #include "support/replay_checks.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "shell/area_sprites.h"
-#include "shell/options.h"
-#include "shell/progress.h"
-#include "shell/sound.h"
-#include "shell/stage_flow.h"
+#include "state/area_sprites.h"
+#include "state/options.h"
+#include "state/progress.h"
+#include "state/sound.h"
+#include "state/stage_flow.h"
 #include "world/camera.h"
 #include "world/map_layers.h"
 #include "world/object_pools.h"

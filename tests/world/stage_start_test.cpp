@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "shell/hud.h"
-#include "shell/input.h"
-#include "shell/progress.h"
-#include "shell/stage_flow.h"
+#include "state/input.h"
+#include "state/progress.h"
+#include "state/stage_flow.h"
 #include "world/camera.h"
 #include "world/map_layers.h"
 #include "world/object_pools.h"

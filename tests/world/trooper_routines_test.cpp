@@ -6,12 +6,12 @@
 #include <cmath>
 #include <vector>
 
-#include "shell/area_sprites.h"
-#include "shell/progress.h"
+#include "state/area_sprites.h"
+#include "state/progress.h"
 #include "support/routine_harness.h"
 #include "world/angles.h"
 #include "world/camera.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/enemy_helpers.h"
 #include "world/hit_tests.h"
 #include "world/map_layers.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "demo_data/demo_files.h"
-#include "shell/progress.h"
-#include "shell/stage_flow.h"
+#include "state/progress.h"
+#include "state/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/replay_checks.h"
 #include "support/replay_fixture.h"

@@ -8,7 +8,7 @@
 
 #include "support/routine_harness.h"
 #include "world/angles.h"
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 #include "world/map_layers.h"
 #include "world/numeric.h"
 #include "world/object_pools.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/sprite_tables.h"
+#include "state/sprite_tables.h"
 #include "support/headless_runner.h"
 #include "world/angles.h"
 #include "world/map_layers.h"

@@ -7,7 +7,7 @@
 
 #include "demo_data/demo_files.h"
 #include "demo_data/demo_pictures.h"
-#include "shell/sprite_sheet_lists.h"
+#include "state/sprite_sheet_lists.h"
 
 // The picture drawn for a sheet file: its size, the cell grid of the use with
 // the most cells, and the table and row of its first use (its role).

@@ -16,8 +16,8 @@
 
 #include "demo_data/demo_pictures.h"
 #include "ogg_encoder.h"
-#include "shell/sound_lists.h"
-#include "shell/sprite_sheet_lists.h"
+#include "state/sound_lists.h"
+#include "state/sprite_sheet_lists.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "shell/stage_sprites.h"
+#include "state/stage_sprites.h"
 
-#include "shell/sprite_sheet_lists.h"
-#include "shell/sprite_tables.h"
+#include "state/sprite_sheet_lists.h"
+#include "state/sprite_tables.h"
 
 unsigned char StageSpritesLoaded = 0;
 

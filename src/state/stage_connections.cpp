@@ -1,6 +1,6 @@
-#include "shell/stage_connections.h"
+#include "state/stage_connections.h"
 
-#include "shell/stage_flow.h"
+#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "shell/options.h"
+#include "state/options.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "system/files.h"
-#include "shell/decimal_text.h"
-#include "shell/input.h"
-#include "shell/stage_flow.h"
+#include "state/decimal_text.h"
+#include "state/input.h"
+#include "state/stage_flow.h"
 
 short SoundVolume = 0;
 short MusicVolume = 0;

@@ -1,4 +1,4 @@
-#include "shell/stage_flow.h"
+#include "state/stage_flow.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
-#include "shell/progress.h"
+#include "state/progress.h"
 
 #include <cstring>
 
-#include "shell/area_sprites.h"
-#include "shell/input.h"
+#include "state/area_sprites.h"
+#include "state/input.h"
 #include "shell/save_screens.h"
-#include "shell/stage_flow.h"
+#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "world/object_creation.h"
 #include "world/player.h"

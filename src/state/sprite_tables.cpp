@@ -1,9 +1,9 @@
-#include "shell/sprite_tables.h"
+#include "state/sprite_tables.h"
 
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/sprite_sheet_lists.h"
+#include "state/sprite_sheet_lists.h"
 
 int PlayerBodySprites[6];
 int PlayerArmImage;

@@ -1,4 +1,4 @@
-#include "world/difficulty.h"
+#include "state/difficulty.h"
 
 #include <cstring>
 

@@ -1,13 +1,13 @@
-#include "shell/sound.h"
+#include "state/sound.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/area_sprites.h"
-#include "shell/options.h"
-#include "shell/presentation.h"
-#include "shell/sound_lists.h"
+#include "state/area_sprites.h"
+#include "state/options.h"
+#include "state/presentation.h"
+#include "state/sound_lists.h"
 
 int SoundEffectHandles[SoundEffectCount];
 short SoundEffectVolumes[SoundEffectCount];

@@ -1,8 +1,8 @@
-#include "shell/area_sprites.h"
+#include "state/area_sprites.h"
 
-#include "shell/sound.h"
-#include "shell/sprite_sheet_lists.h"
-#include "shell/sprite_tables.h"
+#include "state/sound.h"
+#include "state/sprite_sheet_lists.h"
+#include "state/sprite_tables.h"
 #include "shell/stage_loading.h"
 
 short CurrentArea = -1;

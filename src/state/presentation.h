@@ -2,7 +2,7 @@
 // window messages and frame pacing.
 #pragma once
 
-#include "world/view_geometry.h"
+#include "state/view_geometry.h"
 
 extern int ViewTarget;              // the 896 x 504 view, 0 none
 extern int ViewCopyTarget;          // a second view used only to save screenshots

@@ -1,4 +1,4 @@
-#include "shell/decimal_text.h"
+#include "state/decimal_text.h"
 
 #include "system/files.h"
 

@@ -1,13 +1,13 @@
-#include "shell/presentation.h"
+#include "state/presentation.h"
 
 #include <climits>
 #include <cstdio>
 
 #include "platform/platform.h"
-#include "shell/decimal_text.h"
-#include "shell/input.h"
-#include "shell/options.h"
-#include "shell/stage_flow.h"
+#include "state/decimal_text.h"
+#include "state/input.h"
+#include "state/options.h"
+#include "state/stage_flow.h"
 #include "world/player.h"
 
 int ViewTarget = 0;
