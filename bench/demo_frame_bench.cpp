@@ -25,7 +25,7 @@
 #include "shell/main_loop.h"
 #include "state/options.h"
 #include "state/presentation.h"
-#include "shell/save_slots.h"
+#include "saves/save_slots.h"
 #include "state/stage_flow.h"
 #include "state/difficulty.h"
 #include "world/game_frame.h"

@@ -11,7 +11,7 @@
 
 #include "bench_pictures.h"
 #include "platform/platform.h"
-#include "shell/hud.h"
+#include "screens/hud.h"
 #include "state/input.h"
 #include "state/presentation.h"
 #include "state/progress.h"

@@ -9,8 +9,8 @@
 #include "state/stage_flow.h"
 #include "state/presentation.h"
 #include "state/progress.h"
-#include "shell/result_files.h"
-#include "shell/save_slots.h"
+#include "saves/result_files.h"
+#include "saves/save_slots.h"
 #include "state/difficulty.h"
 #include "world/player.h"
 

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "shell/pause_menus.h"
+#include "screens/pause_menus.h"
 #include "state/sprite_sheet_lists.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "state/area_sprites.h"
 #include "state/input.h"
-#include "shell/save_screens.h"
+#include "screens/save_screens.h"
 #include "state/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "world/object_creation.h"

@@ -2,7 +2,7 @@
 
 #include "platform/platform.h"
 #include "state/area_sprites.h"
-#include "shell/hud.h"
+#include "screens/hud.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
 #include "shell/stage_loading.h"

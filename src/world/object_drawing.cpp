@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "shell/hud.h"
+#include "screens/hud.h"
 #include "state/sprite_tables.h"
 #include "state/stage_flow.h"
 #include "world/angles.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/hud.h"
+#include "screens/hud.h"
 #include "state/input.h"
 #include "state/options.h"
 #include "state/progress.h"

@@ -19,14 +19,14 @@
 // Input: GetActionCounter, ScriptedInputMode, ScriptedButtons.
 #include "state/input.h"
 // Messages: ShowMessageText, MessageWindowOpen.
-#include "shell/message_window.h"
+#include "screens/message_window.h"
 // Sounds and music: SoundEffectHandles, RequestSoundEffect, SoundRequestFlags,
 // SoundCooldowns, IsSoundEffectPlaying, PlayMusicChannel, StopMusic; the
 // volume options SoundVolume and MusicVolume.
 #include "state/options.h"
 #include "state/sound.h"
 // HudHiddenFlag, the staff roll lines and their scroll.
-#include "shell/hud.h"
+#include "screens/hud.h"
 
 // Numbers: TruncToInt, angles in 1024ths of a turn, the sine and cosine
 // tables, the angle, turn and approach helpers, CirclesOverlap.

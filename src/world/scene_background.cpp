@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/hud.h"
+#include "screens/hud.h"
 #include "state/progress.h"
 #include "state/sprite_tables.h"
 #include "state/stage_flow.h"

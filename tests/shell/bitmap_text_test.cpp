@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/test_seams.h"
-#include "shell/bitmap_text.h"
+#include "screens/bitmap_text.h"
 #include "state/sprite_tables.h"
 
 namespace {

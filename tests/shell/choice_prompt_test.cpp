@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/choice_prompt.h"
+#include "screens/choice_prompt.h"
 #include "state/input.h"
 #include "state/options.h"
-#include "shell/pause_menus.h"
+#include "screens/pause_menus.h"
 #include "state/sound.h"
 
 namespace {

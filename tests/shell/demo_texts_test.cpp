@@ -6,7 +6,7 @@
 
 #include "demo_data/demo_files.h"
 #include "state/options.h"
-#include "shell/pause_menus.h"
+#include "screens/pause_menus.h"
 #include "support/work_dir.h"
 
 namespace {

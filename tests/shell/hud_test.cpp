@@ -8,10 +8,10 @@
 
 #include "platform/platform.h"
 #include "platform/test_seams.h"
-#include "shell/hud.h"
+#include "screens/hud.h"
 #include "state/input.h"
 #include "state/stage_flow.h"
-#include "shell/message_window.h"
+#include "screens/message_window.h"
 #include "state/progress.h"
 #include "state/sprite_tables.h"
 #include "world/angles.h"

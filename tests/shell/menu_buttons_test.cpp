@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "state/input.h"
-#include "shell/menu_buttons.h"
+#include "screens/menu_buttons.h"
 #include "state/options.h"
 #include "state/sound.h"
 #include "state/stage_flow.h"

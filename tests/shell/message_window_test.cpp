@@ -9,7 +9,7 @@
 #include "platform/test_seams.h"
 #include "state/input.h"
 #include "state/stage_flow.h"
-#include "shell/message_window.h"
+#include "screens/message_window.h"
 #include "state/options.h"
 #include "state/sprite_tables.h"
 #include "support/work_dir.h"

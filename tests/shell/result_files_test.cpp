@@ -14,7 +14,7 @@
 #include "platform/platform.h"
 #include "state/decimal_text.h"
 #include "state/presentation.h"
-#include "shell/result_files.h"
+#include "saves/result_files.h"
 #include "state/difficulty.h"
 
 namespace {

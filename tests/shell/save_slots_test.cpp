@@ -13,7 +13,7 @@
 #include "state/area_sprites.h"
 #include "state/stage_flow.h"
 #include "state/progress.h"
-#include "shell/save_slots.h"
+#include "saves/save_slots.h"
 #include "shell/stage_loading.h"
 #include "support/work_dir.h"
 #include "state/difficulty.h"

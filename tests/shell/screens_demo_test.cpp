@@ -12,7 +12,7 @@
 #include "demo_data/demo_files.h"
 #include "demo_maps.h"
 #include "platform/platform.h"
-#include "shell/message_window.h"
+#include "screens/message_window.h"
 #include "state/options.h"
 #include "state/presentation.h"
 #include "state/progress.h"

@@ -13,7 +13,7 @@
 
 #include "demo_media_fixture.h"
 #include "shell/common_sprites.h"
-#include "shell/pause_menus.h"
+#include "screens/pause_menus.h"
 #include "archive_writer.h"
 #include "state/sprite_sheet_lists.h"
 

@@ -12,7 +12,7 @@
 #include "platform/test_seams.h"
 #include "state/input.h"
 #include "shell/main_loop.h"
-#include "shell/message_window.h"
+#include "screens/message_window.h"
 #include "state/options.h"
 #include "state/presentation.h"
 #include "state/progress.h"

@@ -23,7 +23,7 @@
 #include "demo_data/demo_files.h"
 #include "platform/test_seams.h"
 #include "state/stage_flow.h"
-#include "shell/message_window.h"
+#include "screens/message_window.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
 #include "world/player.h"

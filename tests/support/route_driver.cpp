@@ -7,7 +7,7 @@
 
 #include "platform/test_seams.h"
 #include "state/input.h"
-#include "shell/message_window.h"
+#include "screens/message_window.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
 #include "shell/stage_loading.h"

@@ -8,7 +8,7 @@
 #include "state/input.h"
 #include "state/options.h"
 #include "state/progress.h"
-#include "shell/result_files.h"
+#include "saves/result_files.h"
 #include "state/sound.h"
 #include "state/stage_flow.h"
 #include "world/angles.h"

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <type_traits>
 
-#include "shell/hud.h"
+#include "screens/hud.h"
 #include "state/input.h"
-#include "shell/message_window.h"
+#include "screens/message_window.h"
 #include "state/options.h"
-#include "shell/pause_menus.h"
+#include "screens/pause_menus.h"
 #include "state/presentation.h"
 #include "state/progress.h"
-#include "shell/save_slots.h"
+#include "saves/save_slots.h"
 #include "state/sound.h"
 #include "state/stage_flow.h"
 #include "world/camera.h"

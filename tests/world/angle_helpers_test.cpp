@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/result_files.h"
+#include "saves/result_files.h"
 #include "support/work_dir.h"
 #include "world/angles.h"
 #include "state/difficulty.h"

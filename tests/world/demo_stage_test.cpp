@@ -7,7 +7,7 @@
 #include "demo_maps.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
-#include "shell/hud.h"
+#include "screens/hud.h"
 #include "state/presentation.h"
 #include "state/stage_flow.h"
 #include "shell/stage_loading.h"

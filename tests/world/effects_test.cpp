@@ -6,7 +6,7 @@
 #include "platform/platform.h"
 #include "platform/test_seams.h"
 #include "state/area_sprites.h"
-#include "shell/hud.h"
+#include "screens/hud.h"
 #include "state/input.h"
 #include "state/sprite_tables.h"
 #include "state/stage_flow.h"

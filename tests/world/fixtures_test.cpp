@@ -8,7 +8,7 @@
 
 #include "state/area_sprites.h"
 #include "state/input.h"
-#include "shell/message_window.h"
+#include "screens/message_window.h"
 #include "state/options.h"
 #include "state/progress.h"
 #include "state/sound.h"

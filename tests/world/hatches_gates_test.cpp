@@ -4,7 +4,7 @@
 #include "state/input.h"
 #include "state/options.h"
 #include "state/progress.h"
-#include "shell/result_files.h"
+#include "saves/result_files.h"
 #include "state/sound.h"
 #include "world/boss_gates.h"
 #include "world/camera.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "state/area_sprites.h"
-#include "shell/hud.h"
+#include "screens/hud.h"
 #include "state/input.h"
 #include "state/options.h"
 #include "state/progress.h"

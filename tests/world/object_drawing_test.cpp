@@ -4,7 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/test_seams.h"
-#include "shell/hud.h"
+#include "screens/hud.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
 #include "shell/stage_loading.h"

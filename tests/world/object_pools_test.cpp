@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/hud.h"
+#include "screens/hud.h"
 #include "state/stage_flow.h"
 #include "world/camera.h"
 #include "state/difficulty.h"

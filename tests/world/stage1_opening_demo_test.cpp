@@ -10,7 +10,7 @@
 #include "demo_maps.h"
 #include "platform/test_seams.h"
 #include "state/input.h"
-#include "shell/message_window.h"
+#include "screens/message_window.h"
 #include "state/progress.h"
 #include "state/sound.h"
 #include "state/stage_flow.h"

@@ -1,4 +1,4 @@
-#include "shell/save_slots.h"
+#include "saves/save_slots.h"
 
 #include "system/files.h"
 #include "state/area_sprites.h"

@@ -1,19 +1,19 @@
-#include "shell/pause_menus.h"
+#include "screens/pause_menus.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
 #include "state/area_sprites.h"
-#include "shell/bitmap_text.h"
-#include "shell/choice_prompt.h"
-#include "shell/hud.h"
+#include "screens/bitmap_text.h"
+#include "screens/choice_prompt.h"
+#include "screens/hud.h"
 #include "state/input.h"
 #include "state/stage_flow.h"
-#include "shell/menu_buttons.h"
+#include "screens/menu_buttons.h"
 #include "state/options.h"
 #include "state/progress.h"
-#include "shell/save_screens.h"
+#include "screens/save_screens.h"
 #include "state/sound.h"
 #include "state/sprite_tables.h"
 #include "shell/stage_loading.h"

@@ -1,4 +1,4 @@
-#include "shell/bitmap_text.h"
+#include "screens/bitmap_text.h"
 
 #include "platform/platform.h"
 #include "state/sprite_tables.h"

@@ -1,19 +1,19 @@
-#include "shell/title_screen.h"
+#include "screens/title_screen.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/bitmap_text.h"
+#include "screens/bitmap_text.h"
 #include "state/input.h"
 #include "state/stage_flow.h"
-#include "shell/menu_buttons.h"
-#include "shell/option_menus.h"
+#include "screens/menu_buttons.h"
+#include "screens/option_menus.h"
 #include "state/options.h"
 #include "state/presentation.h"
-#include "shell/result_files.h"
-#include "shell/save_screens.h"
-#include "shell/save_slots.h"
+#include "saves/result_files.h"
+#include "screens/save_screens.h"
+#include "saves/save_slots.h"
 #include "state/sound.h"
 #include "world/camera.h"
 #include "state/difficulty.h"

@@ -1,4 +1,4 @@
-#include "shell/menu_buttons.h"
+#include "screens/menu_buttons.h"
 
 #include "state/input.h"
 #include "state/sound.h"

@@ -1,8 +1,8 @@
-#include "shell/choice_prompt.h"
+#include "screens/choice_prompt.h"
 
 #include "state/input.h"
-#include "shell/menu_buttons.h"
-#include "shell/pause_menus.h"
+#include "screens/menu_buttons.h"
+#include "screens/pause_menus.h"
 #include "state/sound.h"
 
 short DialogCursor = 1;

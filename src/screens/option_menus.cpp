@@ -1,17 +1,17 @@
-#include "shell/option_menus.h"
+#include "screens/option_menus.h"
 
 #include "platform/platform.h"
-#include "shell/bitmap_text.h"
-#include "shell/choice_prompt.h"
+#include "screens/bitmap_text.h"
+#include "screens/choice_prompt.h"
 #include "state/input.h"
 #include "state/stage_flow.h"
-#include "shell/menu_buttons.h"
+#include "screens/menu_buttons.h"
 #include "state/options.h"
-#include "shell/pause_menus.h"
+#include "screens/pause_menus.h"
 #include "state/presentation.h"
-#include "shell/result_files.h"
+#include "saves/result_files.h"
 #include "state/sound.h"
-#include "shell/title_screen.h"
+#include "screens/title_screen.h"
 
 short DisplayMenuCursor = 0;
 

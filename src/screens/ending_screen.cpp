@@ -1,18 +1,18 @@
-#include "shell/ending_screen.h"
+#include "screens/ending_screen.h"
 
 #include <algorithm>
 
 #include "state/area_sprites.h"
-#include "shell/bitmap_text.h"
+#include "screens/bitmap_text.h"
 #include "state/decimal_text.h"
-#include "shell/hud.h"
+#include "screens/hud.h"
 #include "state/input.h"
 #include "state/stage_flow.h"
-#include "shell/menu_buttons.h"
+#include "screens/menu_buttons.h"
 #include "state/presentation.h"
 #include "state/progress.h"
-#include "shell/result_files.h"
-#include "shell/save_slots.h"
+#include "saves/result_files.h"
+#include "saves/save_slots.h"
 #include "state/sound.h"
 #include "state/difficulty.h"
 

@@ -1,4 +1,4 @@
-#include "shell/result_files.h"
+#include "saves/result_files.h"
 
 #include <cstring>
 

@@ -1,14 +1,14 @@
-#include "shell/hud.h"
+#include "screens/hud.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/bitmap_text.h"
+#include "screens/bitmap_text.h"
 #include "state/input.h"
-#include "shell/message_window.h"
-#include "shell/pause_menus.h"
+#include "screens/message_window.h"
+#include "screens/pause_menus.h"
 #include "state/presentation.h"
 #include "state/progress.h"
 #include "state/sprite_tables.h"

@@ -1,14 +1,14 @@
-#include "shell/message_window.h"
+#include "screens/message_window.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/bitmap_text.h"
+#include "screens/bitmap_text.h"
 #include "state/decimal_text.h"
 #include "state/input.h"
 #include "state/stage_flow.h"
-#include "shell/menu_buttons.h"
+#include "screens/menu_buttons.h"
 #include "state/options.h"
 #include "state/sound.h"
 #include "state/sprite_tables.h"

@@ -1,6 +1,6 @@
-#include "shell/area_title.h"
+#include "screens/area_title.h"
 
-#include "shell/bitmap_text.h"
+#include "screens/bitmap_text.h"
 #include "state/input.h"
 #include "state/stage_flow.h"
 #include "state/presentation.h"

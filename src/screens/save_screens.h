@@ -2,7 +2,7 @@
 // frame loop over a black view.
 #pragma once
 
-#include "shell/save_slots.h"
+#include "saves/save_slots.h"
 
 constexpr int SaveListRows = 10;
 

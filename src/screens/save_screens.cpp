@@ -1,16 +1,16 @@
-#include "shell/save_screens.h"
+#include "screens/save_screens.h"
 
 #include <cstring>
 #include <initializer_list>
 
 #include "platform/platform.h"
-#include "shell/bitmap_text.h"
-#include "shell/choice_prompt.h"
+#include "screens/bitmap_text.h"
+#include "screens/choice_prompt.h"
 #include "state/decimal_text.h"
 #include "state/input.h"
-#include "shell/menu_buttons.h"
+#include "screens/menu_buttons.h"
 #include "state/options.h"
-#include "shell/pause_menus.h"
+#include "screens/pause_menus.h"
 #include "state/presentation.h"
 #include "state/sound.h"
 #include "state/sprite_tables.h"
