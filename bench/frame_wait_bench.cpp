@@ -9,8 +9,8 @@
 #include <ctime>
 #include <vector>
 
-#include "system/files.h"
 #include "state/presentation.h"
+#include "system/files.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "demo_data/demo_media.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
-#include "state/area_sprites.h"
 #include "shell/common_sprites.h"
+#include "state/area_sprites.h"
 #include "state/options.h"
 #include "state/sound.h"
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "demo_maps.h"
-#include "system/files.h"
-#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "state/difficulty.h"
+#include "state/stage_flow.h"
+#include "system/files.h"
 
 namespace {
 

@@ -53,18 +53,19 @@
 #include "bench_pictures.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
-#include "state/area_sprites.h"
-#include "state/options.h"
-#include "screens/hud.h"
-#include "state/input.h"
-#include "state/stage_flow.h"
-#include "state/presentation.h"
 #include "saves/result_files.h"
-#include "state/sprite_tables.h"
+#include "screens/hud.h"
+#include "shell/game_hooks.h"
 #include "shell/stage_loading.h"
+#include "state/area_sprites.h"
+#include "state/difficulty.h"
+#include "state/input.h"
+#include "state/options.h"
+#include "state/presentation.h"
+#include "state/sprite_tables.h"
+#include "state/stage_flow.h"
 #include "world/angles.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/effects.h"
 #include "world/enemy_helpers.h"
 #include "world/game_frame.h"
@@ -148,6 +149,8 @@ void PlaceRecords() {
 }
 
 void FillWorld() {
+    // The frozen scene ends with the HUD, drawn through the hook the game installs at start.
+    InstallGameHooks();
     BuildSinCosTables();
     ResetObjectPoolsState();
     ResetStageObjects();

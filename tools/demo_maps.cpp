@@ -267,7 +267,6 @@ std::vector<std::string> OpeningBattlefieldRows() {
     return rows;
 }
 
-
 // The side stages of area 1 beyond stages 26 and 30, one per group of area
 // enemies: 26 -> 12, and 30 -> 11 -> 16 -> 17 -> 18.
 // Stage 12: the heavy walkers. A long floor with room for their legs: a
@@ -695,7 +694,6 @@ const DemoSpawn OpeningSpawns[] = {
     {35, 16, 36 + 128, 2, 0},
     {37, 16, 36 + 128, 0, 0},
 };
-
 
 // A stage: its layout, the door marker of each door slot 0-4 (-1 unused) and
 // the enemies of its spawn list (entries of kind -1 are skipped).

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "formats/fmf_map.h"
-#include "system/files.h"
+#include "shell/stage_loading.h"
+#include "state/difficulty.h"
 #include "state/presentation.h"
 #include "state/stage_connections.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
-#include "state/difficulty.h"
+#include "system/files.h"
 #include "world/map_layers.h"
 #include "world/map_searches.h"
 #include "world/point_sweeps.h"

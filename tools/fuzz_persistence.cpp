@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "state/stage_flow.h"
-#include "state/presentation.h"
-#include "state/progress.h"
 #include "saves/result_files.h"
 #include "saves/save_slots.h"
 #include "state/difficulty.h"
+#include "state/presentation.h"
+#include "state/progress.h"
+#include "state/stage_flow.h"
 #include "world/player.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Pictures read through the data streams and decoded by SDL_image: PNG and
 // BMP only, each checked before it is decoded. The transparent colour becomes
 // alpha 0 at load time; a sheet's cells are rectangles of one picture.
+#include "formats/data_streams.h"
+#include "platform/byte_order.h"
 #include "platform/platform.h"
 #include "platform/sdl_platform.h"
-#include "platform/byte_order.h"
-#include "formats/data_streams.h"
 
 #include <SDL_image.h>
 

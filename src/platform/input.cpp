@@ -375,7 +375,6 @@ int ReadXInputPad(int pad, XInputPadState* state) {
     return 0;
 }
 
-
 int AttachVirtualPad(bool gameController) {
     if (!PlatformStarted || VirtualPad != nullptr) {
         return -1;

@@ -1,11 +1,11 @@
 // Sound effects: whole WAV files read through the data streams, checked, and
 // decoded by SDL_mixer into chunks. A sound handle owns a few playback buffers (mixer
 // channels), so that several copies of one effect can sound at once.
+#include "formats/data_streams.h"
+#include "platform/byte_order.h"
+#include "platform/music.h"
 #include "platform/platform.h"
 #include "platform/sdl_platform.h"
-#include "platform/byte_order.h"
-#include "formats/data_streams.h"
-#include "platform/music.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,8 +1,8 @@
 // Text files read line by line through the data streams, with a fixed read
 // buffer per open file.
+#include "formats/data_streams.h"
 #include "platform/platform.h"
 #include "platform/sdl_platform.h"
-#include "formats/data_streams.h"
 
 #include <cstring>
 

@@ -3,10 +3,10 @@
 // on the window by the cheapest way there is: an SDL renderer on a real GPU
 // (one streaming texture a frame, stretched by the GPU), otherwise the
 // window's own surface (shared memory on X11), never OpenGL on a CPU rasteriser.
+#include "formats/data_streams.h"
 #include "platform/platform.h"
 #include "platform/sdl_platform.h"
 #include "platform/test_seams.h"
-#include "formats/data_streams.h"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>

@@ -4,8 +4,8 @@
 
 #include "platform/platform.h"
 #include "state/decimal_text.h"
-#include "state/presentation.h"
 #include "state/difficulty.h"
+#include "state/presentation.h"
 
 int BestResults[4][9];
 

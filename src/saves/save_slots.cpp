@@ -1,12 +1,13 @@
 #include "saves/save_slots.h"
 
-#include "system/files.h"
+#include "state/area_map.h"
 #include "state/area_sprites.h"
 #include "state/decimal_text.h"
+#include "state/difficulty.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
-#include "state/difficulty.h"
+#include "system/files.h"
+#include "world/checkpoints.h"
 #include "world/map_layers.h"
 #include "world/player.h"
 

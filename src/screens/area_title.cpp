@@ -2,9 +2,9 @@
 
 #include "screens/bitmap_text.h"
 #include "state/input.h"
-#include "state/stage_flow.h"
 #include "state/presentation.h"
 #include "state/sound.h"
+#include "state/stage_flow.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "screens/choice_prompt.h"
 
-#include "state/input.h"
 #include "screens/menu_buttons.h"
 #include "screens/pause_menus.h"
+#include "state/input.h"
 #include "state/sound.h"
 
 short DialogCursor = 1;

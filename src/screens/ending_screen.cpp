@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "state/area_sprites.h"
-#include "screens/bitmap_text.h"
-#include "state/decimal_text.h"
-#include "screens/hud.h"
-#include "state/input.h"
-#include "state/stage_flow.h"
-#include "screens/menu_buttons.h"
-#include "state/presentation.h"
-#include "state/progress.h"
 #include "saves/result_files.h"
 #include "saves/save_slots.h"
-#include "state/sound.h"
+#include "screens/bitmap_text.h"
+#include "screens/hud.h"
+#include "screens/menu_buttons.h"
+#include "state/area_sprites.h"
+#include "state/decimal_text.h"
 #include "state/difficulty.h"
+#include "state/input.h"
+#include "state/presentation.h"
+#include "state/progress.h"
+#include "state/sound.h"
+#include "state/stage_flow.h"
 
 namespace {
 

@@ -2,32 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/platform.h"
 #include "screens/bitmap_text.h"
-#include "state/input.h"
 #include "screens/message_window.h"
 #include "screens/pause_menus.h"
+#include "state/difficulty.h"
+#include "state/input.h"
 #include "state/presentation.h"
 #include "state/progress.h"
 #include "state/sprite_tables.h"
 #include "state/stage_flow.h"
+#include "state/view_geometry.h"
 #include "world/angles.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/numeric.h"
 #include "world/object_pools.h"
 #include "world/player.h"
-#include "state/view_geometry.h"
 #include "world/weapons.h"
-
-short HudFlashTimers[6];
-short HudBlinkLevels[7];
-short HudHiddenFlag = 0;
-char StaffRollLines[StaffRollLineCount][StaffRollLineSize];
-short StaffRollCount = 0;
-short StaffRollScroll = 0;
 
 namespace {
 
@@ -207,13 +199,4 @@ void DrawHudAndMessage() {
         DrawFpsAndDifficulty();
     }
     HudHiddenFlag = static_cast<short>(FrameCounter <= 1 || ScriptedInputMode == 2 ? 2 : 0);
-}
-
-void ResetHud() {
-    std::memset(HudFlashTimers, 0, sizeof HudFlashTimers);
-    std::memset(HudBlinkLevels, 0, sizeof HudBlinkLevels);
-    HudHiddenFlag = 0;
-    std::memset(StaffRollLines, 0, sizeof StaffRollLines);
-    StaffRollCount = 0;
-    StaffRollScroll = 0;
 }

@@ -1,17 +1,17 @@
 #include "screens/option_menus.h"
 
 #include "platform/platform.h"
+#include "saves/result_files.h"
 #include "screens/bitmap_text.h"
 #include "screens/choice_prompt.h"
-#include "state/input.h"
-#include "state/stage_flow.h"
 #include "screens/menu_buttons.h"
-#include "state/options.h"
 #include "screens/pause_menus.h"
-#include "state/presentation.h"
-#include "saves/result_files.h"
-#include "state/sound.h"
 #include "screens/title_screen.h"
+#include "state/input.h"
+#include "state/options.h"
+#include "state/presentation.h"
+#include "state/sound.h"
+#include "state/stage_flow.h"
 
 short DisplayMenuCursor = 0;
 
@@ -50,7 +50,6 @@ const int ScanKeyList[ScanKeyCount] = {
 };
 
 namespace {
-
 
 // Config menu rows.
 constexpr short ConfigRowKeys = 0;

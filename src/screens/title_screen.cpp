@@ -4,21 +4,21 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "saves/result_files.h"
+#include "saves/save_slots.h"
 #include "screens/bitmap_text.h"
-#include "state/input.h"
-#include "state/stage_flow.h"
 #include "screens/menu_buttons.h"
 #include "screens/option_menus.h"
+#include "screens/save_screens.h"
+#include "state/difficulty.h"
+#include "state/input.h"
 #include "state/options.h"
 #include "state/presentation.h"
-#include "saves/result_files.h"
-#include "screens/save_screens.h"
-#include "saves/save_slots.h"
 #include "state/sound.h"
-#include "world/camera.h"
-#include "state/difficulty.h"
-#include "world/numeric.h"
+#include "state/stage_flow.h"
 #include "state/view_geometry.h"
+#include "world/camera.h"
+#include "world/numeric.h"
 
 TitleScreenState TitleScreen;
 TitlePictures TitleImages;

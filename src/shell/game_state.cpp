@@ -1,28 +1,29 @@
 #include "shell/game_state.h"
 
-#include "state/area_sprites.h"
+#include "saves/result_files.h"
+#include "saves/save_slots.h"
 #include "screens/choice_prompt.h"
-#include "screens/hud.h"
-#include "state/input.h"
-#include "shell/main_loop.h"
-#include "screens/message_window.h"
 #include "screens/option_menus.h"
-#include "state/options.h"
 #include "screens/pause_menus.h"
+#include "screens/save_screens.h"
+#include "screens/title_screen.h"
+#include "shell/game_hooks.h"
+#include "shell/main_loop.h"
+#include "shell/stage_loading.h"
+#include "state/area_sprites.h"
+#include "state/difficulty.h"
+#include "state/hud_state.h"
+#include "state/input.h"
+#include "state/message_text.h"
+#include "state/options.h"
 #include "state/presentation.h"
 #include "state/progress.h"
-#include "saves/result_files.h"
-#include "screens/save_screens.h"
-#include "saves/save_slots.h"
 #include "state/sound.h"
 #include "state/sprite_tables.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
 #include "state/stage_sprites.h"
-#include "screens/title_screen.h"
 #include "world/angles.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/effects.h"
 #include "world/items.h"
 #include "world/map_layers.h"
@@ -45,7 +46,7 @@ void ResetGameState() {
     ResetInputMappingState();
     ResetOptionsState();
     ResetSoundState();
-    ResetHud();
+    ResetHudState();
     ResetMessageWindow();
     ResetChoicePrompt();
     ResetOptionMenusState();
@@ -59,6 +60,8 @@ void ResetGameState() {
     ResetAreaSpritesState();
     ResetStageSpritesState();
     ResetStageLoadingState();
+    ResetAreaMapState();
+    ResetStageSceneryState();
     ResetMapLayers();
     ResetBackgroundMap();
     ResetAnglesState();
@@ -75,4 +78,5 @@ void ResetGameState() {
     ResetSceneBackgroundState();
     ResetWeaponState();
     ResetStageScriptsState();
+    InstallGameHooks();
 }

@@ -6,9 +6,10 @@
 #include "formats/data_streams.h"
 #include "formats/fmf_map.h"
 #include "platform/platform.h"
-#include "state/area_sprites.h"
 #include "screens/hud.h"
-#include "screens/message_window.h"
+#include "state/area_sprites.h"
+#include "state/difficulty.h"
+#include "state/message_text.h"
 #include "state/presentation.h"
 #include "state/progress.h"
 #include "state/sound.h"
@@ -16,31 +17,8 @@
 #include "state/stage_flow.h"
 #include "state/stage_sprites.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/map_layers.h"
 #include "world/scene_background.h"
-
-double AutomapOriginX = 0.0;
-double AutomapOriginY = 0.0;
-short StageAutomapColumn = 0;
-short StageAutomapRow = 0;
-double RainDriftX = 0.0;
-double RainDriftY = 0.0;
-double BackgroundDriftX = 0.0;
-double BackgroundDriftY = 0.0;
-
-int BackdropChipSheet[ChipSheetCells];
-int TerrainChipSheet[ChipSheetCells];
-int ParallaxTileSheets[3][ChipSheetCells];
-int AnimatedChipSheet[ChipSheetCells];
-int RainImage = 0;
-int SkyImage = 0;
-short LoadedSkyPicture = -1;
-short LoadedChipArea = -1;
-
-int AreaMapLayers[3][AreaMapRows][AreaMapColumns];
-short AreaMapWidth = 0;
-short AreaMapHeight = 0;
 
 namespace {
 
@@ -59,15 +37,6 @@ bool ChipIndexOf(int value, int* chip) {
     }
     *chip = (value / 256) * 16 + value % 256;
     return true;
-}
-
-template <typename T, int Rows, int Columns>
-void Fill(T (&table)[Rows][Columns], T value) {
-    for (int r = 0; r < Rows; ++r) {
-        for (int c = 0; c < Columns; ++c) {
-            table[r][c] = value;
-        }
-    }
 }
 
 int Smaller(std::uint32_t a, int b) {
@@ -464,47 +433,6 @@ void FreeMapChips() {
     LoadedChipArea = -1;
 }
 
-void DecodeAreaMap(const FmfFile* map) {
-    for (int k = 0; k < 3; ++k) {
-        Fill(AreaMapLayers[k], -1);
-    }
-    // An area map larger than the automap keeps its top-left part.
-    AreaMapWidth = static_cast<short>(Smaller(map->header.width, AreaMapColumns));
-    AreaMapHeight = static_cast<short>(Smaller(map->header.height, AreaMapRows));
-    for (int r = 0; r < AreaMapHeight; ++r) {
-        for (int c = 0; c < AreaMapWidth; ++c) {
-            for (int k = 0; k < 2; ++k) {
-                const int v = GetFmfCell(map, k, c, r);
-                // Palette columns 0-7 of the editor map onto the 8-wide picture sheet.
-                if (v % 16 < 8) {
-                    const int d = (v / 256) * 16 + v % 256;
-                    const int s = (d / 16) * 8 + d % 8;
-                    if (s < 128) {
-                        AreaMapLayers[k][r][c] = s;
-                    }
-                }
-            }
-            const int v = GetFmfCell(map, 2, c, r);
-            AreaMapLayers[2][r][c] = (v / 256) * 16 + v % 256;
-        }
-    }
-}
-
-unsigned char LoadAreaMap(short area) {
-    char path[MapPathSize];
-    std::snprintf(path, sizeof path,
-                  Difficulty == 0 || Difficulty == 1 ? "data_noenc/map/easy/area%02d/areamap.fmf"
-                                                     : "data_noenc/map/hard/area%02d/areamap.fmf",
-                  area);
-    FmfFile map;
-    if (LoadFmf(&map, path) == 0) {
-        return 0;
-    }
-    DecodeAreaMap(&map);
-    FreeFmf(&map);
-    return 1;
-}
-
 unsigned char GameDataUnreadable = 0;
 
 void ReportUnreadableData(const char* path) {
@@ -593,25 +521,4 @@ void ResetStageLoadingState() {
     GameDataUnreadable = 0;
     FillStageTables();
     ResetBackgroundMap();
-    for (int k = 0; k < 3; ++k) {
-        Fill(AreaMapLayers[k], -1);
-    }
-    AreaMapWidth = 0;
-    AreaMapHeight = 0;
-    AutomapOriginX = 0.0;
-    AutomapOriginY = 0.0;
-    StageAutomapColumn = 0;
-    StageAutomapRow = 0;
-    RainDriftX = 0.0;
-    RainDriftY = 0.0;
-    BackgroundDriftX = 0.0;
-    BackgroundDriftY = 0.0;
-    std::memset(BackdropChipSheet, 0, sizeof BackdropChipSheet);
-    std::memset(TerrainChipSheet, 0, sizeof TerrainChipSheet);
-    std::memset(ParallaxTileSheets, 0, sizeof ParallaxTileSheets);
-    std::memset(AnimatedChipSheet, 0, sizeof AnimatedChipSheet);
-    RainImage = 0;
-    SkyImage = 0;
-    LoadedSkyPicture = -1;
-    LoadedChipArea = -1;
 }

@@ -1,9 +1,9 @@
 #include "state/area_sprites.h"
 
+#include "state/area_map.h"
 #include "state/sound.h"
 #include "state/sprite_sheet_lists.h"
 #include "state/sprite_tables.h"
-#include "shell/stage_loading.h"
 
 short CurrentArea = -1;
 

@@ -62,7 +62,6 @@ int ParseDecimal(const char* text, int* value) {
                            [&p](int) { --p; }, value);
 }
 
-
 namespace {
 
 int NextByte(DecimalFileReader* reader) {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "system/files.h"
 #include "state/decimal_text.h"
 #include "state/input.h"
 #include "state/stage_flow.h"
+#include "system/files.h"
 
 short SoundVolume = 0;
 short MusicVolume = 0;

@@ -8,7 +8,6 @@
 #include "state/input.h"
 #include "state/options.h"
 #include "state/stage_flow.h"
-#include "world/player.h"
 
 int ViewTarget = 0;
 int ViewCopyTarget = 0;
@@ -21,6 +20,7 @@ int FpsCount = 0;
 int ScreenshotNumber = 0;
 unsigned char ScreenshotsBlocked = 0;
 PresentFrameHook PresentFrameHookFunction = nullptr;
+void (*WindowClosedHook)() = nullptr;
 
 namespace {
 
@@ -129,8 +129,7 @@ unsigned char PresentFrame() {
     }
     unsigned char result = 1;
     if (PumpWindowMessages() == -1) {
-        // Keeps a running stage exit from turning the quit into a stage change.
-        PlayerDeathTimer = 1;
+        if (WindowClosedHook != nullptr) WindowClosedHook();
         result = 0;
     }
     PresentBackBuffer();

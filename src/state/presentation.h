@@ -37,4 +37,8 @@ void WaitForFrameEnd();
 using PresentFrameHook = void (*)();
 extern PresentFrameHook PresentFrameHookFunction;
 
+// What a window closed in PresentFrame does to the running game (a stage exit
+// under way must not turn the quit into a stage change); the shell installs it at start.
+extern void (*WindowClosedHook)();
+
 void ResetPresentationState();

@@ -76,16 +76,11 @@ extern unsigned char SaveMarks[SavePointCount];
 // Frames played in this game; stops at 0x0FFFFFFF.
 extern unsigned int PlayTime;
 
-void InitNewGame();
-void RecordCheckpoint();
-void RestoreCheckpoint();
 // Flags 0-61 of CurrentArea; other numbers (and an area outside 1-6) do nothing / read 0.
 void SetAreaEventFlag(short n);
 unsigned char TestAreaEventFlag(short n);
 // Map completion 0-100 from the live (0) or checkpoint (1) visited cells; reads
 // all six area maps and leaves area 6's loaded.
 short ComputeMapPercent(unsigned char fromCheckpoint);
-// Every frame the player stands at save point n (0-8); alreadyRecorded is 0 in the first.
-void ActivateSavePoint(short n, unsigned char alreadyRecorded);
 
 void ResetProgressState();

@@ -1,7 +1,7 @@
 #include "state/stage_connections.h"
 
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
+#include "state/stage_scenery.h"
 
 namespace {
 

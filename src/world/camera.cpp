@@ -2,7 +2,8 @@
 
 #include "state/stage_connections.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
+#include "state/stage_scenery.h"
+#include "state/view_geometry.h"
 #include "world/angles.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
@@ -11,13 +12,12 @@
 #include "world/map_layers.h"
 #include "world/map_spawning.h"
 #include "world/missiles.h"
+#include "world/numeric.h"
 #include "world/object_pools.h"
 #include "world/player.h"
 #include "world/player_shots.h"
 #include "world/random.h"
 #include "world/stage_scripts.h"
-#include "world/numeric.h"
-#include "state/view_geometry.h"
 
 short FadeAlpha = 0;
 double CameraX = 0.0;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "shell/stage_loading.h"
+#include "state/stage_scenery.h"
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/effect_kinds.h"

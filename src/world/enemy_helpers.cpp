@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "state/difficulty.h"
 #include "world/angles.h"
 #include "world/box_movement.h"
-#include "state/difficulty.h"
 #include "world/effects.h"
 #include "world/hit_tests.h"
 #include "world/map_searches.h"

@@ -1,10 +1,10 @@
 #include "world/enemy_update.h"
 
+#include "state/difficulty.h"
 #include "state/input.h"
 #include "state/stage_flow.h"
 #include "world/behaviour_dispatch.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/hit_tests.h"
 #include "world/map_layers.h"
 #include "world/object_drawing.h"

@@ -1,11 +1,12 @@
 #include "world/game_frame.h"
 
 #include "platform/platform.h"
+#include "state/area_map.h"
 #include "state/area_sprites.h"
-#include "screens/hud.h"
+#include "state/hud_state.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
+#include "state/view_geometry.h"
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/effects.h"
@@ -21,7 +22,8 @@
 #include "world/player_shots.h"
 #include "world/scene_background.h"
 #include "world/shot_broad_phase.h"
-#include "state/view_geometry.h"
+
+void (*DrawHudAndMessageHook)() = nullptr;
 
 namespace {
 
@@ -147,5 +149,5 @@ void DrawFrozenScene() {
         DrawWeaponOutBanner();
     }
     DrawLetterbox();
-    DrawHudAndMessage();
+    if (DrawHudAndMessageHook != nullptr) DrawHudAndMessageHook();
 }

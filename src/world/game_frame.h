@@ -7,3 +7,7 @@ void RunGameFrame();
 void DrawFrozenScene();
 // The automap cell under the player (column and row of the area map).
 void GetPlayerAutomapCell(short* column, short* row);
+
+// The overlay pass (the HUD and the message window) that ends a frozen frame.
+// The screens above the world draw it; the shell installs it at start.
+extern void (*DrawHudAndMessageHook)();

@@ -7,6 +7,7 @@
 
 #include "state/sound.h"
 #include "state/stage_flow.h"
+#include "state/view_geometry.h"
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/effects.h"
@@ -18,7 +19,6 @@
 #include "world/player_damage.h"
 #include "world/player_shots.h"
 #include "world/shot_broad_phase.h"
-#include "state/view_geometry.h"
 
 namespace {
 

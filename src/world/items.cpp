@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "state/area_sprites.h"
-#include "screens/hud.h"
+#include "state/hud_state.h"
 #include "state/input.h"
 #include "state/progress.h"
 #include "state/sound.h"

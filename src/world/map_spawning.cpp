@@ -1,10 +1,10 @@
 #include "world/map_spawning.h"
 
 #include "state/stage_flow.h"
+#include "state/view_geometry.h"
 #include "world/map_layers.h"
 #include "world/numeric.h"
 #include "world/object_creation.h"
-#include "state/view_geometry.h"
 
 namespace {
 

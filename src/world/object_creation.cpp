@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "world/angles.h"
 #include "state/difficulty.h"
+#include "world/angles.h"
 #include "world/map_layers.h"
 #include "world/object_drawing.h"
 #include "world/object_pools.h"

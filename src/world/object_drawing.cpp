@@ -4,9 +4,10 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "screens/hud.h"
+#include "state/hud_state.h"
 #include "state/sprite_tables.h"
 #include "state/stage_flow.h"
+#include "state/view_geometry.h"
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/effects.h"
@@ -15,7 +16,6 @@
 #include "world/numeric.h"
 #include "world/object_pools.h"
 #include "world/scene_background.h"
-#include "state/view_geometry.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "world/camera.h"
 #include "state/difficulty.h"
+#include "world/camera.h"
 #include "world/effects.h"
 #include "world/items.h"
 #include "world/player.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "screens/hud.h"
+#include "state/hud_state.h"
 #include "state/input.h"
 #include "state/options.h"
 #include "state/progress.h"
@@ -77,7 +77,6 @@ constexpr int ActionJet = 6;
 constexpr int SoundJump = 3;
 constexpr int SoundJetLoop = 4;
 constexpr int SoundJetRefused = 5;
-
 
 double Cos(int a) {
     return CosineTable[WrapAngleInt(a)];

@@ -39,7 +39,6 @@ constexpr int SoundLightningLoop = 17;
 constexpr int SoundDisrupter = 18;
 constexpr int SoundDash = 19;
 
-
 const int GroupEnd[PlayerShotGroupCount] = {1, 97, PlayerShotSlotCount};
 
 // A request with a shorter cooldown than the usual one.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "state/view_geometry.h"
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/map_layers.h"
@@ -9,7 +10,6 @@
 #include "world/numeric.h"
 #include "world/object_pools.h"
 #include "world/player.h"
-#include "state/view_geometry.h"
 
 namespace {
 

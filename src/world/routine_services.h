@@ -13,20 +13,19 @@
 // CurrentArea.
 #include "state/area_sprites.h"
 // Progress: AreaEventFlags (in LiveProgress), SetAreaEventFlag,
-// TestAreaEventFlag, CheckpointNumber, the checkpoint record, RecordCheckpoint,
-// ActivateSavePoint, SaveMarks.
+// TestAreaEventFlag, CheckpointNumber, the checkpoint record, SaveMarks.
 #include "state/progress.h"
 // Input: GetActionCounter, ScriptedInputMode, ScriptedButtons.
 #include "state/input.h"
 // Messages: ShowMessageText, MessageWindowOpen.
-#include "screens/message_window.h"
+#include "state/message_text.h"
 // Sounds and music: SoundEffectHandles, RequestSoundEffect, SoundRequestFlags,
 // SoundCooldowns, IsSoundEffectPlaying, PlayMusicChannel, StopMusic; the
 // volume options SoundVolume and MusicVolume.
 #include "state/options.h"
 #include "state/sound.h"
 // HudHiddenFlag, the staff roll lines and their scroll.
-#include "screens/hud.h"
+#include "state/hud_state.h"
 
 // Numbers: TruncToInt, angles in 1024ths of a turn, the sine and cosine
 // tables, the angle, turn and approach helpers, CirclesOverlap.
@@ -39,8 +38,8 @@
 #include "state/difficulty.h"
 // The camera and the view: CameraX, CameraY, the limits and their targets,
 // FadeAlpha, the world shift, screen shake, ScreenX, ScreenY, the view size.
-#include "world/camera.h"
 #include "state/view_geometry.h"
+#include "world/camera.h"
 // Off-view tests and enemy drawing: IsOffScreen, IsOffScreenX, IsOffScreenY,
 // IsBoxOffScreen, DrawEnemy.
 #include "world/object_drawing.h"
@@ -57,6 +56,8 @@
 #include "world/player_damage.h"
 #include "world/player_shots.h"
 #include "world/weapons.h"
+// Checkpoints: RecordCheckpoint, ActivateSavePoint.
+#include "world/checkpoints.h"
 // Creation and the frame around the routines: CreateEnemy, CreatePart,
 // AttachPartA, AttachPartB, FireEnemyBullet, LinkBulletToPart, CreateMissile,
 // RandomSpread, RollWheelAngle, GetLegFrame, SpawnEffect, items, enemy

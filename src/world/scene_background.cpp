@@ -3,18 +3,18 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "screens/hud.h"
+#include "state/hud_state.h"
 #include "state/progress.h"
 #include "state/sprite_tables.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
+#include "state/stage_scenery.h"
+#include "state/view_geometry.h"
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/map_layers.h"
 #include "world/numeric.h"
 #include "world/object_drawing.h"
 #include "world/object_pools.h"
-#include "state/view_geometry.h"
 
 short StormLevel = 0;
 short StormCloudScrollX = 0;

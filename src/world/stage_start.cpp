@@ -1,6 +1,6 @@
 #include "world/stage_start.h"
 
-#include "screens/hud.h"
+#include "state/hud_state.h"
 #include "state/input.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"

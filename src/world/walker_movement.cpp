@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "state/view_geometry.h"
 #include "world/angles.h"
 #include "world/box_movement.h"
 #include "world/camera.h"
@@ -13,7 +14,6 @@
 #include "world/numeric.h"
 #include "world/object_pools.h"
 #include "world/player.h"
-#include "state/view_geometry.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "state/difficulty.h"
 #include "state/options.h"
 #include "state/progress.h"
 #include "state/sound.h"
 #include "support/routine_harness.h"
 #include "world/angles.h"
-#include "state/difficulty.h"
 #include "world/map_layers.h"
 #include "world/object_pools.h"
 #include "world/player.h"

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <vector>
 
+#include "resting_shot.h"
+#include "state/difficulty.h"
+#include "state/input.h"
 #include "state/options.h"
 #include "state/progress.h"
-#include "state/input.h"
 #include "state/sound.h"
-#include "resting_shot.h"
 #include "support/routine_harness.h"
 #include "world/angles.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/effects.h"
 #include "world/object_creation.h"
 #include "world/object_pools.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "resting_shot.h"
 #include "state/options.h"
 #include "state/sound.h"
-#include "resting_shot.h"
 #include "support/routine_harness.h"
 #include "support/work_dir.h"
 #include "world/effects.h"

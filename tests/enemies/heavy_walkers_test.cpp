@@ -6,16 +6,16 @@
 #include <cmath>
 #include <vector>
 
+#include "resting_shot.h"
+#include "state/difficulty.h"
 #include "state/options.h"
 #include "state/progress.h"
 #include "state/sound.h"
 #include "support/routine_harness.h"
-#include "state/difficulty.h"
 #include "world/effects.h"
 #include "world/object_pools.h"
 #include "world/player.h"
 #include "world/player_shots.h"
-#include "resting_shot.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <vector>
 
+#include "state/difficulty.h"
 #include "state/options.h"
 #include "state/progress.h"
 #include "state/sound.h"
 #include "support/routine_harness.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/effects.h"
 #include "world/hit_tests.h"
 #include "world/items.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "state/difficulty.h"
 #include "state/input.h"
 #include "support/routine_harness.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/object_pools.h"
 #include "world/player.h"
 

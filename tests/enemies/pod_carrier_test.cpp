@@ -7,12 +7,12 @@
 #include <cmath>
 #include <vector>
 
+#include "state/difficulty.h"
 #include "state/options.h"
 #include "state/progress.h"
 #include "state/sound.h"
 #include "support/routine_harness.h"
 #include "world/angles.h"
-#include "state/difficulty.h"
 #include "world/enemy_helpers.h"
 #include "world/hit_tests.h"
 #include "world/items.h"

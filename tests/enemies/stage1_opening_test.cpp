@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "enemies/stage/stage_1.h"
+#include "state/difficulty.h"
 #include "state/input.h"
 #include "state/options.h"
 #include "state/progress.h"
 #include "state/sound.h"
 #include "support/routine_harness.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/effects.h"
 #include "world/object_creation.h"
 #include "world/object_pools.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "screens/choice_prompt.h"
+#include "screens/pause_menus.h"
 #include "state/input.h"
 #include "state/options.h"
-#include "screens/pause_menus.h"
 #include "state/sound.h"
 
 namespace {

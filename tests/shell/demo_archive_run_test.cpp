@@ -8,10 +8,10 @@
 
 #include "demo_data/demo_files.h"
 #include "formats/data_streams.h"
+#include "state/difficulty.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
-#include "state/difficulty.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "demo_data/demo_files.h"
-#include "state/options.h"
 #include "screens/pause_menus.h"
+#include "state/options.h"
 #include "support/work_dir.h"
 
 namespace {

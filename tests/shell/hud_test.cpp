@@ -9,11 +9,11 @@
 #include "platform/platform.h"
 #include "platform/test_seams.h"
 #include "screens/hud.h"
-#include "state/input.h"
-#include "state/stage_flow.h"
 #include "screens/message_window.h"
+#include "state/input.h"
 #include "state/progress.h"
 #include "state/sprite_tables.h"
+#include "state/stage_flow.h"
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/object_pools.h"
@@ -36,7 +36,7 @@ protected:
         BuildSinCosTables();
         ResetSpriteTables();
         ResetProgressState();
-        ResetHud();
+        ResetHudState();
         ResetMessageWindow();
         ResetInputMappingState();
         HudStripPicture = StripHandle;
@@ -63,7 +63,7 @@ protected:
     void TearDown() override {
         ResetSpriteTables();
         ResetProgressState();
-        ResetHud();
+        ResetHudState();
         FrameCounter = 0;
         StageTransitionCounter = 0;
         BossGaugeHp = 0;

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "state/input.h"
 #include "screens/menu_buttons.h"
+#include "state/input.h"
 #include "state/options.h"
 #include "state/sound.h"
 #include "state/stage_flow.h"

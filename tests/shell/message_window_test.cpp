@@ -7,11 +7,11 @@
 
 #include "platform/platform.h"
 #include "platform/test_seams.h"
-#include "state/input.h"
-#include "state/stage_flow.h"
 #include "screens/message_window.h"
+#include "state/input.h"
 #include "state/options.h"
 #include "state/sprite_tables.h"
+#include "state/stage_flow.h"
 #include "support/work_dir.h"
 #include "world/player.h"
 

@@ -7,22 +7,22 @@
 #include <map>
 #include <string>
 
-#include "system/files.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
-#include "state/area_sprites.h"
-#include "screens/area_title.h"
-#include "screens/ending_screen.h"
-#include "state/input.h"
-#include "state/stage_flow.h"
-#include "state/presentation.h"
-#include "state/progress.h"
 #include "saves/result_files.h"
 #include "saves/save_slots.h"
+#include "screens/area_title.h"
+#include "screens/ending_screen.h"
+#include "state/area_sprites.h"
+#include "state/difficulty.h"
+#include "state/input.h"
+#include "state/presentation.h"
+#include "state/progress.h"
 #include "state/sound.h"
 #include "state/sprite_tables.h"
+#include "state/stage_flow.h"
 #include "support/work_dir.h"
-#include "state/difficulty.h"
+#include "system/files.h"
 
 namespace {
 

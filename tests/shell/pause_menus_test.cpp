@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "platform/test_seams.h"
-#include "state/area_sprites.h"
 #include "screens/choice_prompt.h"
 #include "screens/hud.h"
-#include "state/input.h"
-#include "state/stage_flow.h"
 #include "screens/pause_menus.h"
+#include "shell/stage_loading.h"
+#include "state/area_sprites.h"
+#include "state/input.h"
 #include "state/progress.h"
 #include "state/sprite_tables.h"
-#include "shell/stage_loading.h"
+#include "state/stage_flow.h"
 #include "support/headless_runner.h"
 #include "world/angles.h"
 #include "world/camera.h"
+#include "world/checkpoints.h"
 #include "world/player.h"
 #include "world/weapons.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "system/files.h"
 #include "state/presentation.h"
+#include "system/files.h"
 
 namespace {
 

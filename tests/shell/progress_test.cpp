@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "shell/stage_loading.h"
 #include "state/area_sprites.h"
+#include "state/difficulty.h"
 #include "state/input.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
 #include "support/work_dir.h"
-#include "state/difficulty.h"
+#include "world/checkpoints.h"
 #include "world/player.h"
 
 namespace {
@@ -18,6 +19,8 @@ protected:
     void SetUp() override {
         ResetProgressState();
         ResetStageLoadingState();
+        ResetAreaMapState();
+        ResetStageSceneryState();
         ResetInputMappingState();
         CurrentStageId = 0;
         CurrentArea = 1;
@@ -26,6 +29,8 @@ protected:
     void TearDown() override {
         ResetProgressState();
         ResetStageLoadingState();
+        ResetAreaMapState();
+        ResetStageSceneryState();
         ResetInputMappingState();
         CurrentStageId = 0;
         CurrentArea = -1;

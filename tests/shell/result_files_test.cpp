@@ -12,10 +12,10 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "state/decimal_text.h"
-#include "state/presentation.h"
 #include "saves/result_files.h"
+#include "state/decimal_text.h"
 #include "state/difficulty.h"
+#include "state/presentation.h"
 
 namespace {
 

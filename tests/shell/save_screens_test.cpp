@@ -7,21 +7,22 @@
 #include <vector>
 
 #include "demo_data/demo_files.h"
-#include "system/files.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
-#include "state/area_sprites.h"
+#include "saves/save_slots.h"
 #include "screens/choice_prompt.h"
-#include "state/input.h"
 #include "screens/pause_menus.h"
+#include "screens/save_screens.h"
+#include "state/area_sprites.h"
+#include "state/difficulty.h"
+#include "state/input.h"
 #include "state/presentation.h"
 #include "state/progress.h"
-#include "screens/save_screens.h"
-#include "saves/save_slots.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
-#include "state/difficulty.h"
+#include "system/files.h"
+#include "world/checkpoints.h"
 #include "world/player.h"
 
 namespace {

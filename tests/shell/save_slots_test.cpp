@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "system/files.h"
-#include "state/area_sprites.h"
-#include "state/stage_flow.h"
-#include "state/progress.h"
 #include "saves/save_slots.h"
 #include "shell/stage_loading.h"
-#include "support/work_dir.h"
+#include "state/area_sprites.h"
 #include "state/difficulty.h"
+#include "state/progress.h"
+#include "state/stage_flow.h"
+#include "support/work_dir.h"
+#include "system/files.h"
+#include "world/checkpoints.h"
 #include "world/player.h"
 
 namespace {
@@ -42,6 +43,8 @@ protected:
     void SetUp() override {
         ResetProgressState();
         ResetStageLoadingState();
+        ResetAreaMapState();
+        ResetStageSceneryState();
         ResetSaveSlots();
         CurrentStageId = 0;
         CurrentArea = -1;
@@ -54,6 +57,8 @@ protected:
         FailPlainWritesAfter(-1);
         ResetProgressState();
         ResetStageLoadingState();
+        ResetAreaMapState();
+        ResetStageSceneryState();
         ResetSaveSlots();
         CurrentStageId = 0;
         Difficulty = 1;

@@ -13,14 +13,14 @@
 
 #include "demo_maps.h"
 #include "demo_media_fixture.h"
-#include "system/files.h"
 #include "platform/music.h"
+#include "shell/stage_loading.h"
+#include "state/difficulty.h"
 #include "state/presentation.h"
 #include "state/progress.h"
 #include "state/sound_lists.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
-#include "state/difficulty.h"
+#include "system/files.h"
 #include "world/map_layers.h"
 
 namespace {
@@ -341,6 +341,8 @@ TEST_F(SoundAndMusicTest, StageLoadsSwitchToTheirSetAfterFadingTheOldOneOut) {
     ASSERT_EQ(WritePlainStageMaps(".", stages, static_cast<int>(std::size(stages))), 0);
     UseTestClock(0);
     ResetStageLoadingState();
+    ResetAreaMapState();
+    ResetStageSceneryState();
     ResetProgressState();
     PreviousStageId = 0;
     KeepStageAssets = 0;
@@ -378,6 +380,10 @@ TEST_F(SoundAndMusicTest, StageLoadsSwitchToTheirSetAfterFadingTheOldOneOut) {
     EXPECT_EQ(MusicPlayTypes[0], MusicOnce);
 
     ResetStageLoadingState();
+
+    ResetAreaMapState();
+
+    ResetStageSceneryState();
     ResetMapLayers();
     ResetProgressState();
     CurrentStageId = 0;

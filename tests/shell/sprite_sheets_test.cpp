@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "demo_media_fixture.h"
-#include "shell/common_sprites.h"
-#include "screens/pause_menus.h"
 #include "archive_writer.h"
+#include "demo_media_fixture.h"
+#include "screens/pause_menus.h"
+#include "shell/common_sprites.h"
 #include "state/sprite_sheet_lists.h"
 
 namespace {

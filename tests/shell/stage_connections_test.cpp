@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "shell/stage_loading.h"
 #include "state/stage_connections.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
 
 namespace {
 

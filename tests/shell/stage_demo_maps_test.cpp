@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "demo_maps.h"
-#include "system/files.h"
+#include "shell/stage_loading.h"
+#include "state/difficulty.h"
 #include "state/progress.h"
 #include "state/stage_connections.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
 #include "support/work_dir.h"
+#include "system/files.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/map_layers.h"
 
 namespace {
@@ -21,6 +21,8 @@ protected:
     void SetUp() override {
         UseTestClock(0);
         ResetStageLoadingState();
+        ResetAreaMapState();
+        ResetStageSceneryState();
         ResetProgressState();
         KeepStageAssets = 0;
         KeepCheckpointFlag = 0;
@@ -29,6 +31,8 @@ protected:
     }
     void TearDown() override {
         ResetStageLoadingState();
+        ResetAreaMapState();
+        ResetStageSceneryState();
         ResetMapLayers();
         ResetProgressState();
         CurrentStageId = 0;

@@ -7,11 +7,11 @@
 
 #include "demo_data/demo_files.h"
 #include "platform/test_seams.h"
+#include "shell/stage_loading.h"
 #include "state/area_sprites.h"
 #include "state/input.h"
 #include "state/stage_connections.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
 #include "world/camera.h"

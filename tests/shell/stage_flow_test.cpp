@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "system/files.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
-#include "state/input.h"
-#include "shell/main_loop.h"
 #include "screens/message_window.h"
+#include "shell/main_loop.h"
+#include "state/difficulty.h"
+#include "state/input.h"
 #include "state/options.h"
 #include "state/presentation.h"
 #include "state/progress.h"
@@ -20,8 +20,8 @@
 #include "support/headless_runner.h"
 #include "support/test_maps.h"
 #include "support/work_dir.h"
+#include "system/files.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/effects.h"
 #include "world/items.h"
 #include "world/object_pools.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "fuzz_fmf.h"
+#include "shell/stage_loading.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
 #include "world/map_layers.h"
 
 namespace {
@@ -43,6 +43,8 @@ TEST(FmfFuzzReplay, CorpusInputsAreReadOrRefused) {
     const std::vector<unsigned char> empty;
     EXPECT_EQ(RunFmfFuzzInput(empty.data(), 0), 0);
     ResetStageLoadingState();
+    ResetAreaMapState();
+    ResetStageSceneryState();
     ResetMapLayers();
     ResetProgressState();
     StageAssetsLoaded = 0;
@@ -61,6 +63,8 @@ TEST(FmfFuzzReplay, KeptCrashInputsAreHandled) {
         EXPECT_GE(RunFmfFuzzInput(bytes.data(), bytes.size()), 0) << entry.path();
     }
     ResetStageLoadingState();
+    ResetAreaMapState();
+    ResetStageSceneryState();
     ResetMapLayers();
     ResetProgressState();
     CurrentStageId = 0;

@@ -4,15 +4,15 @@
 #include <iterator>
 #include <string>
 
-#include "system/files.h"
-#include "state/area_sprites.h"
-#include "state/progress.h"
-#include "state/stage_flow.h"
 #include "shell/stage_loading.h"
 #include "stage_map_builder.h"
-#include "support/work_dir.h"
-#include "world/camera.h"
+#include "state/area_sprites.h"
 #include "state/difficulty.h"
+#include "state/progress.h"
+#include "state/stage_flow.h"
+#include "support/work_dir.h"
+#include "system/files.h"
+#include "world/camera.h"
 #include "world/map_layers.h"
 
 namespace {
@@ -24,6 +24,8 @@ protected:
     void SetUp() override {
         UseTestClock(0);
         ResetStageLoadingState();
+        ResetAreaMapState();
+        ResetStageSceneryState();
         ResetAreaSpritesState();   // each test enters its area afresh
         ResetProgressState();
         CurrentStageId = 5;
@@ -41,6 +43,8 @@ protected:
     }
     void TearDown() override {
         ResetStageLoadingState();
+        ResetAreaMapState();
+        ResetStageSceneryState();
         ResetMapLayers();
         ResetProgressState();
         CurrentStageId = 0;

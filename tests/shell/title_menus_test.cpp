@@ -16,16 +16,16 @@
 
 #include "demo_data/demo_files.h"
 #include "platform/test_seams.h"
-#include "state/input.h"
+#include "saves/result_files.h"
 #include "screens/option_menus.h"
+#include "screens/title_screen.h"
+#include "state/difficulty.h"
+#include "state/input.h"
 #include "state/options.h"
 #include "state/presentation.h"
-#include "saves/result_files.h"
 #include "state/stage_flow.h"
-#include "screens/title_screen.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
-#include "state/difficulty.h"
 
 namespace {
 

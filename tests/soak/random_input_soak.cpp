@@ -22,8 +22,8 @@
 
 #include "demo_data/demo_files.h"
 #include "platform/test_seams.h"
-#include "state/stage_flow.h"
 #include "screens/message_window.h"
+#include "state/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
 #include "world/player.h"

@@ -42,7 +42,6 @@ struct HeadlessResult {
     double worstFrameMs = 0.0;                 // longest wall-clock time between two frames
 };
 
-
 // OK (the shoot key of the default mapping) pressed and released every 10
 // frames from fromFrame to toFrame, merged into the run's script in frame
 // order: it reveals and closes a message window, such as the one the opening

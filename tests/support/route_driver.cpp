@@ -6,11 +6,11 @@
 #include <iterator>
 
 #include "platform/test_seams.h"
-#include "state/input.h"
 #include "screens/message_window.h"
+#include "shell/stage_loading.h"
+#include "state/input.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
 #include "world/map_layers.h"
 #include "world/object_pools.h"
 #include "world/player.h"

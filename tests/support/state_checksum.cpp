@@ -5,18 +5,18 @@
 #include <cstring>
 #include <type_traits>
 
+#include "saves/save_slots.h"
 #include "screens/hud.h"
-#include "state/input.h"
 #include "screens/message_window.h"
-#include "state/options.h"
 #include "screens/pause_menus.h"
+#include "state/difficulty.h"
+#include "state/input.h"
+#include "state/options.h"
 #include "state/presentation.h"
 #include "state/progress.h"
-#include "saves/save_slots.h"
 #include "state/sound.h"
 #include "state/stage_flow.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/effects.h"
 #include "world/items.h"
 #include "world/object_pools.h"

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <vector>
 
-#include "state/stage_connections.h"
 #include "shell/stage_loading.h"
 #include "state/difficulty.h"
+#include "state/stage_connections.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "saves/result_files.h"
+#include "state/difficulty.h"
 #include "support/work_dir.h"
 #include "world/angles.h"
-#include "state/difficulty.h"
 
 namespace {
 

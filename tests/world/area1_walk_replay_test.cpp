@@ -13,10 +13,10 @@
 
 #include "demo_data/demo_files.h"
 #include "platform/test_seams.h"
+#include "shell/stage_loading.h"
 #include "state/area_sprites.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
 #include "support/headless_runner.h"
 #include "support/replay_checks.h"
 #include "support/replay_fixture.h"

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "state/difficulty.h"
 #include "state/input.h"
 #include "state/stage_flow.h"
 #include "support/routine_harness.h"
 #include "world/angles.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/map_layers.h"
 #include "world/object_pools.h"
 #include "world/player.h"

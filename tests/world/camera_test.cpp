@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "shell/stage_loading.h"
 #include "state/input.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
 #include "world/camera.h"
 #include "world/effects.h"
 #include "world/items.h"

@@ -5,9 +5,9 @@
 
 #include "demo_data/demo_files.h"
 #include "demo_maps.h"
+#include "shell/stage_loading.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
 #include "world/object_creation.h"

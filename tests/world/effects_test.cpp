@@ -5,8 +5,8 @@
 
 #include "platform/platform.h"
 #include "platform/test_seams.h"
-#include "state/area_sprites.h"
 #include "screens/hud.h"
+#include "state/area_sprites.h"
 #include "state/input.h"
 #include "state/sprite_tables.h"
 #include "state/stage_flow.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "state/area_sprites.h"
+#include "state/difficulty.h"
 #include "state/sound.h"
 #include "state/stage_flow.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/enemy_update.h"
 #include "world/map_layers.h"
 #include "world/object_creation.h"

@@ -6,17 +6,17 @@
 #include <cmath>
 #include <vector>
 
+#include "screens/message_window.h"
 #include "state/area_sprites.h"
 #include "state/input.h"
-#include "screens/message_window.h"
 #include "state/options.h"
 #include "state/progress.h"
 #include "state/sound.h"
 #include "state/stage_flow.h"
 #include "support/routine_harness.h"
 #include "world/camera.h"
-#include "world/items.h"
 #include "world/hit_tests.h"
+#include "world/items.h"
 #include "world/map_layers.h"
 #include "world/map_spawning.h"
 #include "world/object_pools.h"

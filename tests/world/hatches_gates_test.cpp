@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "saves/result_files.h"
 #include "state/area_sprites.h"
+#include "state/difficulty.h"
 #include "state/input.h"
 #include "state/options.h"
 #include "state/progress.h"
-#include "saves/result_files.h"
 #include "state/sound.h"
 #include "world/boss_gates.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/hatches.h"
 #include "world/map_layers.h"
 #include "world/object_pools.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "state/area_sprites.h"
 #include "screens/hud.h"
+#include "state/area_sprites.h"
 #include "state/input.h"
 #include "state/options.h"
 #include "state/progress.h"

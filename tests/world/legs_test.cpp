@@ -7,8 +7,8 @@
 #include "world/camera.h"
 #include "world/legs.h"
 #include "world/map_layers.h"
-#include "world/object_creation.h"
 #include "world/numeric.h"
+#include "world/object_creation.h"
 #include "world/object_pools.h"
 #include "world_fixture.h"
 

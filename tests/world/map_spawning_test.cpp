@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "state/stage_flow.h"
 #include "state/difficulty.h"
+#include "state/stage_flow.h"
 #include "world/enemy_update.h"
 #include "world/map_layers.h"
 #include "world/map_spawning.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "screens/hud.h"
+#include "state/difficulty.h"
 #include "state/stage_flow.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/effects.h"
 #include "world/enemy_update.h"
 #include "world/items.h"

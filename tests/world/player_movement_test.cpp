@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "player_test_fixture.h"
-#include "world/map_layers.h"
 #include "world/game_frame.h"
+#include "world/map_layers.h"
 #include "world/map_searches.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
+#include "shell/stage_loading.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
 #include "support/headless_runner.h"
 #include "support/replay_checks.h"
 #include "support/replay_fixture.h"

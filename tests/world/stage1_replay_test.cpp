@@ -7,9 +7,9 @@
 #include <string>
 
 #include "demo_maps.h"
+#include "shell/stage_loading.h"
 #include "state/input.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
 #include "support/headless_runner.h"
 #include "support/replay_checks.h"
 #include "support/replay_fixture.h"

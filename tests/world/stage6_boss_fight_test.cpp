@@ -9,11 +9,11 @@
 
 #include "demo_data/demo_files.h"
 #include "platform/test_seams.h"
+#include "shell/stage_loading.h"
 #include "state/input.h"
 #include "state/progress.h"
 #include "state/sound.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"

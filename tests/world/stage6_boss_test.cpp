@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "state/area_sprites.h"
+#include "state/difficulty.h"
 #include "state/input.h"
 #include "state/options.h"
 #include "state/progress.h"
@@ -15,12 +16,11 @@
 #include "support/routine_harness.h"
 #include "world/angles.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/hit_tests.h"
 #include "world/items.h"
+#include "world/numeric.h"
 #include "world/object_creation.h"
 #include "world/object_pools.h"
-#include "world/numeric.h"
 #include "world/player.h"
 #include "world_fixture.h"
 

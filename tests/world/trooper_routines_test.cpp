@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "state/area_sprites.h"
+#include "state/difficulty.h"
 #include "state/progress.h"
 #include "support/routine_harness.h"
 #include "world/angles.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/enemy_helpers.h"
 #include "world/hit_tests.h"
 #include "world/map_layers.h"

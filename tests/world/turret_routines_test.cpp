@@ -6,9 +6,9 @@
 #include <set>
 #include <vector>
 
+#include "state/difficulty.h"
 #include "support/routine_harness.h"
 #include "world/angles.h"
-#include "state/difficulty.h"
 #include "world/map_layers.h"
 #include "world/numeric.h"
 #include "world/object_pools.h"

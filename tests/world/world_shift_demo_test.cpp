@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "demo_maps.h"
-#include "system/files.h"
+#include "shell/stage_loading.h"
+#include "state/difficulty.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
-#include "shell/stage_loading.h"
 #include "support/work_dir.h"
+#include "system/files.h"
 #include "world/camera.h"
-#include "state/difficulty.h"
 #include "world/effects.h"
 #include "world/items.h"
 #include "world/map_layers.h"
@@ -46,6 +46,8 @@ protected:
     }
     void TearDown() override {
         ResetStageLoadingState();
+        ResetAreaMapState();
+        ResetStageSceneryState();
         ResetMapLayers();
         CurrentStageId = 0;
         PreviousStageId = 0;

@@ -1,7 +1,7 @@
 #include "demo_data/demo_files.h"
-#include "demo_maps.h"
 #include "demo_data/demo_media.h"
 #include "demo_data/demo_screens_menus.h"
+#include "demo_maps.h"
 
 #include <iconv.h>
 

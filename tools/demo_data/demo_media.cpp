@@ -2,7 +2,6 @@
 
 #include "demo_data/demo_art.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-
 #include "ogg_encoder.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "system/files.h"
 #include "platform/music.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
+#include "system/files.h"
 
 namespace {
 
