@@ -1,5 +1,6 @@
-// The dispatch of behaviour routines by kind, area and stage: the one place
-// that names every routine of src/enemies/.
+// The dispatch of behaviour routines by kind, area and stage. The world runs a
+// record's routine through the Find functions declared here; their tables,
+// the one place that names every routine, are in src/enemies/dispatch_tables.cpp.
 #pragma once
 
 struct Enemy;
@@ -47,7 +48,7 @@ struct MissileDispatch {
     short value;
 };
 
-// What the tables hold for a kind in an area and stage.
+// What the tables hold for a kind in an area and stage (defined with the tables).
 EnemyDispatch FindEnemyDispatch(int kind, int area, int stageId);
 PartDispatch FindPartDispatch(int kind, int area, int stageId);
 BulletDispatch FindBulletDispatch(int kind, int area, int stageId);
