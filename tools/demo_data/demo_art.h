@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "demo_data/demo_files.h"
+#include "demo_data/demo_file.h"
 #include "demo_data/demo_pictures.h"
 #include "state/sprite_sheet_lists.h"
 

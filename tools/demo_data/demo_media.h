@@ -4,7 +4,7 @@
 // a short Ogg Vorbis loop per music file.
 #pragma once
 
-#include "demo_data/demo_files.h"
+#include "demo_data/demo_file.h"
 
 // Adds every media file that the list does not hold yet.
 void AddDemoMedia(DemoFiles* files);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "demo_data/demo_files.h"
+#include "demo_data/demo_file.h"
 
 // The logo, the title screen's layers, its menu rows, arrows and results box.
 void AddTitlePictures(DemoFiles* files);
