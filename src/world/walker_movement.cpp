@@ -188,12 +188,17 @@ void MoveWalkerEnemy(Enemy* enemy, short probeDistance, short gravity, double wa
         }
     }
 
-    // 9. Is the player on the walked side?
+    // 9. Is the player on the walked side? A lock taken at a jump code (the
+    // last one met, not only one met in this frame: a locked walker stands and
+    // meets none) goes once the player is on the locked side.
     bool playerOnSide = false;
-    if (jumpSpeed > 0 && IsJumpCode(code)) {
+    const bool lockedAtJumpCode = enemy->turnLock != 0 && IsJumpCode(LastJumpCode(enemy));
+    if (jumpSpeed > 0 && (IsJumpCode(code) || lockedAtJumpCode)) {
         const short a = AngleBetween(enemy->x, enemy->y, PlayerHeadX(), PlayerHeadAimY());
-        playerOnSide = (target < 0 && InLeftArc(a)) || (target > 0 && InRightArc(a));
-        LastJumpCode(enemy) = code;
+        if (IsJumpCode(code)) {
+            playerOnSide = (target < 0 && InLeftArc(a)) || (target > 0 && InRightArc(a));
+            LastJumpCode(enemy) = code;
+        }
         if (enemy->turnLock != 0 && IsJumpCode(LastJumpCode(enemy))) {
             if ((enemy->turnLock == -1 && InLeftArc(a)) || (enemy->turnLock == 1 && InRightArc(a)))
                 enemy->turnLock = 0;
