@@ -72,19 +72,25 @@ bool FellOut(const Enemy* enemy, short gravity) {
            (gravity < 0 && enemy->y <= CameraLimitTop - enemy->radius);
 }
 
-}  // namespace
-
-bool FreeFallenDyingWalker(Enemy* enemy) {
-    if (!FellOut(enemy, 1) || !IsEnemyBodyOffView(enemy)) return false;
+// Out of the stage and the body out of the view: it would never come back.
+// Its parts go with it, even one still in the view.
+bool FreeFallenOutWalker(Enemy* enemy, short gravity) {
+    if (!FellOut(enemy, gravity) || !IsEnemyBodyOffView(enemy)) return false;
     enemy->state = StateFree;
     return true;
 }
 
+}  // namespace
+
+bool FreeFallenDyingWalker(Enemy* enemy) { return FreeFallenOutWalker(enemy, 1); }
+
 void MoveWalkerEnemy(Enemy* enemy, short probeDistance, short gravity, double walkSpeed, double acceleration,
                      double jumpSpeed, double stepLimit, double maxSlopeDrop) {
     const bool ceiling = gravity <= 0;
-    // 1. A walker that fell out of the stage goes once nothing of it is seen.
-    if (enemy->state == StateActive && FellOut(enemy, gravity) && DespawnEnemyOffView(enemy)) return;
+    // 1. A walker that fell out of the stage goes once its body is out of the
+    // view; a part still in it (a foot left planted at the pit's edge) does
+    // not hold it there.
+    if (enemy->state == StateActive && FreeFallenOutWalker(enemy, gravity)) return;
     const unsigned char airborneAtStart = enemy->airborne;
 
     // 2. Memory of motion and the blocked side.

@@ -77,3 +77,53 @@ TEST(WalkerPitTest, WalkerKilledOverAPitIsFreedOnceItHasFallenOutOfTheStage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WalkerPitTest, ALiveBeamWalkerWhoseFloorGivesWayIsFreedOnceItHasFallenOutOfTheStage) {
+    const struct Case {
+        const char* what;
+        int kind;
+        double y;
+        int floorRow;
+    } cases[] = {
+        {"beam walker", 11, 244, 12},
+        {"area beam walker", 20, 176, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoutineHarness h;
+        RoutineSetup s;
+        s.kindCode = Band1 + c.kind;
+        s.x = 560;
+        s.y = c.y;
+        s.playerX = 200;
+        s.playerY = c.floorRow * 32 - 32;
+        s.floorRow = c.floorRow;
+        s.mapHeight = MapRows;
+        Enemy* e = h.Start(s);
+        ASSERT_NE(e, nullptr);
+        for (int i = 0; i < 4; ++i) {
+            PlayerInvulnerableTimer = 100;
+            h.RunFrame();
+        }
+        ASSERT_EQ(e->state, StateActive);
+        const int column = static_cast<int>(e->x) / 32;
+        for (int col = column - 4; col <= column + 4; ++col) TerrainMap[c.floorRow][col] = 0;
+        const int slot = e->slot;
+        const double radius = e->radius;
+        int freedAt = -1;
+        double lowest = 0;
+        for (int f = 0; f < 600 && freedAt < 0; ++f) {
+            PlayerInvulnerableTimer = 100;
+            const RoutineFrame& r = h.RunFrame();
+            if (EnemyPool[slot].state == StateFree) freedAt = f;
+            else lowest = r.enemy.y;
+        }
+        ASSERT_GE(freedAt, 0) << "still falling at y " << EnemyPool[slot].y << " in state " << EnemyPool[slot].state;
+        EXPECT_GE(lowest, CameraLimitBottom) << "it went only once below the stage";
+        EXPECT_LT(lowest, CameraLimitBottom + radius + 8) << "freed as soon as it fell out";
+    }
+}
+
+}  // namespace
