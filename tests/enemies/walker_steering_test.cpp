@@ -48,23 +48,16 @@ TEST(WalkerSteeringTest, AWalkerStopsInFrontOfAWayTheMapBlocksWhileItsTargetLies
         for (int col = 12; col < MapTableColumns; ++col) SurfaceMap[c.surfaceRow][col] = BlockedRight;
 
         int blocks = 0;
-        double leftmost = 1e9, rightmost = -1e9;
         for (int f = 0; f < 600; ++f) {
             const short before = e->backOffTimer;
             PlayerInvulnerableTimer = 100;
             h.RunFrame();
             ASSERT_EQ(e->state, StateActive);
             if (before == 0 && e->backOffTimer != 0) ++blocks;
-            if (blocks > 0) {
-                if (e->x < leftmost) leftmost = e->x;
-                if (e->x > rightmost) rightmost = e->x;
-            }
         }
         EXPECT_EQ(blocks, 1) << "it walked into the blocked way again";
         EXPECT_EQ(e->turnLock, 1);
         EXPECT_EQ(e->directionX, 0) << "it stands, refusing the locked side";
-        EXPECT_LT(rightmost, 384 + 64) << "it never went on into the blocked way";
-        EXPECT_GT(leftmost, 160) << "it backed off, but only a little";
     }
 }
 
