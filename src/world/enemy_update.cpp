@@ -51,8 +51,9 @@ void UpdateOwnedParts(Enemy* e) {
     }
 }
 
-// A Free enemy leaves the world: its map cell, its solid-list entry and its parts go with it.
-void RemoveEnemy(Enemy* e) {
+}  // namespace
+
+void RemoveFreedEnemy(Enemy* e) {
     if (e->fromMap == 1 && IsMapCellInside(e->mapColumn, e->mapRow) &&
         SpawnModeMap[e->mapRow][e->mapColumn] % 10 == 0) {
         RespawnTimerMap[e->mapRow][e->mapColumn] = 0;
@@ -62,8 +63,6 @@ void RemoveEnemy(Enemy* e) {
     ClearOwnedParts(e, e->partListB, e->partCountB, PartListBCapacity);
     ClearEnemy(e);
 }
-
-}  // namespace
 
 void UpdateEnemyBand(short bandStart, short* endMark) {
     const short remembered = *endMark;
@@ -95,7 +94,7 @@ void UpdateEnemy(Enemy* e, unsigned char solidPass) {
         return;
     }
     if (e->state == StateFree) {
-        RemoveEnemy(e);
+        RemoveFreedEnemy(e);
         return;
     }
     if (e->stunTimer > 0) --e->stunTimer;

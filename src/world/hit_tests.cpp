@@ -606,11 +606,24 @@ void TakePlayerShotsOnEnemy(Enemy* e) {
 }
 
 void TakePlayerShotsOnPart(EnemyPart* p) {
-    if (p->state != StateActive || p->hitMode < 2 || p->visible != 1 || p->shotGuard < 1) return;
+    if (p->state != StateActive || p->hitMode < 2 || p->visible != 1) return;
     const Enemy* owner = PartOwner(p);
     if (owner == nullptr || owner->scalePercent != 100.0 || owner->active != 1 || owner->collidable != 1) return;
     PartTarget target(p);
-    RunPlayerShots(target);
+    if (p->shotGuard >= 1) {
+        RunPlayerShots(target);
+        return;
+    }
+    // A part of its owner's body is hit with the owner (TakePlayerShotsOnEnemy);
+    // here it only shows its aim point to the homing shots still searching,
+    // while it and its owner live. Each of a shot's circles would report the
+    // same point, which a second time changes nothing.
+    if (owner->hitPoints <= 0) return;
+    const int m0 = PlayerShotEndMarks[0], m1 = PlayerShotEndMarks[1], m2 = PlayerShotEndMarks[2];
+    for (int i = NextWalkedSlot(0, m0, m1, m2); i >= 0; i = NextWalkedSlot(i + 1, m0, m1, m2)) {
+        const PlayerShot& s = PlayerShots[i];
+        if (s.state == 2 && s.collides == 1 && s.targetState != 0 && s.boxRadius[0] > 0) target.ReportTarget(i);
+    }
 }
 
 void TakePlayerShotsOnMissile(Missile* m) {

@@ -4,6 +4,7 @@
 
 #include "state/difficulty.h"
 #include "world/angles.h"
+#include "world/enemy_update.h"
 #include "world/map_layers.h"
 #include "world/object_drawing.h"
 #include "world/object_pools.h"
@@ -17,7 +18,9 @@ Enemy* CreateEnemy(int code, short param, double x, double y, int angle, int map
     Enemy* e = FindFreeEnemySlot(startOffset, code);
     if (e == nullptr) return nullptr;
     const int slot = e->slot;
-    ClearEnemy(e);
+    // A slot freed in this frame may not have been removed yet: its old
+    // enemy's parts and solid-list entry must not stay with the new one.
+    RemoveFreedEnemy(e);
     e->state = StateNew;
     if (EnemyEndMarks[band] < slot + 1) EnemyEndMarks[band] = static_cast<short>(slot + 1);
     if (band == 0) e->collidable = 0;

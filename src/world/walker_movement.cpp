@@ -72,19 +72,25 @@ bool FellOut(const Enemy* enemy, short gravity) {
            (gravity < 0 && enemy->y <= CameraLimitTop - enemy->radius);
 }
 
-}  // namespace
-
-bool FreeFallenDyingWalker(Enemy* enemy) {
-    if (!FellOut(enemy, 1) || !IsEnemyBodyOffView(enemy)) return false;
+// Out of the stage and the body out of the view: it would never come back.
+// Its parts go with it, even one still in the view.
+bool FreeFallenOutWalker(Enemy* enemy, short gravity) {
+    if (!FellOut(enemy, gravity) || !IsEnemyBodyOffView(enemy)) return false;
     enemy->state = StateFree;
     return true;
 }
 
+}  // namespace
+
+bool FreeFallenDyingWalker(Enemy* enemy) { return FreeFallenOutWalker(enemy, 1); }
+
 void MoveWalkerEnemy(Enemy* enemy, short probeDistance, short gravity, double walkSpeed, double acceleration,
                      double jumpSpeed, double stepLimit, double maxSlopeDrop) {
     const bool ceiling = gravity <= 0;
-    // 1. A walker that fell out of the stage goes once nothing of it is seen.
-    if (enemy->state == StateActive && FellOut(enemy, gravity) && DespawnEnemyOffView(enemy)) return;
+    // 1. A walker that fell out of the stage goes once its body is out of the
+    // view; a part still in it (a foot left planted at the pit's edge) does
+    // not hold it there.
+    if (enemy->state == StateActive && FreeFallenOutWalker(enemy, gravity)) return;
     const unsigned char airborneAtStart = enemy->airborne;
 
     // 2. Memory of motion and the blocked side.
@@ -188,12 +194,17 @@ void MoveWalkerEnemy(Enemy* enemy, short probeDistance, short gravity, double wa
         }
     }
 
-    // 9. Is the player on the walked side?
+    // 9. Is the player on the walked side? A lock taken at a jump code (the
+    // last one met, not only one met in this frame: a locked walker stands and
+    // meets none) goes once the player is on the locked side.
     bool playerOnSide = false;
-    if (jumpSpeed > 0 && IsJumpCode(code)) {
+    const bool lockedAtJumpCode = enemy->turnLock != 0 && IsJumpCode(LastJumpCode(enemy));
+    if (jumpSpeed > 0 && (IsJumpCode(code) || lockedAtJumpCode)) {
         const short a = AngleBetween(enemy->x, enemy->y, PlayerHeadX(), PlayerHeadAimY());
-        playerOnSide = (target < 0 && InLeftArc(a)) || (target > 0 && InRightArc(a));
-        LastJumpCode(enemy) = code;
+        if (IsJumpCode(code)) {
+            playerOnSide = (target < 0 && InLeftArc(a)) || (target > 0 && InRightArc(a));
+            LastJumpCode(enemy) = code;
+        }
         if (enemy->turnLock != 0 && IsJumpCode(LastJumpCode(enemy))) {
             if ((enemy->turnLock == -1 && InLeftArc(a)) || (enemy->turnLock == 1 && InRightArc(a)))
                 enemy->turnLock = 0;

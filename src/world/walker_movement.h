@@ -28,6 +28,9 @@ enum WalkerCode : short {
 bool FreeFallenDyingWalker(Enemy* enemy);
 // One frame of walking after the routine chose Enemy.directionX. A gravity of
 // 0 or below walks on ceilings. May free (fall-out) or kill (crush) the walker.
+// A walker that fell out of the stage (past the camera limit on the side it
+// falls to, by its radius) is freed once its body is off the view, by the
+// same rule as a dying one, even with a foot still planted in the view.
 void MoveWalkerEnemy(Enemy* enemy, short probeDistance, short gravity, double walkSpeed, double acceleration,
                      double jumpSpeed, double stepLimit, double maxSlopeDrop);
 // The side toward targetX (0 inside the dead zone), refusing the turn-locked side.

@@ -552,6 +552,31 @@ TEST_F(Stage1Test, CyborgsDieToCannonShotsAndTheRocketCyborgSurvivesOne) {
     EXPECT_EQ(cy->state, StateFree);
 }
 
+TEST_F(Stage1Test, EveryCannonShotThatReachesACyborgInTheFrameItFallsIsSpentOnIt) {
+    struct Case {
+        short weapon;
+        int shots;   // side by side, so they reach the cyborg in the same frame
+    };
+    const Case cases[] = {{0, 2}, {2, 2}, {2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "weapon " << c.weapon << ", " << c.shots << " shots");
+        Enemy* cy = Start(CyborgCode, c.weapon, 400, GroundY - 40, 100);
+        h.RunFrame();
+        std::vector<EnemyBullet*> shots;
+        for (int n = 0; n < c.shots; ++n) {
+            shots.push_back(FireEnemyBullet(CannonShotKind, 1, 1, 0, 0, 440, GroundY - 40 + 4 * n, 6, 512, 256, 0));
+            ASSERT_NE(shots.back(), nullptr);
+        }
+        const auto flying = [](const EnemyBullet* b) { return b->state == StateNew || b->state == StateActive; };
+        for (int i = 0; i < 20 && flying(shots[0]); ++i) h.RunFrame();
+        ASSERT_FALSE(flying(shots[0])) << "the first shot reached the cyborg";
+        EXPECT_GE(cy->state, StateDying);
+        for (int n = 1; n < c.shots; ++n) EXPECT_FALSE(flying(shots[n])) << "shot " << n << " flew on";
+        h.RunFrames(120);
+        EXPECT_EQ(StageWork[2], 1) << "one cyborg down";
+    }
+}
+
 TEST_F(Stage1Test, CyborgArmsFireThePlayersShotsAtTheirIntervals) {
     struct Case {
         short weapon;

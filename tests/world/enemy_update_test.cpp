@@ -5,6 +5,7 @@
 #include "state/sound.h"
 #include "state/stage_flow.h"
 #include "world/camera.h"
+#include "world/enemy_helpers.h"
 #include "world/enemy_update.h"
 #include "world/map_layers.h"
 #include "world/object_creation.h"
@@ -133,6 +134,42 @@ TEST_F(EnemyUpdateTest, FreeEnemyLeavesWithItsCellSolidEntryAndParts) {
         EXPECT_EQ(e->kind, 0) << "the record was cleared";
         ResetObjectPoolsState();
     }
+}
+
+TEST_F(EnemyUpdateTest, AFreedSlotTakenAgainBeforeItsUpdateIsRemovedFirst) {
+    // A routine frees an enemy and, in the same frame, something creates an
+    // enemy in its band before the freed one's update has removed it.
+    MapWidth = 20;
+    MapHeight = 20;
+    Enemy* e = CreateEnemy(64 + Trooper, 0, 100, 100, 0, 3, 4, 1, 0);
+    ASSERT_NE(e, nullptr);
+    SpawnModeMap[4][3] = 0;
+    AttachPartA(e, 0, 1, 0, 0, 0, nullptr, 0);
+    AttachPartB(e, 0, 1, 0, 0, 0, nullptr, 0);
+    const int partA = e->partListA[0];
+    const int partB = e->partListB[0];
+    RegisterSolidEnemy(e, SolidBlock);
+    const short entry = e->solidListIndex;
+    ASSERT_GE(entry, 0);
+    RespawnTimerMap[4][3] = 700;
+    const int slot = e->slot;
+    e->state = StateFree;
+
+    Enemy* next = CreateEnemy(64 + Trooper, 0, 300, 100, 0, -1, -1, 0, 0);
+    ASSERT_EQ(next, e) << "the first Free slot of the band";
+    EXPECT_EQ(EnemyPartPool[partA].state, StateFree) << "the old enemy's parts went with it";
+    EXPECT_EQ(EnemyPartPool[partB].state, StateFree);
+    EXPECT_EQ(SolidEnemyList[entry], -1) << "its solid entry too";
+    EXPECT_EQ(RespawnTimerMap[4][3], 0) << "and its map cell may spawn again";
+    EXPECT_EQ(next->state, StateNew);
+    EXPECT_EQ(next->solidListIndex, -1);
+    EXPECT_EQ(next->partCountA, 0);
+    EXPECT_EQ(next->partCountB, 0);
+    // A new solid enemy in the slot is in the solid list once: updated once a frame.
+    RegisterSolidEnemy(next, SolidBlock);
+    int entries = 0;
+    for (int i = 0; i < SolidEnemyCount; ++i) entries += SolidEnemyList[i] == slot ? 1 : 0;
+    EXPECT_EQ(entries, 1);
 }
 
 TEST_F(EnemyUpdateTest, MapEnemyHoldsItsCellByDifficulty) {

@@ -446,6 +446,56 @@ TEST_F(HitTestsTest, GuardedPartTakesItsOwnShots) {
     EXPECT_EQ(s.endRequest, 3);
 }
 
+TEST_F(HitTestsTest, APartOfItsOwnersBodyShowsItselfToHomingShotsOnly) {
+    // The body is 600 px from the shot, its shield part 50 px: a homing shot
+    // aims at the nearer one, as the game updates them (the part first).
+    struct Case {
+        const char* what;
+        short targetState;
+        double partX;     // off the view left of -16 (its radius)
+        int partHp, ownerHp;
+        unsigned char collides;
+        bool partAimed;
+    } cases[] = {
+        {"searching", 1, 250, 20, 50, 1, true},
+        {"a target already recorded farther away", 2, 250, 20, 50, 1, true},
+        {"the part off the view", 1, -40, 20, 50, 1, false},
+        {"the part shot down", 1, 250, 0, 50, 1, false},
+        {"the owner without hit points", 1, 250, 20, 0, 1, false},
+        {"a shot that does not collide", 1, 250, 20, 50, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetPlayerShots();
+        ResetPartPool();
+        Enemy* e = OneCircleEnemy(3, 800, 200, 10);
+        e->hitPoints = c.ownerHp;
+        EnemyPart* p = AttachedPart(e, 7, c.partX, 200, 10);
+        p->bodyOffsetY = 6;
+        p->radius = 16;
+        p->hitPoints = c.partHp;
+        PlayerShot& s = Shot(5, 200, 200, 4, 8, 2);
+        s.collides = c.collides;
+        s.targetState = c.targetState;
+        s.targetX = 1500;   // what a state-2 shot recorded before: farther than both
+        s.targetY = 200;
+        TakePlayerShotsOnPart(p);
+        TakePlayerShotsOnEnemy(e);
+        if (c.partAimed) {
+            EXPECT_EQ(s.targetState, 2);
+            EXPECT_DOUBLE_EQ(s.targetX, c.partX);
+            EXPECT_DOUBLE_EQ(s.targetY, 206) << "the aim point takes the part's body offset";
+        } else {
+            EXPECT_NE(s.targetX, c.partX) << "the part did not report itself";
+        }
+        // Only an aim point: the part neither takes nor gives damage, and the shot flies on.
+        EXPECT_EQ(p->hitPoints, c.partHp);
+        EXPECT_EQ(e->hitPoints, c.ownerHp);
+        EXPECT_EQ(s.state, 2);
+        EXPECT_EQ(s.endRequest, 0);
+    }
+}
+
 TEST_F(HitTestsTest, TheDashHurtsEachEnemyOncePerDash) {
     Enemy* e = OneCircleEnemy(3, 200, 200, 10);
     PlayerShot& dash = Shot(DashShotSlot, 205, 200, 12, 10, 0);

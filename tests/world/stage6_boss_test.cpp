@@ -365,6 +365,38 @@ TEST_F(Stage6BossTest, DeathFallsBurstsAndEndsWithTheArenaReleaseAndTheReward) {
     EXPECT_GE(drops, 6) << "a boss kill pays at least six life drops";
 }
 
+TEST_F(Stage6BossTest, ABossThatFallsOutBelowTheStageIsFreedAndTheFightEnds) {
+    // No floor under the arena: the bottom camera limit (y 512) is the stage's bottom.
+    Enemy* boss = StartBoss(448, 150, 448, 380, 1, -1);
+    ASSERT_NE(boss, nullptr);
+    h.RunFrames(10);
+    ShieldPlayer();
+    boss->state = StateDying;
+    const int slot = boss->slot;
+    const double radius = boss->radius;
+    int freedAt = -1, landed = 0;
+    double lowest = 0;
+    for (int i = 0; i < 600 && freedAt < 0; ++i) {
+        const RoutineFrame& f = h.RunFrame();
+        if (EnemyPool[slot].state == StateFree) {
+            freedAt = i;
+        } else {
+            lowest = f.enemy.y;
+            landed += f.enemy.airborne == 0 ? 1 : 0;
+        }
+    }
+    ASSERT_GE(freedAt, 0) << "still falling at y " << EnemyPool[slot].y;
+    EXPECT_EQ(landed, 0) << "it never lands out there (on the floor search's far answer)";
+    EXPECT_GE(lowest, CameraLimitBottom);
+    EXPECT_LT(lowest, CameraLimitBottom + radius + 8) << "freed as soon as it fell out";
+    // The fight ends as after a landing: the music, the arena and the gate's count.
+    EXPECT_EQ(BossFightActive, 0);
+    EXPECT_DOUBLE_EQ(CameraLimitTargetLeft, 128.0);
+    EXPECT_EQ(BossCounter, 1);
+    // Nothing is shown below the stage, where no one could see it.
+    EXPECT_FALSE(Requested(h.Trace().back(), 25));
+}
+
 TEST_F(Stage6BossTest, HatchLetsOutTheKindOfItsStageAndParameter) {
     struct Case { short stageId; short param; double y; int inside; int released; };
     const Case cases[] = {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "world/camera.h"
+#include "world/enemy_helpers.h"
 #include "world/map_layers.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -130,6 +131,43 @@ TEST_F(WalkerMovementTest, DeepDropCodeBlocksUntilThePlayerIsOnThatSide) {
     }
     EXPECT_TRUE(jumped);
     EXPECT_EQ(e->turnLock, 0);
+}
+
+TEST_F(WalkerMovementTest, AWalkerThatStandsLockedAtADeepDropFollowsThePlayerOnceHeIsOnThatSide) {
+    // As the troopers walk: GetDirectionTo the player's head, which refuses the
+    // locked side, so a walker locked at the drop stands and meets no code.
+    for (int col = 15; col < 40; ++col) {
+        TerrainMap[10][col] = 0;
+        TerrainMap[13][col] = 1;
+    }
+    PlayerX = 700;
+    PlayerY = -200;   // to the right but high up: not in the right-hand arc
+    Enemy* e = Walker(400);
+    const auto steer = [&] {
+        e->airborneAtFrameStart = e->airborne;
+        e->directionX = GetDirectionTo(e, 0, PlayerHeadX(), 4);
+        MoveWalkerEnemy(e, 16, 1, 1.0, 3.2, 4.8, 64.0, 3.6);
+    };
+    for (int i = 0; i < 120 && e->turnLock == 0; ++i) steer();
+    ASSERT_EQ(e->turnLock, 1);
+    ASSERT_EQ(e->trailX[TrailLength - 1], 11) << "the last jump code: a deep drop to the right";
+    for (int i = 0; i < 40; ++i) steer();
+    EXPECT_EQ(e->turnLock, 1) << "the player is still out of the arc";
+    EXPECT_EQ(e->directionX, 0) << "it stands, refusing the locked side";
+    const double standing = e->x;
+
+    // The player comes down to the walker's height on the far side of the drop.
+    PlayerY = 330;
+    steer();
+    EXPECT_EQ(e->turnLock, 0) << "released in the first frame he is in the arc";
+    EXPECT_DOUBLE_EQ(e->x, standing);
+    int jumpedAt = -1;
+    for (int i = 1; i <= 300 && jumpedAt < 0; ++i) {
+        steer();
+        if (e->airborne == 1) jumpedAt = i;
+    }
+    // It backed off 16 px at 1 px a frame; it walks them back and jumps off.
+    EXPECT_EQ(jumpedAt, 17);
 }
 
 TEST_F(WalkerMovementTest, MapCodesMakeTheWalkerJump) {

@@ -90,13 +90,7 @@ void CrawlerSetup(Enemy* e) {
 void CrawlerActive(Enemy* e) {
     // Keep 256 px to the side of the player it is on, inside the view.
     e->targetX = ClampTargetToView(e->x, e->targetX, CrawlerKeepDistance, PlayerHeadX(), 16.0, 0.0);
-    short direction = 0;
-    if (std::fabs(e->x - e->targetX) > 4.0) direction = e->targetX < e->x ? -1 : 1;
-    if (e->blockedSide != 0) {
-        if (direction == e->blockedSide) direction = 0;
-        else if (direction == -e->blockedSide) e->blockedSide = 0;
-    }
-    e->directionX = direction;
+    e->directionX = GetDirectionTo(e, 0, e->targetX, 4.0);
     e->facing = 0;
     const EnemyPart* bay = CrawlerBay(e);
     const double speed = bay != nullptr && bay->phase > 0 ? 0.0 : CrawlerWalkSpeed;

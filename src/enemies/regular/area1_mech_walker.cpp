@@ -124,14 +124,8 @@ void MechSetup(Enemy* e) {
 
 void MechActive(Enemy* e) {
     e->targetX = ClampTargetToView(e->x, e->targetX, TargetDistance, PlayerX, TargetViewMargin, 0.0);
-    short direction = 0;
-    if (std::fabs(e->x - e->targetX) > 4.0) direction = e->targetX < e->x ? -1 : 1;
-    // The side MoveWalkerEnemy found blocked stays refused until the walker heads the other way.
-    if (e->blockedSide != 0) {
-        if (direction == e->blockedSide) direction = 0;
-        else if (direction * e->blockedSide < 0) e->blockedSide = 0;
-    }
-    e->directionX = direction;
+    // The side MoveWalkerEnemy locked stays refused until the walker heads the other way.
+    e->directionX = GetDirectionTo(e, 0, e->targetX, 4.0);
     const EnemyPart* gun = ListEntry(e->partListA, e->partCountA, PartListACapacity, GunEntryA);
     const short gunPhase = gun != nullptr ? gun->phase : 0;
     UpdateEnemyTurn(e, gunPhase == 0 ? 1 : 0, 0);

@@ -97,13 +97,7 @@ void GunWalkerSetup(Enemy* e, const GunWalkerShape& s) {
 
 void GunWalkerActive(Enemy* e) {
     e->targetX = ClampTargetToView(e->x, e->targetX, FormationDistance(e, 256), PlayerX, 16.0, e->recentMoveX);
-    short direction = 0;
-    if (std::fabs(e->x - e->targetX) > 4.0) direction = e->targetX < e->x ? -1 : 1;
-    if (e->blockedSide != 0) {
-        if (direction == e->blockedSide) direction = 0;
-        else if (direction == -e->blockedSide) e->blockedSide = 0;
-    }
-    e->directionX = direction;
+    e->directionX = GetDirectionTo(e, 0, e->targetX, 4.0);
 
     const EnemyPart* gun = PartB(e, 1);
     const bool gunIdle = gun == nullptr || gun->phase == 0;

@@ -11,6 +11,19 @@ constexpr short HugePuffEffect = 0;
 constexpr short ShockRingEffect = 4;
 constexpr short BurstBand = 1;
 
+// The end of the fight for the stage: the release and the end of the boss music.
+void ReleaseBossFight(BossRelease release) {
+    if (release == BossRelease::Arena) {
+        CameraLimitTargetLeft = 128.0;
+        CameraLimitsChanged = 1;
+    } else {
+        ShakeActive = 1;
+        ShakeCounter = 0;
+        ShakeDuration = 64;
+    }
+    BossFightActive = 0;
+}
+
 }  // namespace
 
 bool FreeBeatenBoss(Enemy* boss, short areaEventFlag) {
@@ -66,16 +79,14 @@ void EndBoss(Enemy* boss, short ringBand, double burstY, BossRelease release, do
         boss->state = StateFree;
     }
     SpawnExplosionHuge(BurstBand, 1, 1, boss->x, burstY);
-    if (release == BossRelease::Arena) {
-        CameraLimitTargetLeft = 128.0;
-        CameraLimitsChanged = 1;
-    } else {
-        ShakeActive = 1;
-        ShakeCounter = 0;
-        ShakeDuration = 64;
-    }
-    BossFightActive = 0;
+    ReleaseBossFight(release);
     RewardKill(32, 128, 1, boss->x, rewardY);
+}
+
+bool FreeBossFallenOutOfStage(Enemy* boss, BossRelease release) {
+    if (!FreeFallenDyingWalker(boss)) return false;
+    ReleaseBossFight(release);
+    return true;
 }
 
 void FadeOutBoss(Enemy* boss) {

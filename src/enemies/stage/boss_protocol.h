@@ -37,5 +37,12 @@ enum class BossRelease : unsigned char {
 // fadeOut starts fading (state 5), which counts it out at once.
 void EndBoss(Enemy* boss, short ringBand, double burstY, BossRelease release, double rewardY, bool fadeOut);
 
+// First step of a falling boss's dying state: a boss that has fallen out below
+// the stage (the bottom camera limit passed by its radius, its body off the
+// view) would never land. It is freed, as the walkers that die over a pit
+// are, and the fight ends with the release and the end of the boss music;
+// nothing is shown or paid out there. True when it was freed.
+bool FreeBossFallenOutOfStage(Enemy* boss, BossRelease release);
+
 // State 5 of a fading boss: the blend amount falls by 8 a frame; Free at 0.
 void FadeOutBoss(Enemy* boss);

@@ -711,8 +711,11 @@ void SetUpCyborg(Enemy* e) {
     StageWork[WorkCyborgsKilled] = 0;
 }
 
+// Every cannon shot that touches the cyborg in this frame is spent on it, also
+// those that come after the one that fells it; it falls once they are all seen.
 void RunCyborg(Enemy* e) {
-    for (int from = EnemyBulletBandStart[1]; e->state == StateActive;) {
+    bool falls = false;
+    for (int from = EnemyBulletBandStart[1];;) {
         EnemyBullet* b = CannonBulletTouching(e, from);
         if (b == nullptr) break;
         from = b->slot + 1;
@@ -721,9 +724,10 @@ void RunCyborg(Enemy* e) {
             e->timer = 0;
             e->flashTimer = 128;
         } else {
-            e->state = StateDying;
+            falls = true;
         }
     }
+    if (falls) e->state = StateDying;
 }
 
 // ---- Cyborg arm ----------------------------------------------------------------

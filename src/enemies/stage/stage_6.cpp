@@ -128,6 +128,7 @@ void StartFall(Enemy* boss) {
 }
 
 void Fall(Enemy* boss) {
+    if (FreeBossFallenOutOfStage(boss, BossRelease::Arena)) return;
     FallAndBurst(boss, 0.5);
     if (boss->airborne == 0 && boss->timer > 64) {
         EndBoss(boss, 1, boss->y - 64, BossRelease::Arena, boss->y - 128, false);
