@@ -14,7 +14,6 @@
 #include "state/input.h"
 #include "state/options.h"
 #include "state/progress.h"
-#include "state/sound.h"
 #include "state/sprite_tables.h"
 #include "state/stage_flow.h"
 #include "state/view_geometry.h"
@@ -476,7 +475,6 @@ void UpdatePauseMenu() {
         UpdateLatchUpDown();
         if (IsMenuOk()) {
             if (MenuCursor == 0) {
-                RequestSoundEffect(SoundMenuOk);
                 unsigned char cancelled = 1;
                 ContinueFlag = static_cast<unsigned char>(RunLoadScreen(&cancelled));
                 if (cancelled == 0) {
@@ -485,7 +483,6 @@ void UpdatePauseMenu() {
                     StageExitReason = ExitReasonSlotLoaded;
                 }
             } else {
-                RequestSoundEffect(SoundMenuOk);
                 QuitDialogOpen = 1;
                 DialogCursor = 1;
                 CloseDialogLatch();
@@ -532,12 +529,8 @@ void UpdateStatusScreen() {
     if (MenuCursor == StatusRowWeapons && latch) {
         const int step = MenuHorizontalStep();
         if (step != 0) {
-            const short chosen = NextChoosableWeapon(SelectedWeapon, step);
-            if (chosen != SelectedWeapon) {
-                RequestSoundEffect(SoundMenuCursor);
-            }
-            SelectedWeapon = chosen;
-            MenuSubCursor = chosen;
+            SelectedWeapon = NextChoosableWeapon(SelectedWeapon, step);
+            MenuSubCursor = SelectedWeapon;
         }
     } else if (MenuCursor == StatusRowMap || MenuCursor == StatusRowUpgrade) {
         MenuSubCursor = 0;
@@ -552,11 +545,9 @@ void UpdateStatusScreen() {
     if (IsMenuOk()) {
         switch (MenuCursor) {
         case StatusRowWeapons:
-            RequestSoundEffect(SoundMenuOk);
             Paused = 0;
             break;
         case StatusRowMap:
-            RequestSoundEffect(SoundMenuOk);
             MenuState = 3;
             // The current view's place on the map comes near the screen centre.
             AutomapScrollX = 432 - 32 * StageAutomapColumn - TruncToInt((-CameraX - AutomapOriginX) / 28);
@@ -564,7 +555,6 @@ void UpdateStatusScreen() {
             AutomapSeenFlag = 1;
             break;
         case StatusRowUpgrade:
-            RequestSoundEffect(SoundMenuOk);
             MenuState = 2;
             MenuCursor = UpgradeRowBack;
             KeysReleasedLatch = 0;
@@ -632,12 +622,10 @@ void UpdateUpgradeScreen() {
     UpdateLatchUpDown();
     if (IsMenuOk()) {
         if (MenuCursor == UpgradeRowBack) {
-            RequestSoundEffect(SoundMenuOk);
             MenuState = 1;
             MenuSubCursor = 0;
             MenuCursor = StatusRowUpgrade;
         } else if (IsUpgradeBuyable(MenuCursor)) {
-            RequestSoundEffect(SoundMenuOk);
             BuyUpgrade(MenuCursor);
         }
     }
@@ -664,7 +652,6 @@ void DrawUpgradeScreen() {
 
 void UpdateAutomap() {
     if (IsMenuOkPad()) {
-        RequestSoundEffect(SoundMenuOk);
         MenuState = 1;
     }
     if (IsMenuDirectionHeld(PadActionLeft)) {

@@ -11,13 +11,16 @@
 #include "platform/test_seams.h"
 #include "saves/save_slots.h"
 #include "screens/choice_prompt.h"
+#include "screens/menu_buttons.h"
 #include "screens/pause_menus.h"
 #include "screens/save_screens.h"
 #include "state/area_sprites.h"
 #include "state/difficulty.h"
 #include "state/input.h"
+#include "state/options.h"
 #include "state/presentation.h"
 #include "state/progress.h"
+#include "state/sound.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
@@ -322,6 +325,36 @@ TEST_F(SaveScreensTest, TheLoadScreenLeavesOnEveryWayOut) {
         EXPECT_EQ(CurrentSaveSlot, -1);
         EXPECT_EQ(CurrentStageId, 1);
     }
+}
+
+TEST_F(SaveScreensTest, ThePauseMenusLoadEntryOpensTheLoadScreenWithoutASoundOfItsOwn) {
+    SoundVolume = 100;
+    SoundEffectHandles[SoundMenuOk] = 901;
+    SoundEffectHandles[SoundMenuCancel] = 902;
+    Paused = 1;
+    MenuState = 0;
+    MenuCursor = 0;
+    KeysReleasedLatch = 1;
+    Add(Tap(4, KeyEsc));
+    // A request is flushed at the end of its frame and leaves its cooldown counting down from 7.
+    static short okCooldownAtFirstFrame;
+    static short cancelCooldownAtLeaving;
+    okCooldownAtFirstFrame = -1;
+    cancelCooldownAtLeaving = -1;
+    FrameAction = [](int frame) {
+        if (frame == 0) {
+            okCooldownAtFirstFrame = SoundCooldowns[SoundMenuOk];
+        }
+        if (frame == 4) {
+            cancelCooldownAtLeaving = SoundCooldowns[SoundMenuCancel];
+        }
+    };
+    ButtonHoldCounters[PadSlotOfAction[PadActionShoot]] = 1;
+    UpdatePauseMenu();
+    EXPECT_EQ(ScreenFrame, 5) << "the load screen ran and was left";
+    EXPECT_EQ(Paused, 1);
+    EXPECT_EQ(okCooldownAtFirstFrame, 0) << "no OK sound on opening";
+    EXPECT_EQ(cancelCooldownAtLeaving, SoundRequestCooldown - 1) << "the load screen's own cancel sound";
 }
 
 TEST_F(SaveScreensTest, ASlotDamagedAfterTheListWasReadIsNotLoaded) {
