@@ -506,12 +506,16 @@ void DrawPauseMenu() {
     }
 }
 
-void DrawConfirmDialog(int kind) {
+void DrawNoticeDialog(const char* text) {
     SetBlending(DrawBlendAlpha, DarkenLevel);
     DrawRect(0, 0, ViewWidth, ViewHeight, PackColor(0, 0, 0), 1);
     SetBlending(DrawBlendNone, 0);
     DrawImage(224, 168, DialogPicture, 1);
-    DrawFontText(274, 187, kind == 1 ? "overwrite?" : "really?", 1);
+    DrawFontText(274, 187, text, 1);
+}
+
+void DrawConfirmDialog(int kind) {
+    DrawNoticeDialog(kind == 1 ? "overwrite?" : "really?");
     DrawFontText(304, 223, "YES", DialogCursor == 0 ? 1 : 0);
     DrawFontText(304, 247, "NO", DialogCursor == 1 ? 1 : 0);
     DrawPointer(284, 223 + 24 * DialogCursor, 1);

@@ -31,7 +31,11 @@ constexpr int SavedScreenFrames = 64;
 constexpr int DrillSound = 10;
 constexpr int LightningSound = 17;
 
+// Saved: the list after the write, with this notice over it when the write failed.
 enum SaveScreenMode { Choosing = 0, OverwritePrompt = 1, Saved = 2 };
+
+// Drawn in the bitmap font, which has Latin letters only: the same text in both languages.
+constexpr const char* SaveFailedText = "could not save";
 
 // The up and down arrows of the list, loaded for the time a screen is open.
 int ArrowUpCells[2];
@@ -299,6 +303,9 @@ int RunSaveScreen(unsigned char* saved) {
             }
         } else {
             DrawSaveSlotList(list.first, -1, 1);
+            if (savedFlag == 0) {
+                DrawNoticeDialog(SaveFailedText);
+            }
             ++exitTimer;
         }
         if (!EndScreenFrame()) {

@@ -30,6 +30,8 @@ void DrawSaveSlotList(int first, int cursor, int isSave);
 // then the slot's and CurrentSaveSlot is the slot).
 int RunLoadScreen(unsigned char* cancelled);
 // 0 when the window was closed, else 1; saved is 1 when a slot was written.
+// A write that failed says "could not save" over the list for the 64 frames
+// that would have shown the saved slot.
 int RunSaveScreen(unsigned char* saved);
 
 void ResetSaveScreens();

@@ -21,6 +21,7 @@
 #include "state/presentation.h"
 #include "state/progress.h"
 #include "state/sound.h"
+#include "state/sprite_tables.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
@@ -89,6 +90,44 @@ ListFrame ReadList() {
         }
     }
     return list;
+}
+
+// The glyphs of the fonts are numbered by their character code from these.
+constexpr int FontBase = 1000;
+constexpr int SmallFontBase = 2000;
+
+void NumberFontGlyphs() {
+    for (int i = 0; i < GlyphCount; ++i) {
+        FontGlyphs[i] = FontBase + i;
+        SmallFontGlyphs[i] = SmallFontBase + i;
+    }
+}
+
+// The text that the traced drawing wrote from (x, y) in a font: the 20-pixel
+// one (16 pixels a character) or the small one (11); the fonts draw lower-case
+// letters with the upper-case glyphs.
+std::string TextDrawnAt(int x, int y, bool small) {
+    const int base = small ? SmallFontBase : FontBase;
+    const int advance = small ? 11 : 16;
+    const double centreY = y + (small ? 8 : 10);
+    const double firstCentreX = x + (small ? 5 : 8);
+    std::string text;
+    for (int i = 0; i < DrawTraceCount(); ++i) {
+        const DrawTraceEntry& e = DrawTraceEntries()[i];
+        if (e.op != DrawOp::ImageRotated || e.y != centreY || e.handle < base || e.handle >= base + GlyphCount) {
+            continue;
+        }
+        const double offset = (e.x - firstCentreX) / advance;
+        const int position = static_cast<int>(offset);
+        if (offset < 0 || position != offset) {
+            continue;
+        }
+        if (static_cast<int>(text.size()) <= position) {
+            text.resize(position + 1, ' ');
+        }
+        text[position] = static_cast<char>(e.handle - base);
+    }
+    return text;
 }
 
 std::vector<ListFrame> Lists;
@@ -281,6 +320,67 @@ TEST_F(SaveScreensTest, AFailedSaveIsNotReported) {
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(CurrentSaveSlot, -1);
     EXPECT_FALSE(work_.Exists("Option/sav"));
+}
+
+TEST_F(SaveScreensTest, AFailedSaveSaysSoAndLeavesTheOldSlotAsItWas) {
+    struct Case {
+        const char* name;
+        bool diskFull;
+    };
+    for (const Case c : {Case{"saved", false}, Case{"disk full", true}}) {
+        SCOPED_TRACE(c.name);
+        Script.clear();
+        ScreenFrame = 0;
+        CurrentSaveSlot = -1;
+        WriteSlot(0, 301, 2, 150, 10);
+        const std::string before = work_.ReadFile("Option/sav/save00.dat");
+        NumberFontGlyphs();
+        SoundVolume = 100;
+        SoundEffectHandles[SoundMenuOk] = 901;
+        SoundEffectHandles[SoundMenuCancel] = 902;
+        if (c.diskFull) {
+            FailPlainWritesAfter(0);
+        }
+        // Slot 1 is used: OK asks, up to YES, OK writes. ESC is ignored afterwards.
+        Add(Tap(2, KeyReturn));
+        Add(Tap(6, KeyUp));
+        Add(Tap(8, KeyReturn));
+        Add(Tap(12, KeyEsc));
+        static std::vector<int> noticeFrames;
+        static short cancelCooldownAtWrite;
+        noticeFrames.clear();
+        FrameAction = [](int frame) {
+            if (TextDrawnAt(274, 187, false) == "COULD NOT SAVE") {
+                noticeFrames.push_back(frame);
+            }
+            if (frame == 8) {
+                cancelCooldownAtWrite = SoundCooldowns[SoundMenuCancel];
+            }
+            StartDrawTrace();
+        };
+        StartDrawTrace();
+        Difficulty = 0;
+        unsigned char saved = 2;
+        EXPECT_EQ(RunSaveScreen(&saved), 1);
+        FailPlainWritesAfter(-1);
+        EXPECT_EQ(ScreenFrame, 9 + 64);
+        EXPECT_FALSE(work_.Exists("Option/sav/save00.dat.part"));
+        if (c.diskFull) {
+            EXPECT_EQ(saved, 0);
+            EXPECT_EQ(CurrentSaveSlot, -1);
+            EXPECT_EQ(work_.ReadFile("Option/sav/save00.dat"), before);
+            ASSERT_EQ(noticeFrames.size(), 64u) << "the notice shows in every frame after the write";
+            EXPECT_EQ(noticeFrames.front(), 9);
+            EXPECT_EQ(noticeFrames.back(), 72);
+            EXPECT_EQ(cancelCooldownAtWrite, SoundRequestCooldown - 1) << "the cancel sound";
+        } else {
+            EXPECT_EQ(saved, 1);
+            EXPECT_EQ(CurrentSaveSlot, 0);
+            EXPECT_NE(work_.ReadFile("Option/sav/save00.dat"), before);
+            EXPECT_TRUE(noticeFrames.empty());
+            EXPECT_EQ(cancelCooldownAtWrite, 0);
+        }
+    }
 }
 
 TEST_F(SaveScreensTest, AHeldDirectionWaitsForItsReleaseAndTheListWraps) {
