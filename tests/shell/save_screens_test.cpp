@@ -219,8 +219,12 @@ protected:
 TEST_F(SaveScreensTest, TheDirectoryShowsEveryReadableSlot) {
     WriteSlot(0, 301, 2, 150, 10);
     WriteSlot(59, 5, 0, 1, 20);
-    work_.WriteFile("Option/sav/save07.dat", "2026 1 2 3 4 1 1\r\n");   // damaged: shown empty
+    work_.WriteFile("Option/sav/save07.dat", "2026 1 2 3 4 1 1\r\n");   // damaged: no summary
     RefreshSaveDirectory();
+    EXPECT_EQ(SaveDirectory[7].damaged, 1);
+    for (const int other : {0, 1, 58, 59}) {
+        EXPECT_EQ(SaveDirectory[other].damaged, 0) << other;
+    }
     const SaveDirectoryEntry& hard = SaveDirectory[0];
     EXPECT_EQ(hard.occupied, 1);
     EXPECT_EQ(hard.difficulty, 2);
@@ -298,6 +302,81 @@ TEST_F(SaveScreensTest, AnOccupiedSlotAsksBeforeItIsOverwritten) {
     RefreshSaveDirectory();
     EXPECT_EQ(SaveDirectory[0].difficulty, 0);
     EXPECT_EQ(SaveDirectory[0].hp, 300);
+}
+
+TEST_F(SaveScreensTest, ADamagedSlotIsListedAsSuchAndAskedAboutBeforeItIsWrittenOver) {
+    const std::string damaged = "2026 1 2 3 4 1 1\r\n";
+    work_.WriteFile("Option/sav/save00.dat", damaged);
+    NumberFontGlyphs();
+    // OK on slot 1 asks; NO goes back to the list; OK, up to YES and OK write it.
+    Add(Tap(2, KeyReturn));
+    Add(Tap(6, KeyReturn));
+    Add(Tap(10, KeyReturn));
+    Add(Tap(14, KeyUp));
+    Add(Tap(16, KeyReturn));
+    static std::vector<int> questionFrames;
+    static std::string firstRow, firstRowItems, secondRowItems;
+    static bool keptUntilYes;
+    questionFrames.clear();
+    keptUntilYes = true;
+    FrameAction = [](int frame) {
+        if (TextDrawnAt(274, 187, false) == "OVERWRITE?") {
+            questionFrames.push_back(frame);
+        }
+        if (frame == 1) {
+            firstRow = TextDrawnAt(82, 112, true);
+            firstRowItems = TextDrawnAt(730, 112, true);
+            secondRowItems = TextDrawnAt(730, 150, true);
+        }
+        if (frame < 16) {
+            std::FILE* file = std::fopen("Option/sav/save00.dat", "rb");
+            char bytes[64] = {};
+            const std::size_t read = file != nullptr ? std::fread(bytes, 1, sizeof bytes - 1, file) : 0;
+            if (file != nullptr) std::fclose(file);
+            keptUntilYes = keptUntilYes && std::string(bytes, read) == "2026 1 2 3 4 1 1\r\n";
+        }
+        StartDrawTrace();
+    };
+    StartDrawTrace();
+    unsigned char saved = 0;
+    EXPECT_EQ(RunSaveScreen(&saved), 1);
+    EXPECT_EQ(firstRow, "DAMAGED");
+    EXPECT_EQ(firstRowItems, "") << "no percents for a damaged slot";
+    EXPECT_EQ(secondRowItems, "  0%") << "an empty slot still shows them";
+    ASSERT_FALSE(questionFrames.empty()) << "the question was asked";
+    EXPECT_EQ(questionFrames.front(), 3) << "from the frame after the OK";
+    EXPECT_TRUE(keptUntilYes);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(ScreenFrame, 17 + 64);
+    RefreshSaveDirectory();
+    EXPECT_EQ(SaveDirectory[0].occupied, 1);
+    EXPECT_EQ(SaveDirectory[0].damaged, 0);
+}
+
+TEST_F(SaveScreensTest, TheLoadScreenRefusesADamagedSlotAndSaysSo) {
+    work_.WriteFile("Option/sav/save00.dat", "2026 1 2 3 4 1 1\r\n");
+    NumberFontGlyphs();
+    Add(Tap(2, KeyReturn));
+    Add(Tap(10, KeyEsc));   // ignored while the notice shows
+    static std::vector<int> noticeFrames;
+    noticeFrames.clear();
+    FrameAction = [](int frame) {
+        if (TextDrawnAt(274, 187, false) == "COULD NOT LOAD") {
+            noticeFrames.push_back(frame);
+        }
+        StartDrawTrace();
+    };
+    StartDrawTrace();
+    PlayerHp = 123;
+    unsigned char cancelled = 0;
+    EXPECT_EQ(RunLoadScreen(&cancelled), 1);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(ScreenFrame, 3 + 64);
+    ASSERT_EQ(noticeFrames.size(), 64u);
+    EXPECT_EQ(noticeFrames.front(), 3);
+    EXPECT_EQ(PlayerHp, 123);
+    EXPECT_EQ(CurrentStageId, 1);
+    EXPECT_EQ(CurrentSaveSlot, -1);
 }
 
 TEST_F(SaveScreensTest, SavingIntoAnotherSlotBringsThePreviousSlotsPlayTimeUpToDate) {

@@ -236,6 +236,26 @@ TEST_F(SaveSlotsTest, SlotNamesAndSlotsOutsideTheList) {
               2);
 }
 
+TEST_F(SaveSlotsTest, ASlotWithAFileThatCannotBeReadIsThereButDamaged) {
+    CurrentStageId = 1;
+    ASSERT_TRUE(WriteSaveSlot(2));
+    work_.WriteFile("Option/sav/save03.dat", "2026 1 2\r\n");
+    work_.WriteFile("Option/sav/save04.dat", "");
+    struct Case {
+        short slot;
+        bool exists;
+        bool readable;
+    };
+    const Case cases[] = {{2, true, true}, {3, true, false}, {4, true, false}, {5, false, false},
+                          {-1, false, false}, {60, false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SaveSlotFileExists(c.slot), c.exists) << c.slot;
+        EXPECT_EQ(ReadSummary(c.slot), c.readable) << c.slot;
+    }
+    std::filesystem::remove_all("Option");
+    EXPECT_FALSE(SaveSlotFileExists(2)) << "without the folder";
+}
+
 TEST_F(SaveSlotsTest, WithoutTheFolderNothingIsWrittenOrCreated) {
     std::filesystem::remove_all("Option");
     CurrentStageId = 1;
