@@ -287,6 +287,15 @@ bool SaveSlotFileExists(short slot) {
     return FormatSaveSlotPath(slot, path, sizeof path) && ResolvePlainPath(path, resolved, sizeof resolved) == 0;
 }
 
+void RemoveUnfinishedSaveSlotWrites() {
+    char path[32];
+    for (short slot = 0; slot < SaveSlotCount; ++slot) {
+        if (FormatSaveSlotPath(slot, path, sizeof path)) {
+            DeleteUnfinishedPlainWrite(path);
+        }
+    }
+}
+
 bool WriteSaveSlot(short slot) {
     if (slot < 0 || slot >= SaveSlotCount) {
         return false;

@@ -137,6 +137,7 @@ void StopLoopingWeaponSounds() {
 }  // namespace
 
 void RefreshSaveDirectory() {
+    RemoveUnfinishedSaveSlotWrites();
     for (short slot = 0; slot < SaveSlotCount; ++slot) {
         SaveDirectoryEntry& entry = SaveDirectory[slot];
         entry = SaveDirectoryEntry{};

@@ -23,7 +23,8 @@ extern SaveDirectoryEntry SaveDirectory[SaveSlotCount];
 
 // Reads every slot's summary. A slot without a file is empty; one whose file
 // cannot be read is damaged: listed as such, asked about before it is written
-// over, and refused by the load screen.
+// over, and refused by the load screen. What a write cut off by a kill left
+// beside the slots is removed first.
 void RefreshSaveDirectory();
 // The list of slots first .. first + 9; cursor -1 highlights no row.
 void DrawSaveSlotList(int first, int cursor, int isSave);

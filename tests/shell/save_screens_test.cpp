@@ -276,6 +276,25 @@ TEST_F(SaveScreensTest, LeavingTheSaveScreenWritesNothing) {
     }
 }
 
+TEST_F(SaveScreensTest, OpeningEitherScreenRemovesWhatAKilledWriteLeftBesideTheSlots) {
+    WriteSlot(3, 1, 1, 300, 10);
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save);
+        Script.clear();
+        ScreenFrame = 0;
+        work_.WriteFile("Option/sav/save03.dat.part", "2026 1 2 3");
+        work_.WriteFile("Option/sav/save40.dat.part", "2026 1");
+        Add(Tap(3, KeyEsc));
+        unsigned char flag = 0;
+        EXPECT_EQ(save ? RunSaveScreen(&flag) : RunLoadScreen(&flag), 1);
+        EXPECT_FALSE(work_.Exists("Option/sav/save03.dat.part"));
+        EXPECT_FALSE(work_.Exists("Option/sav/save40.dat.part"));
+        EXPECT_EQ(SaveDirectory[3].occupied, 1);
+        EXPECT_EQ(SaveDirectory[40].occupied, 0);
+        EXPECT_EQ(SaveDirectory[40].damaged, 0) << "no slot file: empty";
+    }
+}
+
 TEST_F(SaveScreensTest, AnOccupiedSlotAsksBeforeItIsOverwritten) {
     WriteSlot(0, 301, 2, 150, 10);
     // OK on slot 1 opens the prompt on NO; OK on NO goes back to the list.
