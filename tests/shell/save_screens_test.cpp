@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,16 @@ protected:
         Script.insert(Script.end(), events.begin(), events.end());
     }
 
+    // OK on slot 1 opens the overwrite question on NO, OK on NO goes back to
+    // the list; again, then up to YES and OK in frame 16.
+    static void AddNoThenYesOnTheFirstSlot() {
+        Add(Tap(2, KeyReturn));
+        Add(Tap(6, KeyReturn));
+        Add(Tap(10, KeyReturn));
+        Add(Tap(14, KeyUp));
+        Add(Tap(16, KeyReturn));
+    }
+
     static unsigned int SlotPlayTime(short slot) {
         ProgressState live = LiveProgress;
         const unsigned int before = PlayTime;
@@ -297,13 +309,7 @@ TEST_F(SaveScreensTest, OpeningEitherScreenRemovesWhatAKilledWriteLeftBesideTheS
 
 TEST_F(SaveScreensTest, AnOccupiedSlotAsksBeforeItIsOverwritten) {
     WriteSlot(0, 301, 2, 150, 10);
-    // OK on slot 1 opens the prompt on NO; OK on NO goes back to the list.
-    Add(Tap(2, KeyReturn));
-    Add(Tap(6, KeyReturn));
-    // Again, then up to YES and OK.
-    Add(Tap(10, KeyReturn));
-    Add(Tap(14, KeyUp));
-    Add(Tap(16, KeyReturn));
+    AddNoThenYesOnTheFirstSlot();
     FrameAction = [](int frame) {
         // Until YES is taken the old slot stays as it was.
         if (frame < 16) {
@@ -324,15 +330,10 @@ TEST_F(SaveScreensTest, AnOccupiedSlotAsksBeforeItIsOverwritten) {
 }
 
 TEST_F(SaveScreensTest, ADamagedSlotIsListedAsSuchAndAskedAboutBeforeItIsWrittenOver) {
-    const std::string damaged = "2026 1 2 3 4 1 1\r\n";
+    static const std::string damaged = "2026 1 2 3 4 1 1\r\n";
     work_.WriteFile("Option/sav/save00.dat", damaged);
     NumberFontGlyphs();
-    // OK on slot 1 asks; NO goes back to the list; OK, up to YES and OK write it.
-    Add(Tap(2, KeyReturn));
-    Add(Tap(6, KeyReturn));
-    Add(Tap(10, KeyReturn));
-    Add(Tap(14, KeyUp));
-    Add(Tap(16, KeyReturn));
+    AddNoThenYesOnTheFirstSlot();
     static std::vector<int> questionFrames;
     static std::string firstRow, firstRowItems, secondRowItems;
     static bool keptUntilYes;
@@ -348,11 +349,9 @@ TEST_F(SaveScreensTest, ADamagedSlotIsListedAsSuchAndAskedAboutBeforeItIsWritten
             secondRowItems = TextDrawnAt(730, 150, true);
         }
         if (frame < 16) {
-            std::FILE* file = std::fopen("Option/sav/save00.dat", "rb");
-            char bytes[64] = {};
-            const std::size_t read = file != nullptr ? std::fread(bytes, 1, sizeof bytes - 1, file) : 0;
-            if (file != nullptr) std::fclose(file);
-            keptUntilYes = keptUntilYes && std::string(bytes, read) == "2026 1 2 3 4 1 1\r\n";
+            std::ifstream file("Option/sav/save00.dat", std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            keptUntilYes = keptUntilYes && bytes == damaged;
         }
         StartDrawTrace();
     };
