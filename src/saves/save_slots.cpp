@@ -281,6 +281,21 @@ bool ReadSaveSlot(short slot, bool summaryOnly, int* year, int* month, int* day,
     return true;
 }
 
+bool SaveSlotFileExists(short slot) {
+    char path[32];
+    char resolved[64];
+    return FormatSaveSlotPath(slot, path, sizeof path) && ResolvePlainPath(path, resolved, sizeof resolved) == 0;
+}
+
+void RemoveUnfinishedSaveSlotWrites() {
+    char path[32];
+    for (short slot = 0; slot < SaveSlotCount; ++slot) {
+        if (FormatSaveSlotPath(slot, path, sizeof path)) {
+            DeleteUnfinishedPlainWrite(path);
+        }
+    }
+}
+
 bool WriteSaveSlot(short slot) {
     if (slot < 0 || slot >= SaveSlotCount) {
         return false;

@@ -23,6 +23,14 @@ bool ReadSaveSlot(short slot, bool summaryOnly, int* year, int* month, int* day,
                   short* difficulty, short* stageId, short* itemsPercent, short* mapPercent, short* maxHp,
                   short* hp);
 
+// Whether the slot has a file at all, readable or not: a slot that ReadSaveSlot
+// refuses while this is true is damaged, not empty.
+bool SaveSlotFileExists(short slot);
+
+// Removes what writes of slots cut off by a kill left beside the slot files
+// (a later write of the same slot also takes its leftover away).
+void RemoveUnfinishedSaveSlotWrites();
+
 // Writes the running game into the slot and makes it CurrentSaveSlot. false
 // when the file could not be written (a missing folder, a full disk): the old
 // file then stays as it was and CurrentSaveSlot is not changed.

@@ -264,7 +264,6 @@ void UpdateKeyConfig() {
                 break;
             }
         }
-        RequestSoundEffect(SoundMenuOk);
     }
     if (IsCancel()) {
         BackToConfig(ConfigRowKeys, SoundMenuCancel);
@@ -302,7 +301,6 @@ void UpdatePadConfig() {
                 break;
             }
         }
-        RequestSoundEffect(SoundMenuOk);
     } else if (IsMenuOk() && cursor == PadConfigRowReturn) {
         BackToConfig(ConfigRowPad, SoundMenuOk);
         return;
@@ -336,14 +334,12 @@ void UpdateSoundMenu() {
         if (volume != SoundVolume) {
             SoundVolume = volume;
             ApplySoundEffectVolumes(0, 1);
-            RequestSoundEffect(SoundMenuCursor);
         }
     } else if (cursor == 1) {
         const short volume = StepVolume(MusicVolume);
         if (volume != MusicVolume) {
             MusicVolume = volume;
             ApplyMusicVolume();
-            RequestSoundEffect(SoundMenuCursor);
         }
     }
     if (IsCancel()) {
@@ -373,12 +369,10 @@ void UpdateDisplayMenu() {
     const short cursor = TitleScreen.cursor;
     if (cursor == 0 && MenuHorizontalStep() != 0) {
         WindowedFlag = WindowedFlag != 0 ? 0 : 1;
-        RequestSoundEffect(SoundMenuCursor);
     } else if (cursor == 1) {
         const int step = MenuHorizontalStep();
         if (step != 0) {
             ScreenMode = static_cast<short>(((ScreenMode + step) % 4 + 4) % 4);
-            RequestSoundEffect(SoundMenuCursor);
         }
     }
     if (IsCancel()) {

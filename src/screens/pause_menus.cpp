@@ -14,7 +14,6 @@
 #include "state/input.h"
 #include "state/options.h"
 #include "state/progress.h"
-#include "state/sound.h"
 #include "state/sprite_tables.h"
 #include "state/stage_flow.h"
 #include "state/view_geometry.h"
@@ -476,7 +475,6 @@ void UpdatePauseMenu() {
         UpdateLatchUpDown();
         if (IsMenuOk()) {
             if (MenuCursor == 0) {
-                RequestSoundEffect(SoundMenuOk);
                 unsigned char cancelled = 1;
                 ContinueFlag = static_cast<unsigned char>(RunLoadScreen(&cancelled));
                 if (cancelled == 0) {
@@ -485,7 +483,6 @@ void UpdatePauseMenu() {
                     StageExitReason = ExitReasonSlotLoaded;
                 }
             } else {
-                RequestSoundEffect(SoundMenuOk);
                 QuitDialogOpen = 1;
                 DialogCursor = 1;
                 CloseDialogLatch();
@@ -509,12 +506,16 @@ void DrawPauseMenu() {
     }
 }
 
-void DrawConfirmDialog(int kind) {
+void DrawNoticeDialog(const char* text) {
     SetBlending(DrawBlendAlpha, DarkenLevel);
     DrawRect(0, 0, ViewWidth, ViewHeight, PackColor(0, 0, 0), 1);
     SetBlending(DrawBlendNone, 0);
     DrawImage(224, 168, DialogPicture, 1);
-    DrawFontText(274, 187, kind == 1 ? "overwrite?" : "really?", 1);
+    DrawFontText(274, 187, text, 1);
+}
+
+void DrawConfirmDialog(int kind) {
+    DrawNoticeDialog(kind == 1 ? "overwrite?" : "really?");
     DrawFontText(304, 223, "YES", DialogCursor == 0 ? 1 : 0);
     DrawFontText(304, 247, "NO", DialogCursor == 1 ? 1 : 0);
     DrawPointer(284, 223 + 24 * DialogCursor, 1);
@@ -532,12 +533,8 @@ void UpdateStatusScreen() {
     if (MenuCursor == StatusRowWeapons && latch) {
         const int step = MenuHorizontalStep();
         if (step != 0) {
-            const short chosen = NextChoosableWeapon(SelectedWeapon, step);
-            if (chosen != SelectedWeapon) {
-                RequestSoundEffect(SoundMenuCursor);
-            }
-            SelectedWeapon = chosen;
-            MenuSubCursor = chosen;
+            SelectedWeapon = NextChoosableWeapon(SelectedWeapon, step);
+            MenuSubCursor = SelectedWeapon;
         }
     } else if (MenuCursor == StatusRowMap || MenuCursor == StatusRowUpgrade) {
         MenuSubCursor = 0;
@@ -552,11 +549,9 @@ void UpdateStatusScreen() {
     if (IsMenuOk()) {
         switch (MenuCursor) {
         case StatusRowWeapons:
-            RequestSoundEffect(SoundMenuOk);
             Paused = 0;
             break;
         case StatusRowMap:
-            RequestSoundEffect(SoundMenuOk);
             MenuState = 3;
             // The current view's place on the map comes near the screen centre.
             AutomapScrollX = 432 - 32 * StageAutomapColumn - TruncToInt((-CameraX - AutomapOriginX) / 28);
@@ -564,7 +559,6 @@ void UpdateStatusScreen() {
             AutomapSeenFlag = 1;
             break;
         case StatusRowUpgrade:
-            RequestSoundEffect(SoundMenuOk);
             MenuState = 2;
             MenuCursor = UpgradeRowBack;
             KeysReleasedLatch = 0;
@@ -632,12 +626,10 @@ void UpdateUpgradeScreen() {
     UpdateLatchUpDown();
     if (IsMenuOk()) {
         if (MenuCursor == UpgradeRowBack) {
-            RequestSoundEffect(SoundMenuOk);
             MenuState = 1;
             MenuSubCursor = 0;
             MenuCursor = StatusRowUpgrade;
         } else if (IsUpgradeBuyable(MenuCursor)) {
-            RequestSoundEffect(SoundMenuOk);
             BuyUpgrade(MenuCursor);
         }
     }
@@ -664,7 +656,6 @@ void DrawUpgradeScreen() {
 
 void UpdateAutomap() {
     if (IsMenuOkPad()) {
-        RequestSoundEffect(SoundMenuOk);
         MenuState = 1;
     }
     if (IsMenuDirectionHeld(PadActionLeft)) {

@@ -38,5 +38,8 @@ void DrawAreaMap();
 void DrawMinimap();
 // The YES/NO dialog: "overwrite?" for kind 1, "really?" otherwise.
 void DrawConfirmDialog(int kind);
+// The same dialog with a line of its own and no answers, for telling the
+// player that something could not be done.
+void DrawNoticeDialog(const char* text);
 
 void ResetPauseMenusState();

@@ -27,11 +27,17 @@ constexpr int LifeGaugeWidth = 160;
 constexpr int LifeGaugeFullHp = 600;
 constexpr int ListStartFrames = 2;       // the list takes input from the third frame on
 constexpr int FramesCounterCap = 8;
-constexpr int SavedScreenFrames = 64;
 constexpr int DrillSound = 10;
 constexpr int LightningSound = 17;
 
+// Saved: the list after the write, with this notice over it when the write failed.
 enum SaveScreenMode { Choosing = 0, OverwritePrompt = 1, Saved = 2 };
+
+// Drawn in the bitmap fonts, which have Latin letters only: the same texts in both languages.
+constexpr const char* SaveFailedText = "could not save";
+constexpr const char* LoadFailedText = "could not load";
+constexpr const char* DamagedSlotText = "DAMAGED";
+constexpr int NoticeFrames = 64;
 
 // The up and down arrows of the list, loaded for the time a screen is open.
 int ArrowUpCells[2];
@@ -95,6 +101,12 @@ ListCursor OpenSlotList() {
     return list;
 }
 
+// A slot with a file, readable or not: it is written over only after a YES,
+// and OK on it in the load screen tries to load it.
+bool IsSlotUsed(short slot) {
+    return SaveDirectory[slot].occupied == 1 || SaveDirectory[slot].damaged == 1;
+}
+
 bool EscapePressed() {
     return KeyHoldCounters[KeyEscape] == 1;
 }
@@ -125,6 +137,7 @@ void StopLoopingWeaponSounds() {
 }  // namespace
 
 void RefreshSaveDirectory() {
+    RemoveUnfinishedSaveSlotWrites();
     for (short slot = 0; slot < SaveSlotCount; ++slot) {
         SaveDirectoryEntry& entry = SaveDirectory[slot];
         entry = SaveDirectoryEntry{};
@@ -133,7 +146,8 @@ void RefreshSaveDirectory() {
         short difficulty = 0, stageId = 0, items = 0, map = 0, maxHp = 0, hp = 0;
         if (!ReadSaveSlot(slot, true, &year, &month, &day, &hour, &minute, &difficulty, &stageId, &items, &map,
                           &maxHp, &hp)) {
-            continue;   // missing or damaged: an empty slot
+            entry.damaged = SaveSlotFileExists(slot) ? 1 : 0;
+            continue;
         }
         // The reader has checked the difficulty (0-3) and the stage's area (1-6).
         entry.occupied = 1;
@@ -170,6 +184,11 @@ void DrawSaveSlotList(int first, int cursor, int isSave) {
             SetBlending(DrawBlendNone, 0);
         }
         DrawSmallNumber(slot + 1, 23, y, 2);
+        if (entry.damaged == 1) {
+            // Neither a save nor an empty slot: no life or percents to show.
+            DrawSmallText(82, y, DamagedSlotText);
+            continue;
+        }
         DrawSmallText(82, y, entry.dateText);
         DrawSmallText(283, y, entry.descriptionText);
         if (entry.maxHp > 0) {
@@ -197,23 +216,33 @@ int RunLoadScreen(unsigned char* cancelled) {
     ListCursor list = OpenSlotList();
     StopAllSoundEffects();
     int frames = 0;
+    int refusedFrames = -1;   // counts the frames of the failure notice once a load failed
     int result = 1;
     for (bool done = false; !done;) {
         PollInput(1);
-        list.Update();
-        if (frames >= ListStartFrames) {
+        if (refusedFrames >= 0) {
+            // The list without its cursor under the notice; input is ignored meanwhile.
+            DrawSaveSlotList(list.first, -1, 0);
+            DrawNoticeDialog(LoadFailedText);
+            done = ++refusedFrames >= NoticeFrames;
+        } else {
+            list.Update();
+        }
+        if (refusedFrames < 0 && frames >= ListStartFrames) {
             DrawSaveSlotList(list.first, list.cursor, 0);
             DrawArrows();
-            if (IsMenuOk() && SaveDirectory[list.cursor].occupied == 1) {
+            if (IsMenuOk() && IsSlotUsed(list.cursor)) {
                 UpdateSavePlayTime();
                 if (ReadSaveSlot(list.cursor, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                  nullptr, nullptr, nullptr, nullptr)) {
                     RequestSoundEffect(SoundMenuOk);
+                    done = true;
                 } else {
+                    // Nothing of the game changed; the screen says so before it ends.
                     cancelledFlag = 1;
                     RequestSoundEffect(SoundMenuCancel);
+                    refusedFrames = 0;
                 }
-                done = true;
             } else if (EscapePressed() || KeyCounterOf(KeyCodeOfAction[KeyActionReset]) == 1 || IsMenuCancel()) {
                 cancelledFlag = 1;
                 RequestSoundEffect(SoundMenuCancel);
@@ -258,7 +287,7 @@ int RunSaveScreen(unsigned char* saved) {
         RequestSoundEffect(savedFlag == 1 ? SoundMenuOk : SoundMenuCancel);
     };
 
-    while (exitTimer < SavedScreenFrames) {
+    while (exitTimer < NoticeFrames) {
         PollInput(1);
         if (mode == Choosing) {
             list.Update();
@@ -266,7 +295,7 @@ int RunSaveScreen(unsigned char* saved) {
             DrawArrows();
             if (frames >= ListStartFrames) {
                 if (IsMenuOk()) {
-                    if (SaveDirectory[list.cursor].occupied == 1) {
+                    if (IsSlotUsed(list.cursor)) {
                         chosenSlot = list.cursor;
                         mode = OverwritePrompt;
                         frames = 0;
@@ -278,7 +307,7 @@ int RunSaveScreen(unsigned char* saved) {
                     }
                 } else if (EscapePressed() || IsMenuCancel()) {
                     RequestSoundEffect(SoundMenuCancel);
-                    exitTimer = SavedScreenFrames;
+                    exitTimer = NoticeFrames;
                 }
             }
         } else if (mode == OverwritePrompt) {
@@ -299,6 +328,9 @@ int RunSaveScreen(unsigned char* saved) {
             }
         } else {
             DrawSaveSlotList(list.first, -1, 1);
+            if (savedFlag == 0) {
+                DrawNoticeDialog(SaveFailedText);
+            }
             ++exitTimer;
         }
         if (!EndScreenFrame()) {

@@ -348,6 +348,11 @@ void SyncFolderOf(const char* path) {
     ::close(fd);
 }
 
+// The file a write goes into before it takes the file's name.
+bool TemporaryPathOf(const char* path, char* out, std::size_t size) {
+    return std::snprintf(out, size, "%s.part", path) < static_cast<int>(size);
+}
+
 }  // namespace
 
 void FailPlainWritesAfter(long long bytes) {
@@ -362,7 +367,7 @@ int WritePlainFile(const char* path, const void* bytes, std::size_t size) {
     // and make the rename durable: a failed write or a power cut leaves the old
     // file or the new one, never a part of either. No folder is ever created.
     char temporary[PathCapacity + 8];
-    if (std::snprintf(temporary, sizeof temporary, "%s.part", path) >= static_cast<int>(sizeof temporary)) {
+    if (!TemporaryPathOf(path, temporary, sizeof temporary)) {
         return -1;
     }
     const int fd = ::open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -383,6 +388,15 @@ int WritePlainFile(const char* path, const void* bytes, std::size_t size) {
     // write has still succeeded then, as far as anything can tell.
     SyncFolderOf(path);
     return 0;
+}
+
+int DeleteUnfinishedPlainWrite(const char* path) {
+    char temporary[PathCapacity + 8];
+    if (path == nullptr || std::strlen(path) >= PathCapacity || !TemporaryPathOf(path, temporary, sizeof temporary)) {
+        return -1;
+    }
+    // Named exactly as the write names it, which does not resolve the path.
+    return ::unlink(temporary) == 0 || errno == ENOENT ? 0 : -1;
 }
 
 int DeletePlainFile(const char* path) {

@@ -37,6 +37,10 @@ bool IsPlainFolder(const char* path);
 // rename: the old file stays whole until the new one is complete. A missing
 // folder is not created (the write fails). 0 or -1.
 int WritePlainFile(const char* path, const void* bytes, std::size_t size);
+// Deletes the temporary file that WritePlainFile leaves beside path only when
+// the program is killed during the write (a finished or failed write leaves
+// none). 0 when none is left, -1 when one could not be removed.
+int DeleteUnfinishedPlainWrite(const char* path);
 // Deletes a file (never a folder); same path rules as above. 0 or -1.
 int DeletePlainFile(const char* path);
 

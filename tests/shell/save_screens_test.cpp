@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,13 +13,17 @@
 #include "platform/test_seams.h"
 #include "saves/save_slots.h"
 #include "screens/choice_prompt.h"
+#include "screens/menu_buttons.h"
 #include "screens/pause_menus.h"
 #include "screens/save_screens.h"
 #include "state/area_sprites.h"
 #include "state/difficulty.h"
 #include "state/input.h"
+#include "state/options.h"
 #include "state/presentation.h"
 #include "state/progress.h"
+#include "state/sound.h"
+#include "state/sprite_tables.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
@@ -88,6 +94,44 @@ ListFrame ReadList() {
     return list;
 }
 
+// The glyphs of the fonts are numbered by their character code from these.
+constexpr int FontBase = 1000;
+constexpr int SmallFontBase = 2000;
+
+void NumberFontGlyphs() {
+    for (int i = 0; i < GlyphCount; ++i) {
+        FontGlyphs[i] = FontBase + i;
+        SmallFontGlyphs[i] = SmallFontBase + i;
+    }
+}
+
+// The text that the traced drawing wrote from (x, y) in a font: the 20-pixel
+// one (16 pixels a character) or the small one (11); the fonts draw lower-case
+// letters with the upper-case glyphs.
+std::string TextDrawnAt(int x, int y, bool small) {
+    const int base = small ? SmallFontBase : FontBase;
+    const int advance = small ? 11 : 16;
+    const double centreY = y + (small ? 8 : 10);
+    const double firstCentreX = x + (small ? 5 : 8);
+    std::string text;
+    for (int i = 0; i < DrawTraceCount(); ++i) {
+        const DrawTraceEntry& e = DrawTraceEntries()[i];
+        if (e.op != DrawOp::ImageRotated || e.y != centreY || e.handle < base || e.handle >= base + GlyphCount) {
+            continue;
+        }
+        const double offset = (e.x - firstCentreX) / advance;
+        const int position = static_cast<int>(offset);
+        if (offset < 0 || position != offset) {
+            continue;
+        }
+        if (static_cast<int>(text.size()) <= position) {
+            text.resize(position + 1, ' ');
+        }
+        text[position] = static_cast<char>(e.handle - base);
+    }
+    return text;
+}
+
 std::vector<ListFrame> Lists;
 void RecordList(int) {
     Lists.push_back(ReadList());
@@ -154,6 +198,16 @@ protected:
         Script.insert(Script.end(), events.begin(), events.end());
     }
 
+    // OK on slot 1 opens the overwrite question on NO, OK on NO goes back to
+    // the list; again, then up to YES and OK in frame 16.
+    static void AddNoThenYesOnTheFirstSlot() {
+        Add(Tap(2, KeyReturn));
+        Add(Tap(6, KeyReturn));
+        Add(Tap(10, KeyReturn));
+        Add(Tap(14, KeyUp));
+        Add(Tap(16, KeyReturn));
+    }
+
     static unsigned int SlotPlayTime(short slot) {
         ProgressState live = LiveProgress;
         const unsigned int before = PlayTime;
@@ -177,8 +231,12 @@ protected:
 TEST_F(SaveScreensTest, TheDirectoryShowsEveryReadableSlot) {
     WriteSlot(0, 301, 2, 150, 10);
     WriteSlot(59, 5, 0, 1, 20);
-    work_.WriteFile("Option/sav/save07.dat", "2026 1 2 3 4 1 1\r\n");   // damaged: shown empty
+    work_.WriteFile("Option/sav/save07.dat", "2026 1 2 3 4 1 1\r\n");   // damaged: no summary
     RefreshSaveDirectory();
+    EXPECT_EQ(SaveDirectory[7].damaged, 1);
+    for (const int other : {0, 1, 58, 59}) {
+        EXPECT_EQ(SaveDirectory[other].damaged, 0) << other;
+    }
     const SaveDirectoryEntry& hard = SaveDirectory[0];
     EXPECT_EQ(hard.occupied, 1);
     EXPECT_EQ(hard.difficulty, 2);
@@ -230,15 +288,28 @@ TEST_F(SaveScreensTest, LeavingTheSaveScreenWritesNothing) {
     }
 }
 
+TEST_F(SaveScreensTest, OpeningEitherScreenRemovesWhatAKilledWriteLeftBesideTheSlots) {
+    WriteSlot(3, 1, 1, 300, 10);
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save);
+        Script.clear();
+        ScreenFrame = 0;
+        work_.WriteFile("Option/sav/save03.dat.part", "2026 1 2 3");
+        work_.WriteFile("Option/sav/save40.dat.part", "2026 1");
+        Add(Tap(3, KeyEsc));
+        unsigned char flag = 0;
+        EXPECT_EQ(save ? RunSaveScreen(&flag) : RunLoadScreen(&flag), 1);
+        EXPECT_FALSE(work_.Exists("Option/sav/save03.dat.part"));
+        EXPECT_FALSE(work_.Exists("Option/sav/save40.dat.part"));
+        EXPECT_EQ(SaveDirectory[3].occupied, 1);
+        EXPECT_EQ(SaveDirectory[40].occupied, 0);
+        EXPECT_EQ(SaveDirectory[40].damaged, 0) << "no slot file: empty";
+    }
+}
+
 TEST_F(SaveScreensTest, AnOccupiedSlotAsksBeforeItIsOverwritten) {
     WriteSlot(0, 301, 2, 150, 10);
-    // OK on slot 1 opens the prompt on NO; OK on NO goes back to the list.
-    Add(Tap(2, KeyReturn));
-    Add(Tap(6, KeyReturn));
-    // Again, then up to YES and OK.
-    Add(Tap(10, KeyReturn));
-    Add(Tap(14, KeyUp));
-    Add(Tap(16, KeyReturn));
+    AddNoThenYesOnTheFirstSlot();
     FrameAction = [](int frame) {
         // Until YES is taken the old slot stays as it was.
         if (frame < 16) {
@@ -256,6 +327,74 @@ TEST_F(SaveScreensTest, AnOccupiedSlotAsksBeforeItIsOverwritten) {
     RefreshSaveDirectory();
     EXPECT_EQ(SaveDirectory[0].difficulty, 0);
     EXPECT_EQ(SaveDirectory[0].hp, 300);
+}
+
+TEST_F(SaveScreensTest, ADamagedSlotIsListedAsSuchAndAskedAboutBeforeItIsWrittenOver) {
+    static const std::string damaged = "2026 1 2 3 4 1 1\r\n";
+    work_.WriteFile("Option/sav/save00.dat", damaged);
+    NumberFontGlyphs();
+    AddNoThenYesOnTheFirstSlot();
+    static std::vector<int> questionFrames;
+    static std::string firstRow, firstRowItems, secondRowItems;
+    static bool keptUntilYes;
+    questionFrames.clear();
+    keptUntilYes = true;
+    FrameAction = [](int frame) {
+        if (TextDrawnAt(274, 187, false) == "OVERWRITE?") {
+            questionFrames.push_back(frame);
+        }
+        if (frame == 1) {
+            firstRow = TextDrawnAt(82, 112, true);
+            firstRowItems = TextDrawnAt(730, 112, true);
+            secondRowItems = TextDrawnAt(730, 150, true);
+        }
+        if (frame < 16) {
+            std::ifstream file("Option/sav/save00.dat", std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            keptUntilYes = keptUntilYes && bytes == damaged;
+        }
+        StartDrawTrace();
+    };
+    StartDrawTrace();
+    unsigned char saved = 0;
+    EXPECT_EQ(RunSaveScreen(&saved), 1);
+    EXPECT_EQ(firstRow, "DAMAGED");
+    EXPECT_EQ(firstRowItems, "") << "no percents for a damaged slot";
+    EXPECT_EQ(secondRowItems, "  0%") << "an empty slot still shows them";
+    ASSERT_FALSE(questionFrames.empty()) << "the question was asked";
+    EXPECT_EQ(questionFrames.front(), 3) << "from the frame after the OK";
+    EXPECT_TRUE(keptUntilYes);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(ScreenFrame, 17 + 64);
+    RefreshSaveDirectory();
+    EXPECT_EQ(SaveDirectory[0].occupied, 1);
+    EXPECT_EQ(SaveDirectory[0].damaged, 0);
+}
+
+TEST_F(SaveScreensTest, TheLoadScreenRefusesADamagedSlotAndSaysSo) {
+    work_.WriteFile("Option/sav/save00.dat", "2026 1 2 3 4 1 1\r\n");
+    NumberFontGlyphs();
+    Add(Tap(2, KeyReturn));
+    Add(Tap(10, KeyEsc));   // ignored while the notice shows
+    static std::vector<int> noticeFrames;
+    noticeFrames.clear();
+    FrameAction = [](int frame) {
+        if (TextDrawnAt(274, 187, false) == "COULD NOT LOAD") {
+            noticeFrames.push_back(frame);
+        }
+        StartDrawTrace();
+    };
+    StartDrawTrace();
+    PlayerHp = 123;
+    unsigned char cancelled = 0;
+    EXPECT_EQ(RunLoadScreen(&cancelled), 1);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(ScreenFrame, 3 + 64);
+    ASSERT_EQ(noticeFrames.size(), 64u);
+    EXPECT_EQ(noticeFrames.front(), 3);
+    EXPECT_EQ(PlayerHp, 123);
+    EXPECT_EQ(CurrentStageId, 1);
+    EXPECT_EQ(CurrentSaveSlot, -1);
 }
 
 TEST_F(SaveScreensTest, SavingIntoAnotherSlotBringsThePreviousSlotsPlayTimeUpToDate) {
@@ -278,6 +417,67 @@ TEST_F(SaveScreensTest, AFailedSaveIsNotReported) {
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(CurrentSaveSlot, -1);
     EXPECT_FALSE(work_.Exists("Option/sav"));
+}
+
+TEST_F(SaveScreensTest, AFailedSaveSaysSoAndLeavesTheOldSlotAsItWas) {
+    struct Case {
+        const char* name;
+        bool diskFull;
+    };
+    for (const Case c : {Case{"saved", false}, Case{"disk full", true}}) {
+        SCOPED_TRACE(c.name);
+        Script.clear();
+        ScreenFrame = 0;
+        CurrentSaveSlot = -1;
+        WriteSlot(0, 301, 2, 150, 10);
+        const std::string before = work_.ReadFile("Option/sav/save00.dat");
+        NumberFontGlyphs();
+        SoundVolume = 100;
+        SoundEffectHandles[SoundMenuOk] = 901;
+        SoundEffectHandles[SoundMenuCancel] = 902;
+        if (c.diskFull) {
+            FailPlainWritesAfter(0);
+        }
+        // Slot 1 is used: OK asks, up to YES, OK writes. ESC is ignored afterwards.
+        Add(Tap(2, KeyReturn));
+        Add(Tap(6, KeyUp));
+        Add(Tap(8, KeyReturn));
+        Add(Tap(12, KeyEsc));
+        static std::vector<int> noticeFrames;
+        static short cancelCooldownAtWrite;
+        noticeFrames.clear();
+        FrameAction = [](int frame) {
+            if (TextDrawnAt(274, 187, false) == "COULD NOT SAVE") {
+                noticeFrames.push_back(frame);
+            }
+            if (frame == 8) {
+                cancelCooldownAtWrite = SoundCooldowns[SoundMenuCancel];
+            }
+            StartDrawTrace();
+        };
+        StartDrawTrace();
+        Difficulty = 0;
+        unsigned char saved = 2;
+        EXPECT_EQ(RunSaveScreen(&saved), 1);
+        FailPlainWritesAfter(-1);
+        EXPECT_EQ(ScreenFrame, 9 + 64);
+        EXPECT_FALSE(work_.Exists("Option/sav/save00.dat.part"));
+        if (c.diskFull) {
+            EXPECT_EQ(saved, 0);
+            EXPECT_EQ(CurrentSaveSlot, -1);
+            EXPECT_EQ(work_.ReadFile("Option/sav/save00.dat"), before);
+            ASSERT_EQ(noticeFrames.size(), 64u) << "the notice shows in every frame after the write";
+            EXPECT_EQ(noticeFrames.front(), 9);
+            EXPECT_EQ(noticeFrames.back(), 72);
+            EXPECT_EQ(cancelCooldownAtWrite, SoundRequestCooldown - 1) << "the cancel sound";
+        } else {
+            EXPECT_EQ(saved, 1);
+            EXPECT_EQ(CurrentSaveSlot, 0);
+            EXPECT_NE(work_.ReadFile("Option/sav/save00.dat"), before);
+            EXPECT_TRUE(noticeFrames.empty());
+            EXPECT_EQ(cancelCooldownAtWrite, 0);
+        }
+    }
 }
 
 TEST_F(SaveScreensTest, AHeldDirectionWaitsForItsReleaseAndTheListWraps) {
@@ -322,6 +522,36 @@ TEST_F(SaveScreensTest, TheLoadScreenLeavesOnEveryWayOut) {
         EXPECT_EQ(CurrentSaveSlot, -1);
         EXPECT_EQ(CurrentStageId, 1);
     }
+}
+
+TEST_F(SaveScreensTest, ThePauseMenusLoadEntryOpensTheLoadScreenWithoutASoundOfItsOwn) {
+    SoundVolume = 100;
+    SoundEffectHandles[SoundMenuOk] = 901;
+    SoundEffectHandles[SoundMenuCancel] = 902;
+    Paused = 1;
+    MenuState = 0;
+    MenuCursor = 0;
+    KeysReleasedLatch = 1;
+    Add(Tap(4, KeyEsc));
+    // A request is flushed at the end of its frame and leaves its cooldown counting down from 7.
+    static short okCooldownAtFirstFrame;
+    static short cancelCooldownAtLeaving;
+    okCooldownAtFirstFrame = -1;
+    cancelCooldownAtLeaving = -1;
+    FrameAction = [](int frame) {
+        if (frame == 0) {
+            okCooldownAtFirstFrame = SoundCooldowns[SoundMenuOk];
+        }
+        if (frame == 4) {
+            cancelCooldownAtLeaving = SoundCooldowns[SoundMenuCancel];
+        }
+    };
+    ButtonHoldCounters[PadSlotOfAction[PadActionShoot]] = 1;
+    UpdatePauseMenu();
+    EXPECT_EQ(ScreenFrame, 5) << "the load screen ran and was left";
+    EXPECT_EQ(Paused, 1);
+    EXPECT_EQ(okCooldownAtFirstFrame, 0) << "no OK sound on opening";
+    EXPECT_EQ(cancelCooldownAtLeaving, SoundRequestCooldown - 1) << "the load screen's own cancel sound";
 }
 
 TEST_F(SaveScreensTest, ASlotDamagedAfterTheListWasReadIsNotLoaded) {

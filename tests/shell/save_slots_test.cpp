@@ -236,6 +236,26 @@ TEST_F(SaveSlotsTest, SlotNamesAndSlotsOutsideTheList) {
               2);
 }
 
+TEST_F(SaveSlotsTest, ASlotWithAFileThatCannotBeReadIsThereButDamaged) {
+    CurrentStageId = 1;
+    ASSERT_TRUE(WriteSaveSlot(2));
+    work_.WriteFile("Option/sav/save03.dat", "2026 1 2\r\n");
+    work_.WriteFile("Option/sav/save04.dat", "");
+    struct Case {
+        short slot;
+        bool exists;
+        bool readable;
+    };
+    const Case cases[] = {{2, true, true}, {3, true, false}, {4, true, false}, {5, false, false},
+                          {-1, false, false}, {60, false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SaveSlotFileExists(c.slot), c.exists) << c.slot;
+        EXPECT_EQ(ReadSummary(c.slot), c.readable) << c.slot;
+    }
+    std::filesystem::remove_all("Option");
+    EXPECT_FALSE(SaveSlotFileExists(2)) << "without the folder";
+}
+
 TEST_F(SaveSlotsTest, WithoutTheFolderNothingIsWrittenOrCreated) {
     std::filesystem::remove_all("Option");
     CurrentStageId = 1;
@@ -371,6 +391,33 @@ TEST_F(SaveSlotsTest, AnInterruptedWriteLeavesTheOldSlotReadable) {
     }
     ASSERT_TRUE(ReadFull(5));
     EXPECT_EQ(GameValues(), oldGame);
+}
+
+TEST_F(SaveSlotsTest, WhatAKilledWriteLeftGoesWithTheNextWriteOrTheNextListing) {
+    CurrentStageId = 1;
+    ASSERT_TRUE(WriteSaveSlot(7));
+    const std::string good = Slot(7);
+    // A kill during the write leaves the part written so far beside the slot.
+    work_.WriteFile("Option/sav/save07.dat.part", "2026 1 2");
+    work_.WriteFile("Option/sav/save59.dat.part", "2026");
+    work_.WriteFile("Option/sav/notes.part", "not a slot's");
+    EXPECT_TRUE(ReadSummary(7)) << "the slot itself is whole";
+
+    ASSERT_TRUE(WriteSaveSlot(7));
+    EXPECT_FALSE(work_.Exists("Option/sav/save07.dat.part"));
+    EXPECT_TRUE(work_.Exists("Option/sav/save59.dat.part"));
+
+    RemoveUnfinishedSaveSlotWrites();
+    EXPECT_FALSE(work_.Exists("Option/sav/save59.dat.part"));
+    EXPECT_TRUE(work_.Exists("Option/sav/notes.part")) << "only the slots' leftovers";
+    EXPECT_TRUE(ReadSummary(7));
+    EXPECT_FALSE(work_.Exists("Option/sav/save59.dat"));
+
+    EXPECT_EQ(DeleteUnfinishedPlainWrite("Option/sav/save07.dat"), 0) << "nothing left is no failure";
+    EXPECT_TRUE(work_.Exists("Option/sav/save07.dat"));
+    std::filesystem::remove_all("Option");
+    RemoveUnfinishedSaveSlotWrites();   // without the folder: nothing to do
+    EXPECT_FALSE(std::filesystem::exists("Option"));
 }
 
 TEST_F(SaveSlotsTest, PlayTimeUpdateChangesOnlyThePlayTime) {
