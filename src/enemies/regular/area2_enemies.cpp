@@ -2,16 +2,6 @@
 
 #include "world/object_pools.h"
 
-void EnemyArea2SawHopper(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
-void EnemyArea2RailSaw(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
 void EnemyArea2OrbitDrone(Enemy* enemy) {
     // Placeholder until this kind is built: it only finishes its setup.
     if (enemy->state == StateNew) enemy->state = StateActive;
@@ -22,12 +12,3 @@ void EnemyArea2HoverDrone(Enemy* enemy) {
     if (enemy->state == StateNew) enemy->state = StateActive;
 }
 
-void EnemyArea2SawLauncher(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
-void EnemyArea2SawCatcher(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}

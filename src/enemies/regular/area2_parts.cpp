@@ -2,11 +2,6 @@
 
 #include "world/object_pools.h"
 
-void PartArea2SawHopper(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
 void PartArea2OrbitDroneGun(EnemyPart* part) {
     // Placeholder until this kind is built: it only finishes its setup.
     if (part->state == StateNew) part->state = StateActive;
