@@ -203,6 +203,13 @@ TEST(Area2SawHopperTest, FromFourHundredFortyEightPixelsOrMoreItOnlyWalksTowardT
     EXPECT_EQ(leapsWhileFar, 0);
     ASSERT_GE(firstLeapDistance, 0);
     EXPECT_GT(firstLeapDistance, 440) << "the first frame inside 448 px it leaps";
+
+    // Exactly 448 px away it still counts as far.
+    RoutineHarness g;
+    ASSERT_NE(g.Start(Hopper(860, 400)), nullptr);
+    g.Record()->x = PlayerHeadX() + 448.0;
+    Step(g);
+    EXPECT_EQ(Step(g).enemy.airborne, 0);
 }
 
 TEST(Area2SawHopperTest, WalkingItsLegsShowTheRunningPicturesAndTheBladeSpinsWithTheFacing) {
@@ -218,7 +225,8 @@ TEST(Area2SawHopperTest, WalkingItsLegsShowTheRunningPicturesAndTheBladeSpinsWit
         ASSERT_EQ(f.enemy.airborne, 0);
         for (int leg : {0, 2}) {
             if (f.parts[leg].frame >= 13 && f.parts[leg].frame <= 15) ++running;
-            if (f.enemy.velocityX != 0.0 && f.parts[leg].frame >= 5 && f.parts[leg].frame <= 7) ++standingPictures;
+            const int frame = f.parts[leg].frame;
+            if (f.enemy.velocityX != 0.0 && (frame < 13 || frame > 15)) ++standingPictures;
         }
         const short blade = static_cast<short>(f.parts[1].angle);
         if (i > 0) {
@@ -227,7 +235,7 @@ TEST(Area2SawHopperTest, WalkingItsLegsShowTheRunningPicturesAndTheBladeSpinsWit
         lastBlade = blade;
     }
     EXPECT_GT(running, 0);
-    EXPECT_EQ(standingPictures, 0);
+    EXPECT_EQ(standingPictures, 0) << "striding, only the running pictures 13-15";
 
     // Facing right, forward by 48.
     RoutineHarness g;
@@ -253,6 +261,7 @@ TEST(Area2SawHopperTest, KilledItBurstsWithASoundAndAReward) {
     const RoutineFrame& f = h.RunFrame();
     EXPECT_EQ(f.enemy.state, StateFree);
     EXPECT_TRUE(Sounded(f, SoundEnemyDeath2));
+    EXPECT_EQ(f.sounds, std::vector<int>{SoundEnemyDeath2}) << "the small burst's sound, no other";
     EXPECT_GT(f.effects, 0);
     EXPECT_GT(CountBullets(f, 15), 0) << "shrapnel";
     EXPECT_EQ(DropAccumulator, 1 * 30) << "a small enemy's reward";
