@@ -10,6 +10,7 @@
 #include "state/progress.h"
 #include "support/routine_harness.h"
 #include "world/angles.h"
+#include "world/effects.h"
 #include "world/enemy_helpers.h"
 #include "world/hit_tests.h"
 #include "world/items.h"
@@ -141,37 +142,60 @@ TEST(Area2OrbitDroneTest, ItDrawsANewPointEveryThreeHundredTwentyFrames) {
 
 TEST(Area2OrbitDroneTest, AWallBouncesItHalvesItsSpeedAndItFliesSlowlyForSixtyFourFrames) {
     RoutineHarness h;
-    ASSERT_NE(h.Start(Drone(OrbitKind, 260, 200, 600)), nullptr);
+    ASSERT_NE(h.Start(Drone(OrbitKind, 300, 200, 400)), nullptr);
     for (int r = 0; r < FloorRow; ++r) TerrainMap[r][5] = 1;   // a wall at x 160-191
     Step(h);
-    h.Record()->speed = 4.0;
-    h.Record()->moveAngle = 512;
-    h.Record()->timer = 512 + 128;   // its point lies beyond the wall
+    // At full speed straight at its point, which lies beyond the wall to its left.
+    Enemy* e = h.Record();
+    e->y = PlayerHeadAimY();
+    e->speed = 4.0;
+    e->moveAngle = 512;
+    e->timer = 512;
+    EnemyPartPool[e->partListA[0]].timer = -10000;   // its gun keeps quiet
     int bounced = -1;
     for (int i = 0; i < 40 && bounced < 0; ++i) {
-        const int before = h.Record()->timer;
         const RoutineFrame& f = Step(h);
         if (f.enemy.phase == 64) {
             bounced = i;
             EXPECT_GT(f.enemy.x, 191 + 16 - 1) << "it stays outside the wall";
-            EXPECT_LT(f.enemy.speed, 2.0 + 1e-9) << "half its speed";
+            EXPECT_EQ(f.enemy.speed, 2.0) << "half its speed";
             EXPECT_EQ(f.enemy.bobAngle, WrapAngleInt(TruncToInt(f.enemy.moveAngle)));
-            EXPECT_LT(std::fabs(AngleDiff(f.enemy.moveAngle, 0)), 256) << "it goes back the way it came";
-            EXPECT_NE(f.enemy.timer, before) << "and picks a new point";
+            EXPECT_EQ(f.enemy.moveAngle, 0) << "it goes back the way it came";
+            EXPECT_NE(f.enemy.timer, 512) << "and picks a new point";
             EXPECT_GE(f.enemy.timer, 768);
+            EXPECT_LE(f.enemy.timer, 896);
+        } else {
+            EXPECT_EQ(f.enemy.speed, 4.0);
         }
     }
     ASSERT_GE(bounced, 0);
-    const double halved = h.Record()->speed;
     for (int i = 1; i <= 64; ++i) {
         const RoutineFrame& f = Step(h);
-        if (i < 64) {
-            EXPECT_EQ(f.enemy.phase, 64 - i);
-            const double want = halved > 1.0 ? std::max(1.0, halved - 0.2 * i) : std::min(1.0, halved + 0.2 * i);
-            EXPECT_NEAR(f.enemy.speed, want, 1e-9) << "slowing to a quarter of its speed, frame " << i;
-        }
+        EXPECT_EQ(f.enemy.phase, 64 - i);
+        EXPECT_NEAR(f.enemy.speed, std::max(1.0, 2.0 - 0.2 * i), 1e-9)
+            << "slowing to a quarter of its full speed, frame " << i;
     }
     EXPECT_EQ(h.Trace().back().enemy.phase, 0);
+    EXPECT_NEAR(Step(h).enemy.speed, 1.2, 1e-9) << "then it steers for its point again";
+}
+
+TEST(Area2OrbitDroneTest, ItsGunAimsOnlyIntoTheHalfTurnBelowIt) {
+    struct Case {
+        double playerX;
+        double aim;
+    } const cases[] = {{700, 64}, {20, 448}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playerX);
+        RoutineHarness h;
+        ASSERT_NE(h.Start(Drone(OrbitKind, 360, 200, c.playerX)), nullptr);
+        Step(h);
+        Enemy* e = h.Record();
+        e->work0 = 0;   // it hangs where it is
+        e->y = PlayerHeadAimY() - 20;
+        for (int i = 0; i < 80; ++i) Step(h);
+        EXPECT_EQ(h.Trace().back().parts[0].aimAngle, c.aim);
+        EXPECT_EQ(h.Trace().back().parts[0].angle, c.aim);
+    }
 }
 
 TEST(Area2OrbitDroneTest, ItsGunFiresAScaledTwentyFourFramesAfterItsTriggerAtAScaledInterval) {
@@ -423,6 +447,29 @@ TEST(Area2HoverDroneTest, ShotDownItBurstsWithAnEffectAndAMediumReward) {
     EXPECT_EQ(h.Trace().back().enemy.state, StateFree);
     EXPECT_GT(before, 0);
     EXPECT_EQ(DropAccumulator, 60);
+}
+
+int StillBandZeroEffects(int kind) {
+    int n = 0;
+    for (int i = EffectBandStart[0]; i < EffectBandEnd[0]; ++i) {
+        const Effect& fx = EffectPool[i];
+        if (fx.state != StateFree && fx.kind == kind && fx.speed == 0.0 && fx.scale == 1.0) ++n;
+    }
+    return n;
+}
+
+TEST(Area2HoverDroneTest, ItsBurstHasOneStillEffectMoreThanTheOrbitDrones) {
+    int counts[2] = {0, 0};
+    const int kinds[2] = {OrbitKind, HoverKind};
+    for (int i = 0; i < 2; ++i) {
+        RoutineHarness h;
+        ASSERT_NE(h.Start(Drone(kinds[i], 320, 100, 320)), nullptr);
+        Step(h);
+        DamageEnemy(h.Record(), 1000, -1);
+        Step(h);
+        counts[i] = StillBandZeroEffects(1);
+    }
+    EXPECT_EQ(counts[1], counts[0] + 1);
 }
 
 }  // namespace
