@@ -248,23 +248,6 @@ TEST(Area2OrbitDroneTest, ItsGunHoldsItsTimerWhileTheMuzzleIsOffTheView) {
     }
 }
 
-TEST(Area2OrbitDroneTest, ShotDownItBurstsAndGivesASmallReward) {
-    RoutineHarness h;
-    ASSERT_NE(h.Start(Drone(OrbitKind, 320, 160, 320)), nullptr);
-    Step(h);
-    DropRate = 30;
-    DropAccumulator = 0;
-    DamageEnemy(h.Record(), 255, -1);
-    EXPECT_EQ(h.Record()->state, StateActive);
-    DamageEnemy(h.Record(), 1, -1);
-    const RoutineFrame& f = Step(h);
-    EXPECT_EQ(f.enemy.state, StateFree);
-    EXPECT_GT(f.effects, 0);
-    EXPECT_GT(CountBullets(f, 15), 0) << "shrapnel";
-    EXPECT_EQ(DropAccumulator, 30);
-    EXPECT_EQ(Step(h).parts.size(), 0u);
-}
-
 // ---- Hover drone ----------------------------------------------------------------
 
 TEST(Area2HoverDroneTest, ItHoversWithTwoFanGunsAimedDownAndOut) {
@@ -434,21 +417,6 @@ TEST(Area2HoverDroneTest, ItsGunsWaitForThePlayerToBeRightBelowAndHoldOffTheView
     for (int i = 0; i < 20; ++i) EXPECT_EQ(Step(g).parts[0].timer, held);
 }
 
-TEST(Area2HoverDroneTest, ShotDownItBurstsWithAnEffectAndAMediumReward) {
-    RoutineHarness h;
-    ASSERT_NE(h.Start(Drone(HoverKind, 320, 100, 320)), nullptr);
-    Step(h);
-    DropRate = 30;
-    DropAccumulator = 0;
-    DamageEnemy(h.Record(), 511, -1);
-    EXPECT_EQ(h.Record()->state, StateActive);
-    DamageEnemy(h.Record(), 1, -1);
-    const int before = Step(h).effects;
-    EXPECT_EQ(h.Trace().back().enemy.state, StateFree);
-    EXPECT_GT(before, 0);
-    EXPECT_EQ(DropAccumulator, 60);
-}
-
 int StillBandZeroEffects(int kind) {
     int n = 0;
     for (int i = EffectBandStart[0]; i < EffectBandEnd[0]; ++i) {
@@ -458,18 +426,33 @@ int StillBandZeroEffects(int kind) {
     return n;
 }
 
-TEST(Area2HoverDroneTest, ItsBurstHasOneStillEffectMoreThanTheOrbitDrones) {
-    int counts[2] = {0, 0};
-    const int kinds[2] = {OrbitKind, HoverKind};
+TEST(Area2DronesTest, ShotDownEachBurstsWithItsRewardAndTheHoverDroneWithAStillEffectMore) {
+    struct Case {
+        int kind;
+        int hitPoints;
+        int reward;
+    } const cases[] = {{OrbitKind, 256, 1}, {HoverKind, 512, 2}};
+    int still[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.kind);
         RoutineHarness h;
-        ASSERT_NE(h.Start(Drone(kinds[i], 320, 100, 320)), nullptr);
+        ASSERT_NE(h.Start(Drone(c.kind, 320, 160, 320)), nullptr);
         Step(h);
-        DamageEnemy(h.Record(), 1000, -1);
-        Step(h);
-        counts[i] = StillBandZeroEffects(1);
+        DropRate = 30;
+        DropAccumulator = 0;
+        DamageEnemy(h.Record(), c.hitPoints - 1, -1);
+        EXPECT_EQ(h.Record()->state, StateActive);
+        DamageEnemy(h.Record(), 1, -1);
+        const RoutineFrame& f = Step(h);
+        EXPECT_EQ(f.enemy.state, StateFree);
+        EXPECT_GT(f.effects, 0);
+        EXPECT_GT(CountBullets(f, 15), 0) << "shrapnel";
+        EXPECT_EQ(DropAccumulator, c.reward * 30);
+        still[i] = StillBandZeroEffects(1);
+        EXPECT_EQ(Step(h).parts.size(), 0u) << "its guns go with it";
     }
-    EXPECT_EQ(counts[1], counts[0] + 1);
+    EXPECT_EQ(still[1], still[0] + 1);
 }
 
 }  // namespace

@@ -521,6 +521,18 @@ TEST(Area2SawLauncherTest, ItReleasesASmallRailSawEveryScaledInterval) {
     }
 }
 
+TEST(Area2SawLauncherTest, TheForcedInsaneBalanceGivesItTheInsaneInterval) {
+    RoutineHarness h;
+    RoutineSetup s = InArea2(Band1 + LauncherKind, 64, 112, 0, 0, 64);
+    s.floorRow = -1;
+    ASSERT_NE(h.Start(s), nullptr);
+    ForceInsaneBalance = 1;
+    const RoutineFrame& f = h.RunFrame();
+    ForceInsaneBalance = 0;
+    EXPECT_EQ(f.enemy.timer3, 108) << "on EASY, balanced as INSANE";
+    EXPECT_EQ(f.enemy.age, 108 / 2 + 1) << "half an interval in";
+}
+
 TEST(Area2SawLauncherTest, ItEmptiesTheBackChipOfItsCellAndItsSawsNeedARailSawAngle) {
     RoutineHarness h;
     RoutineSetup s = InArea2(Band1 + LauncherKind, 64, 112, 3, 0, 0);
