@@ -17,9 +17,6 @@ constexpr short FanGunKind = 20;
 constexpr int GunShotKind = 1;
 constexpr double DroneFullSpeed = 4.0;
 
-double AlongX(double x, double d, double angle) { return RotatedOffsetX(x, d, 0.0, angle); }
-double AlongY(double y, double d, double angle) { return RotatedOffsetY(y, d, 0.0, angle); }
-
 bool FacesRight(const Enemy* e) { return e->facing >= 2; }
 
 EnemyPart* FirstGun(const Enemy* e) {
@@ -93,15 +90,15 @@ void OrbitDroneSetup(Enemy* e) {
 void OrbitDroneActive(Enemy* e) {
     const double full = e->work0;
     const bool firing = FirstGunFiring(e);
-    e->velocityX = AlongX(0.0, e->speed, e->moveAngle);
-    e->velocityY = AlongY(0.0, e->speed, e->moveAngle);
+    e->velocityX = RotatedOffsetX(0.0, e->speed, 0.0, e->moveAngle);
+    e->velocityY = RotatedOffsetY(0.0, e->speed, 0.0, e->moveAngle);
     if (e->phase > 0) {
         // Slow flight after a bounce.
         --e->phase;
         e->speed = Approach(e->speed, full / 20.0, firing ? full / 2.0 : full / 4.0);
     } else {
-        e->targetX = AlongX(PlayerHeadX(), 288.0, e->timer);
-        e->targetY = AlongY(PlayerHeadAimY(), 288.0, e->timer);
+        e->targetX = RotatedOffsetX(PlayerHeadX(), 288.0, 0.0, e->timer);
+        e->targetY = RotatedOffsetY(PlayerHeadAimY(), 288.0, 0.0, e->timer);
         const short toward = AngleBetween(e->x, e->y, e->targetX, e->targetY);
         e->moveAngle = TurnToward(toward, e->moveAngle, 4.8);
         const double wanted = firing ? full / 2.0 : full * (576 - TurnLeft(toward, e->moveAngle)) / 576.0;
@@ -119,8 +116,8 @@ void RunOrbitGun(EnemyPart* part, Enemy* owner) {
     // It aims into the lower half turn only.
     const double wanted = ClampAngleToArc(owner->angle, 64, 448, toHead);
     const double aim = part->aimAngle;
-    const double muzzleX = AlongX(part->x, 17.0, aim);
-    const double muzzleY = AlongY(part->y, 17.0, aim);
+    const double muzzleX = RotatedOffsetX(part->x, 17.0, 0.0, aim);
+    const double muzzleY = RotatedOffsetY(part->y, 17.0, 0.0, aim);
     const bool ready = PlayerDeathTimer == 0 && std::fabs(AngleDiff(wanted, aim)) <= 64.0 &&
                        !IsOffScreen(muzzleX, muzzleY, 16.0, 1.0) && IsSightBlocked(aim, muzzleX, muzzleY) == 0;
     if (!ready) {
@@ -167,8 +164,8 @@ void HoverDroneSetup(Enemy* e) {
 
 void HoverDroneActive(Enemy* e) {
     const double full = e->work0;
-    e->velocityX = AlongX(0.0, e->speed, e->moveAngle);
-    e->velocityY = AlongY(0.0, e->speed, e->moveAngle);
+    e->velocityX = RotatedOffsetX(0.0, e->speed, 0.0, e->moveAngle);
+    e->velocityY = RotatedOffsetY(0.0, e->speed, 0.0, e->moveAngle);
     double wanted = full / 4.0;
     if (e->phase > 0) {
         --e->phase;
@@ -220,8 +217,8 @@ void RunFanGun(EnemyPart* part, Enemy* owner) {
     part->facing = 0;
     PlacePartOnOwner(part);
     ApplyPartRecoil(part, 0.0);
-    const double muzzleX = AlongX(part->x, 16.0, part->aimAngle);
-    const double muzzleY = AlongY(part->y, 16.0, part->aimAngle);
+    const double muzzleX = RotatedOffsetX(part->x, 16.0, 0.0, part->aimAngle);
+    const double muzzleY = RotatedOffsetY(part->y, 16.0, 0.0, part->aimAngle);
     const double base = part->real4;
     if (PlayerDeathTimer == 0 && !IsOffScreen(owner->x, owner->y, 16.0, 1.0)) {
         // Due, it waits until the drone is right above the player.
