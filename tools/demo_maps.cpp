@@ -517,6 +517,31 @@ const char* const Stage10Layout[] = {
     "####################################",
 };
 
+// Stage 104, the saws and drones of area 2, entered from stage 103. A saw
+// hopper on the floor; a rail saw that runs round a loop of rails drawn into
+// the direction layer above the floor; a saw launcher in the right wall that
+// sends small rail saws left along the floor to a saw catcher halfway; an orbit
+// drone and a hover drone in the air. A stage start (checkpoint 0) beside the
+// door lets a game or a replay begin here.
+const char* const Stage104Layout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..................z...........................#",
+    "B1..0..........................................#",
+    "################################################",
+    "################################################",
+};
+
 template <int N>
 std::vector<std::string> Rows(const char* const (&rows)[N]) {
     return std::vector<std::string>(rows, rows + N);
@@ -695,6 +720,23 @@ const DemoSpawn OpeningSpawns[] = {
     {37, 16, 36 + 128, 0, 0},
 };
 
+// Stage 104: rails turn the saw at the corners of its loop (direction codes 0,
+// 4, 8 and 12: right, down, left, up); the saw starts on the top rail at angle
+// 64 (code 1), running right. The launcher's angle 576 (code 9) sends its saws
+// left; they are caught at column 30. Area kinds 16 saw hopper (the 'z' of
+// the layout), 17 rail saw (parameter 7: the middle size), 19 orbit drone,
+// 20 hover drone, 21 saw launcher, 22 saw catcher.
+const DemoSpawn Stage104Spawns[] = {
+    {28, 3, 64 + 17, 7, 48 + 1},
+    {24, 3, -1, 0, 48 + 0},
+    {36, 3, -1, 0, 48 + 4},
+    {36, 8, -1, 0, 48 + 8},
+    {24, 8, -1, 0, 48 + 12},
+    {47, 12, 64 + 21, 0, 48 + 9},
+    {30, 12, 64 + 22, 0, 0},
+    {12, 5, 64 + 19, 0, 1},
+    {40, 4, 64 + 20, 0, 1},
+};
 // A stage: its layout, the door marker of each door slot 0-4 (-1 unused) and
 // the enemies of its spawn list (entries of kind -1 are skipped).
 struct DemoStage {
@@ -737,10 +779,12 @@ const DemoStage DemoStages[] = {
     {18, "stage18", {-1, 17, -1, -1, -1}, Stage18Spawns, CountOf(Stage18Spawns)},
     // The hub, stage 2: its cell on the area map comes after those of the stages above.
     {2, "hub", {1, 13, 20, 26, 30}, HubSpawns, CountOf(HubSpawns)},
-    // Area 2: back to stage 13 through door 0; stage 3 has an easier map on EASY.
+    // Area 2: back to stage 13 through door 0; stage 3 has an easier map on EASY
+    // and leads on to stage 4, the saws and drones.
     {101, "corridor", {-1, 0, 2, -1, -1}},
     {102, "hub", {-1, 1, 3, -1, -1}},
-    {103, "corridor", {-1, 2, -1, -1, -1}},
+    {103, "corridor", {-1, 2, 4, -1, -1}},
+    {104, "stage104", {-1, 3, -1, -1, -1}, Stage104Spawns, CountOf(Stage104Spawns)},
     // Area 3.
     {201, "corridor", {-1, 0, 2, -1, -1}},
     {202, "corridor", {-1, 1, -1, -1, -1}},
@@ -775,6 +819,7 @@ std::vector<std::string> LayoutRows(const char* name) {
     if (std::strcmp(name, "stage16") == 0) return Rows(Stage16Layout);
     if (std::strcmp(name, "stage17") == 0) return Rows(Stage17Layout);
     if (std::strcmp(name, "stage18") == 0) return Rows(Stage18Layout);
+    if (std::strcmp(name, "stage104") == 0) return Rows(Stage104Layout);
     return Rows(PlainLayout);
 }
 

@@ -2,6 +2,7 @@
 // robots that keep a formation distance from the player and stop to shoot.
 #include "enemies/regular/area1_enemies.h"
 #include "enemies/regular/area1_parts.h"
+#include "enemies/regular/walker_legs.h"
 
 #include <cmath>
 
@@ -207,16 +208,7 @@ void RunWalkerGun(EnemyPart* part, Enemy* owner, const GunRules& r, bool gatling
 
 void RunWalkerLeg(EnemyPart* part, Enemy* owner) {
     UpdateLegPart(part, owner, 5, 8, 1);
-    // The far leg also bobs the body and squats it after a landing.
-    if (part->brightness >= 255) return;
-    if (owner->airborne == 0 && owner->airborneAtFrameStart != 0) owner->stunTimer = 16;
-    if (Turning(owner)) {
-        owner->bodyOffsetY = 0;
-    } else {
-        owner->bodyOffsetY = static_cast<short>(TruncToInt(std::fabs(8.0 * CosAt(part->rollAngle))) +
-                                                owner->stunTimer / 2);
-    }
-    owner->bobAngle = part->rollAngle;
+    BobOwnerOnFarLeg(part, owner, 2);
 }
 
 void RunGunWalkerPart(EnemyPart* part, const GunRules& gun, bool gatling) {
