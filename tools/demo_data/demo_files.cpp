@@ -1,5 +1,6 @@
 #include "demo_data/demo_files.h"
 #include "demo_data/demo_media.h"
+#include "demo_data/demo_screen_pictures.h"
 #include "demo_data/demo_screens_menus.h"
 #include "demo_maps.h"
 
@@ -139,6 +140,7 @@ const std::vector<DemoFileKind> DemoFileKinds = {
     AddTitlePictures,
     AddMessageTexts,
     AddSaveScreenPictures,
+    AddScreenPictures,
     AddDemoMedia,
 };
 
