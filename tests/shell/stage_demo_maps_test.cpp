@@ -5,6 +5,7 @@
 
 #include "demo_maps.h"
 #include "shell/stage_loading.h"
+#include "state/area_sprites.h"
 #include "state/difficulty.h"
 #include "state/progress.h"
 #include "state/stage_connections.h"
@@ -30,6 +31,9 @@ protected:
         ASSERT_EQ(WriteDemoMaps(dir.Path().c_str()), 0);
     }
     void TearDown() override {
+        // The area's sprites and map load again in the next test: a stage of
+        // the area left loaded would otherwise keep them, and its map, unread.
+        FreeAreaSprites();
         ResetStageLoadingState();
         ResetAreaMapState();
         ResetStageSceneryState();
