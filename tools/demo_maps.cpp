@@ -1038,7 +1038,8 @@ bool WriteBackgrounds(const char* root, int area) {
 }
 
 // The area map: one automap cell per demo stage of the area, each showing
-// picture 1 with picture 9 over it, and its stage number in layer 2.
+// picture 1 (a room) with icon 3 over it (doors on its left and right, as
+// the demo stages have), and its stage number in layer 2.
 bool WriteAreaMap(const char* root, int area) {
     Cells cells;
     cells.Init(12, 4, 3);
@@ -1063,7 +1064,7 @@ bool WriteAreaMap(const char* root, int area) {
         const int column = 1 + index % 10;
         const int row = 1 + index / 10;
         cells.At(0, column, row) = 1;
-        cells.At(1, column, row) = 0x0101;   // palette row 1 column 1: picture 9
+        cells.At(1, column, row) = 0x0003;   // palette row 0 column 3: icon 3
         cells.At(2, column, row) = static_cast<std::uint16_t>(ChipValue(stage.stageId % 100));
         ++index;
     }
