@@ -9,26 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "demo_bmp.h"
 #include "demo_data/demo_screen_pictures.h"
 
 namespace {
 
-struct IndexedPicture {
-    int width = 0;
-    int height = 0;
-    const unsigned char* data = nullptr;
-    std::uint32_t offset = 0;
-    int Index(int x, int y) const {
-        const int rowBytes = (width + 3) & ~3;
-        return data[offset + static_cast<std::size_t>(height - 1 - y) * rowBytes + x];
-    }
-};
-
-std::uint32_t Le32(const std::vector<unsigned char>& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
-constexpr int Transparent = 0;   // palette index of the magenta key colour
+using demo_bmp::Transparent;
 
 struct Rect {
     int x1, y1, x2, y2;   // [x1, x2) x [y1, y2) in view pixels
@@ -90,17 +76,10 @@ TEST(DemoScreenLayoutTest, PicturesStayInTheirPlaceAndLeaveTheTextsOnPlainGround
     DemoFiles files;
     AddScreenPictures(&files);
     for (const Placement& c : Placements()) {
-        const DemoFile* file = nullptr;
-        for (const DemoFile& f : files) {
-            if (f.path == c.file) file = &f;
-        }
+        const DemoFile* file = demo_bmp::FindFile(files, c.file);
         ASSERT_NE(file, nullptr) << c.file;
-        IndexedPicture p;
-        p.data = file->bytes.data();
-        p.offset = Le32(file->bytes, 10);
-        p.width = static_cast<int>(Le32(file->bytes, 18));
-        p.height = static_cast<int>(Le32(file->bytes, 22));
-        ASSERT_EQ(Le32(file->bytes, 28) & 0xFFFF, 8u) << c.file;
+        ASSERT_EQ(demo_bmp::BitsPerPixel(*file), 8) << c.file;
+        const demo_bmp::IndexedPicture p = demo_bmp::Picture(*file);
         int outside = 0;
         for (int y = 0; y < p.height; ++y) {
             for (int x = 0; x < p.width; ++x) {

@@ -235,6 +235,15 @@ Canvas WeaponOutBanner() {
 constexpr int ScreenWidth = 896;
 constexpr int ScreenHeight = 448;
 
+// The panel of a full screen over the view, with its title bar (the bar in
+// shade 3 of titleRamp).
+void ScreenPanel(Canvas& canvas, int borderRamp, int titleRamp, const std::string& title) {
+    const Cell cell{&canvas, 0, 0, ScreenWidth, ScreenHeight};
+    Panel(cell, 8, 8, ScreenWidth - 8, ScreenHeight - 4, 2, Shade(borderRamp, 7), Shade(RampIndigo, 1));
+    cell.Fill(11, 11, ScreenWidth - 11, 40, Shade(titleRamp, 3));
+    TextAt(canvas, 24, 18, title, 2, White);
+}
+
 // A label in the left column of the status screen, its text centred on y.
 void RowLabel(Canvas& canvas, int y, const std::string& text) {
     TextAt(canvas, 18, y - 7, text, 2, Shade(RampSky, 10));
@@ -247,9 +256,7 @@ void RowLabel(Canvas& canvas, int y, const std::string& text) {
 Canvas StatusScreen() {
     Canvas canvas(ScreenWidth, ScreenHeight, Magenta);
     const Cell cell{&canvas, 0, 0, ScreenWidth, ScreenHeight};
-    Panel(cell, 8, 8, ScreenWidth - 8, ScreenHeight - 4, 2, Shade(RampSky, 7), Shade(RampIndigo, 1));
-    cell.Fill(11, 11, ScreenWidth - 11, 40, Shade(RampIndigo, 3));
-    TextAt(canvas, 24, 18, "STATUS", 2, White);
+    ScreenPanel(canvas, RampSky, RampIndigo, "STATUS");
     const std::string hint = "SPACE: BACK TO THE GAME";
     TextAt(canvas, ScreenWidth - 24 - TextWidth(hint, 1) , 22, hint, 1, Shade(RampSky, 9));
     // Section bands behind the rows.
@@ -280,9 +287,7 @@ Canvas StatusScreen() {
 Canvas UpgradeScreen() {
     Canvas canvas(ScreenWidth, ScreenHeight, Magenta);
     const Cell cell{&canvas, 0, 0, ScreenWidth, ScreenHeight};
-    Panel(cell, 8, 8, ScreenWidth - 8, ScreenHeight - 4, 2, Shade(RampViolet, 7), Shade(RampIndigo, 1));
-    cell.Fill(11, 11, ScreenWidth - 11, 40, Shade(RampViolet, 3));
-    TextAt(canvas, 24, 18, "UPGRADE", 2, White);
+    ScreenPanel(canvas, RampViolet, RampViolet, "UPGRADE");
     TextAt(canvas, 545, 60, "PRICE", 2, Shade(RampViolet, 10));
     TextAt(canvas, 377, 60, "LEVEL", 2, Shade(RampViolet, 10));
     static const char* const Rows[8] = {"MACHINE GUN", "SHOTGUN", "ROCKETS", "HOMING", "LIGHTNING", "DISRUPTER",
