@@ -194,10 +194,11 @@ void GiveProgress() {
     PlayerHp = 300;
 }
 
-// Three slots in use, with different lives, before the save list opens.
+// Three slots in use (files 1, 2 and 4), with different lives, before the
+// save list opens.
 void WriteSlots() {
     const short hp = PlayerHp;
-    const short slots[] = {1, 2, 4};
+    const short slots[] = {0, 1, 3};   // files 1, 2 and 4 of the list
     for (int i = 0; i < 3; ++i) {
         PlayerHp = static_cast<short>(120 + 100 * i);
         ASSERT_TRUE(WriteSaveSlot(slots[i]));
