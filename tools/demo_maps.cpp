@@ -24,12 +24,17 @@ namespace {
 // Spawns:   'x' kind 1, 'y' kind 2 facing left, 'z' area kind 16, 'h' kind 3 on HARD only,
 //           all in band 1 (kind code 64 + kind), where the player can shoot them and
 //           they hurt him on contact (band 0 is for scenery)
-// Camera:   '{' '}' start and end of a fixed bottom limit one row below
+// Camera:   '{' '}' start and end of a fixed bottom limit one row below;
+//           '[' ']' the same marks on blocks
 //           '(' ')' blocks that also mark the top-left and bottom-right corners
 //           of the wrap region
 // Every map gets the camera start at its top-left cell and the exit reference
 // at its bottom-right cell.
 
+// The hub is 17 rows high. Its camera span (columns 13-21, marked in the
+// bottom rows) holds the view's bottom at row 16, the foot of the view whose
+// HUD leaves the lowest floor (row 14) in sight; elsewhere the view may go
+// down to the map's bottom.
 const char* const HubLayout[] = {
     "################################################",
     "#..............................................#",
@@ -41,11 +46,12 @@ const char* const HubLayout[] = {
     "#..............y...........................h...#",
     "#............/##\\.............rs...............#",
     "#.........../####\\........######################",
-    "D3....$.../######\\.......#.....................#",
+    "D3....$.../#######\\......#.....................#",
     "####################.....##....................#",
     "#.....................................z.......4E",
-    "A......0.....{.......}.........ii............###",
+    "A......0.......................ii............###",
     "################################################",
+    "#############[#######]##########################",
     "################################################",
 };
 
@@ -125,9 +131,9 @@ const char* const JunctionLayout[] = {
     "#..............................................#",
     "#..............................................#",
     "#..............................................#",
-    "#.................x..........z...........h.....#",
+    "#.................x......z.....................#",
     "#.............../#\\........../##\\..............#",
-    "B1....$........./###\\......../####\\.....y.....2C",
+    "B1....$........./###\\.y....h./####\\...........2C",
     "################################################",
     "################################################",
 };
@@ -145,9 +151,9 @@ const char* const Junction4Layout[] = {
     "#..............................................#",
     "#..............................................#",
     "#..............................................#",
-    "#.................x..........z...........h.....#",
+    "#.................x......z.....................#",
     "#.............../#\\........../##\\..............#",
-    "B1....$........./###\\......../####\\.....y.....2C",
+    "B1....$........./###\\.y....h./####\\...........2C",
     "################################################",
     "################################################",
 };
@@ -946,6 +952,8 @@ Cells BuildStage(const std::vector<std::string>& rows, const short (&doors)[5], 
                 break;
             case '{': attribute = 27; break;
             case '}': attribute = 28; break;
+            case '[': terrain = 1; attribute = 27; break;
+            case ']': terrain = 1; attribute = 28; break;
             case '(': terrain = 1; attribute = 14; break;
             case ')': terrain = 1; attribute = 15; break;
             default:
@@ -1075,7 +1083,8 @@ bool WriteBackgrounds(const char* root, int area) {
 }
 
 // The area map: one automap cell per demo stage of the area, each showing
-// picture 1 with picture 9 over it, and its stage number in layer 2.
+// picture 1 (a room) with icon 3 over it (doors on its left and right, as
+// the demo stages have), and its stage number in layer 2.
 bool WriteAreaMap(const char* root, int area) {
     Cells cells;
     cells.Init(12, 4, 3);
@@ -1100,7 +1109,7 @@ bool WriteAreaMap(const char* root, int area) {
         const int column = 1 + index % 10;
         const int row = 1 + index / 10;
         cells.At(0, column, row) = 1;
-        cells.At(1, column, row) = 0x0101;   // palette row 1 column 1: picture 9
+        cells.At(1, column, row) = 0x0003;   // palette row 0 column 3: icon 3
         cells.At(2, column, row) = static_cast<std::uint16_t>(ChipValue(stage.stageId % 100));
         ++index;
     }

@@ -7,44 +7,16 @@
 #include <set>
 
 #include "demo_data/demo_art.h"
+#include "demo_bmp.h"
 #include "demo_maps.h"
 #include "world/map_layers.h"
 
 namespace {
 
-// An 8-bit bottom-up BMP as the demo set writes it: palette indices by pixel.
-struct IndexedPicture {
-    int width = 0;
-    int height = 0;
-    const unsigned char* data = nullptr;
-    std::uint32_t offset = 0;
-    int Index(int x, int y) const {
-        const int rowBytes = (width + 3) & ~3;
-        return data[offset + static_cast<std::size_t>(height - 1 - y) * rowBytes + x];
-    }
-};
-
-std::uint32_t Le32(const std::vector<unsigned char>& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
-const DemoFile* FindFile(const DemoFiles& files, const std::string& path) {
-    for (const DemoFile& f : files) {
-        if (f.path == path) return &f;
-    }
-    return nullptr;
-}
-
-IndexedPicture Picture(const DemoFile& file) {
-    IndexedPicture p;
-    p.data = file.bytes.data();
-    p.offset = Le32(file.bytes, 10);
-    p.width = static_cast<int>(Le32(file.bytes, 18));
-    p.height = static_cast<int>(Le32(file.bytes, 22));
-    return p;
-}
-
-constexpr int Transparent = 0;   // palette index of the magenta key colour
+using demo_bmp::FindFile;
+using demo_bmp::IndexedPicture;
+using demo_bmp::Picture;
+using demo_bmp::Transparent;
 
 // The terrain chips of every area have exactly the collision shape of their
 // code: each pixel clearly inside the solid part is drawn, each one clearly

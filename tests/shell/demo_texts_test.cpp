@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "demo_data/demo_files.h"
 #include "screens/pause_menus.h"
@@ -32,6 +33,25 @@ TEST(DemoTextsTest, HelpTextsFillEveryMenuEntryInBothLanguages) {
     }
     JapaneseText = savedLanguage;
     LoadMenuTexts();
+}
+
+// The save list writes "%s %s" of the difficulty name (up to 6 letters) and
+// the third line of the area name from x 283 in the 11-pixel font; the life
+// gauge starts at x 565, so the description must end within 25 characters.
+TEST(DemoTextsTest, AreaDescriptionsFitTheSaveListBeforeTheLifeGauge) {
+    DemoFiles files;
+    AddAreaNames(&files);
+    ASSERT_EQ(files.size(), 6u);
+    constexpr int Fits = (565 - 283) / 11;
+    for (const DemoFile& file : files) {
+        const std::string text(file.bytes.begin(), file.bytes.end());
+        const std::size_t second = text.find("\r\n", text.find("\r\n") + 2);
+        ASSERT_NE(second, std::string::npos) << file.path;
+        const std::size_t end = text.find("\r\n", second + 2);
+        const std::string third = text.substr(second + 2, end - second - 2);
+        EXPECT_LE(static_cast<int>(std::string("INSANE ").size() + third.size()), Fits)
+            << file.path << ": \"" << third << "\" runs under the life gauge";
+    }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
 #include "demo_maps.h"
 #include "shell/stage_loading.h"
+#include "state/area_sprites.h"
 #include "state/difficulty.h"
 #include "state/progress.h"
 #include "state/stage_connections.h"
@@ -30,6 +33,9 @@ protected:
         ASSERT_EQ(WriteDemoMaps(dir.Path().c_str()), 0);
     }
     void TearDown() override {
+        // The area's sprites and map load again in the next test: a stage of
+        // the area left loaded would otherwise keep them, and its map, unread.
+        FreeAreaSprites();
         ResetStageLoadingState();
         ResetAreaMapState();
         ResetStageSceneryState();
@@ -245,6 +251,69 @@ TEST_F(DemoMapsTest, StagesHaveTheirFeatures) {
     EXPECT_GE(WrapRegionBottom - WrapRegionTop, 13);
     // The area map holds the stage.
     EXPECT_EQ(AreaMapLayers[2][StageAutomapRow][StageAutomapColumn], 2);
+}
+
+// A player who arrives in a junction sees what he will fight before it
+// reaches him: on every difficulty, no enemy starts within 16 columns (more
+// than half the view) of any arrival point.
+TEST_F(DemoMapsTest, JunctionArrivalsAreClearOfEnemies) {
+    constexpr int Reach = 16;
+    for (short stage : {13, 20}) {
+        for (short difficulty : {0, 1, 2}) {
+            Difficulty = difficulty;
+            ASSERT_TRUE(Load(stage, 0)) << stage;
+            int arrivals = 0;
+            for (int n = 0; n < 5; ++n) {
+                if (CheckpointX[n] < 0) continue;
+                ++arrivals;
+                const int column = static_cast<int>(CheckpointX[n]) / 32;
+                for (int r = 0; r < MapHeight; ++r) {
+                    for (int c = 0; c < MapWidth; ++c) {
+                        const int kind = SpawnKindMap[r][c];
+                        const bool fought = kind >= 64 && kind < 128 && kind != 64 + 12 && kind != 64 + 15;
+                        EXPECT_FALSE(fought && std::abs(c - column) <= Reach)
+                            << "stage " << stage << " difficulty " << difficulty << ": kind " << kind << " at column "
+                            << c << ", " << std::abs(c - column) << " columns from arrival point " << n;
+                    }
+                }
+            }
+            EXPECT_GE(arrivals, 2) << stage;
+        }
+    }
+}
+
+// Every floor of the hub that the player can stand on stays above the HUD
+// (the lower 56 pixels of the view) under every bottom limit the camera can
+// hold there: the map's own and that of each span.
+TEST_F(DemoMapsTest, HubFloorsStayAboveTheHudAndItsSlopesCanBeWalked) {
+    ASSERT_TRUE(Load(DemoHubStageId, 0));
+    double viewBottom = CameraLimitBottom;
+    int spans = 0;
+    for (const CameraSpan& span : CameraBottomSpans) {
+        if (span.row < 0) continue;
+        ++spans;
+        viewBottom = std::min(viewBottom, span.row * 32.0);
+    }
+    EXPECT_GE(spans, 1) << "the hub shows a span";
+    for (int c = 0; c < MapWidth; ++c) {
+        for (int r = 2; r < MapHeight; ++r) {
+            const int code = TerrainMap[r][c];
+            if (code == 0 || code == 16 || code == 17 || TerrainMap[r - 1][c] != 0 || TerrainMap[r - 2][c] != 0) continue;
+            const bool slope = code >= 2 && code <= 15;
+            const double floor = (r + (slope ? 1 : 0)) * 32.0;   // the lowest point of its top
+            EXPECT_LE(floor, viewBottom - 56) << "the floor at column " << c << ", row " << r
+                                              << " lies under the HUD when the view ends at " << viewBottom;
+        }
+    }
+    // Its slopes can be walked: no floor slope lies right under another, which
+    // would leave a step as high as a cell between them.
+    for (int c = 0; c < MapWidth; ++c) {
+        for (int r = 0; r + 1 < MapHeight; ++r) {
+            const bool slope = TerrainMap[r][c] >= 2 && TerrainMap[r][c] <= 15;
+            const bool slopeBelow = TerrainMap[r + 1][c] >= 2 && TerrainMap[r + 1][c] <= 15;
+            EXPECT_FALSE(slope && slopeBelow) << "slopes stacked at column " << c << ", rows " << r << " and " << r + 1;
+        }
+    }
 }
 
 // The looping stage as its rows describe it: a 72 x 16 map whose wrap region

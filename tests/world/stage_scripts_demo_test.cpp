@@ -86,8 +86,9 @@ TEST(StageScriptDemoTest, DemoStagesPlayTheirMusicAndTheHubSpanLowersTheCameraLi
     EXPECT_EQ(RunHeadless(run).exitCode, 0);
     ASSERT_GT(Frames.size(), 200u);
 
-    // The span of the hub: columns 13-22, one row below the marks (row 14).
-    const double spanLeft = 13 * 32.0, spanRight = 22 * 32.0, spanLimit = 14 * 32.0;
+    // The span of the hub: columns 13-22, one row below the marks (row 16),
+    // which keeps the lowest floor (row 14) above the HUD.
+    const double spanLeft = 13 * 32.0, spanRight = 22 * 32.0, spanLimit = 16 * 32.0;
     const StageFrame* before = nullptr;
     const StageFrame* entered = nullptr;
     const StageFrame* left = nullptr;

@@ -1,5 +1,6 @@
 #include "demo_data/demo_files.h"
 #include "demo_data/demo_media.h"
+#include "demo_data/demo_screen_pictures.h"
 #include "demo_data/demo_screens_menus.h"
 #include "demo_maps.h"
 
@@ -74,10 +75,12 @@ void AddBalanceTable(DemoFiles* files) {
 }
 
 void AddAreaNames(DemoFiles* files) {
+    // The third line follows the difficulty in the save list's AREA column,
+    // which the life gauge ends after 25 characters: 18 at most.
     static const char* const Names[6][2] = {
-        {"CRASH SITE", "The frozen landing zone"},   {"SUNKEN WORKS", "Flooded factory halls"},
-        {"ROOT CAVERNS", "Tunnels under the forest"}, {"SKY SPIRE", "The tower above the clouds"},
-        {"CORE FORGE", "Furnaces of the old machine"}, {"HEART OF QUELVARIS", "Where it all began"},
+        {"CRASH SITE", "Frozen landing"},   {"SUNKEN WORKS", "Flooded halls"},
+        {"ROOT CAVERNS", "Forest tunnels"}, {"SKY SPIRE", "Above the clouds"},
+        {"CORE FORGE", "Old furnaces"},     {"HEART OF QUELVARIS", "Where it began"},
     };
     for (int area = 1; area <= 6; ++area) {
         char path[64];
@@ -139,6 +142,7 @@ const std::vector<DemoFileKind> DemoFileKinds = {
     AddTitlePictures,
     AddMessageTexts,
     AddSaveScreenPictures,
+    AddScreenPictures,
     AddDemoMedia,
 };
 

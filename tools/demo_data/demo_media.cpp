@@ -71,21 +71,8 @@ struct PictureSize {
     int height;
 };
 constexpr PictureSize PictureSizes[] = {
-    {"data/waku.bmp", 896, 56},
-    {"data/demo/window.bmp", 800, 160},
-    {"data/demo/window03.bmp", 640, 96},
-    {"data/save_select.bmp", 640, 400},
-    {"data/dialog.bmp", 480, 160},
-    {"data/weapon/select.bmp", 896, 448},
-    {"data/weapon/upgrade.bmp", 896, 448},
-    {"data/weapon/infini.bmp", 32, 16},
     {"data/weapon/laser.bmp", 64, 16},
     {"data/weapon/smarteff.bmp", 32, 32},
-    {"data/bossgeji.png", 80, 24},
-    {"data/bossgeji_frame.bmp", 244, 22},
-    {"data/item/icons3.bmp", 32, 32},
-    {"data/item/icons4.bmp", 32, 32},
-    {"data/item/wp_out.bmp", 256, 48},
     {"data/effect/boss_death.png", 256, 256},
     {"data/titleback.bmp", 896, 504},
     {"data/titleback_3.bmp", 896, 504},

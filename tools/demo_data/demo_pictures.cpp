@@ -341,15 +341,10 @@ Bytes EncodeBmp8(const Canvas& canvas) {
     return out;
 }
 
-// A palettized PNG whose zlib stream uses stored blocks (the PNG sheets are small).
-Bytes EncodePng8(const Canvas& canvas) {
-    Bytes raw;
-    raw.reserve(static_cast<std::size_t>(canvas.width + 1) * canvas.height);
-    for (int y = 0; y < canvas.height; ++y) {
-        raw.push_back(0);
-        const std::uint8_t* row = &canvas.pixels[static_cast<std::size_t>(y) * canvas.width];
-        raw.insert(raw.end(), row, row + canvas.width);
-    }
+namespace {
+
+// The zlib stream of stored blocks around the filtered rows.
+Bytes StoredZlib(const Bytes& raw) {
     Bytes zlib = {0x78, 0x01};
     std::size_t offset = 0;
     do {
@@ -366,13 +361,32 @@ Bytes EncodePng8(const Canvas& canvas) {
         b = (b + a) % 65521;
     }
     PutBe32(zlib, (b << 16) | a);
+    return zlib;
+}
 
+Bytes PngStart(int width, int height, std::uint8_t colourType) {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
-    PutBe32(header, static_cast<std::uint32_t>(canvas.width));
-    PutBe32(header, static_cast<std::uint32_t>(canvas.height));
-    header.insert(header.end(), {8, 3, 0, 0, 0});
+    PutBe32(header, static_cast<std::uint32_t>(width));
+    PutBe32(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(), {8, colourType, 0, 0, 0});
     PutPngChunk(out, "IHDR", header);
+    return out;
+}
+
+}  // namespace
+
+// A palettized PNG whose zlib stream uses stored blocks (the PNG sheets are small).
+Bytes EncodePng8(const Canvas& canvas) {
+    Bytes raw;
+    raw.reserve(static_cast<std::size_t>(canvas.width + 1) * canvas.height);
+    for (int y = 0; y < canvas.height; ++y) {
+        raw.push_back(0);
+        const std::uint8_t* row = &canvas.pixels[static_cast<std::size_t>(y) * canvas.width];
+        raw.insert(raw.end(), row, row + canvas.width);
+    }
+    const Bytes zlib = StoredZlib(raw);
+    Bytes out = PngStart(canvas.width, canvas.height, 3);
     Bytes palette;
     for (int i = 0; i < 256; ++i) {
         const Rgb c = PaletteColor(i);
@@ -380,6 +394,20 @@ Bytes EncodePng8(const Canvas& canvas) {
     }
     PutPngChunk(out, "PLTE", palette);
     PutPngChunk(out, "IDAT", zlib);
+    PutPngChunk(out, "IEND", {});
+    return out;
+}
+
+Bytes EncodePngRgb(int width, int height, const std::vector<std::uint8_t>& rgb) {
+    Bytes raw;
+    raw.reserve(static_cast<std::size_t>(width * 3 + 1) * height);
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        const auto row = rgb.begin() + static_cast<long>(y) * width * 3;
+        raw.insert(raw.end(), row, row + width * 3);
+    }
+    Bytes out = PngStart(width, height, 2);
+    PutPngChunk(out, "IDAT", StoredZlib(raw));
     PutPngChunk(out, "IEND", {});
     return out;
 }

@@ -124,6 +124,8 @@ void PutLe32(Bytes& out, std::uint32_t v);
 Bytes EncodeBmp8(const Canvas& canvas);
 // A palettized PNG (zlib stored blocks).
 Bytes EncodePng8(const Canvas& canvas);
+// A truecolour PNG of rows of r, g, b bytes, top row first (zlib stored blocks).
+Bytes EncodePngRgb(int width, int height, const std::vector<std::uint8_t>& rgb);
 // PNG for a ".png" path, else BMP.
 Bytes EncodePicture(const std::string& path, const Canvas& canvas);
 

@@ -542,10 +542,12 @@ void DrawItem(const Cell& c, int kind, int frame) {
     Label(c, look.symbol, cy, White);
 }
 
-// The weapon icons of the status row.
+// The icons of the HUD's weapon row and the status screen: 0-7 the weapons,
+// 8 upgrade points, 9 key, 10 the area map, 11 rolling, 12 glasses, 13 fuel
+// tank, 14 speed, 15 life.
 void DrawItemIcon(const Cell& c, int cell) {
     static const char* const Names[16] = {"D", "SW", "MG", "SG", "RK", "HM", "LT", "DS",
-                                          "M", "U", "F", "S", "+", "K", "G", "R"};
+                                          "P", "K", "M", "R", "G", "F", "S", "+"};
     c.Fill(2, 2, c.w - 2, c.h - 2, Shade(cell < 8 ? RampBlue : RampViolet, 4));
     c.Fill(2, 2, c.w - 2, 4, Shade(cell < 8 ? RampBlue : RampViolet, 8));
     Label(c, Names[cell % 16], c.h / 2.0, White);
@@ -648,7 +650,9 @@ bool DrawRoleSheet(const std::string& file, const SheetPlan& plan, Canvas* canva
         if (outline) c.Outline(Black);
         // Numbers help to judge animation frames; the aim cells of the body and the
         // weapons in the hand are no frames, and a number there would ride on the player.
-        const bool frames = plan.table != SpriteTable::PlayerBody && plan.table != SpriteTable::ArmWeapon;
+        // The icons are no frames either: each has its letters.
+        const bool frames = plan.table != SpriteTable::PlayerBody && plan.table != SpriteTable::ArmWeapon &&
+                            plan.table != SpriteTable::ItemIcon;
         if (frames && plan.count > 1 && c.w >= 32 && c.h >= 32) DrawCellNumber(c, i);
     }
     return true;
