@@ -402,13 +402,22 @@ PlainFileHandle OpenPlainFile(const char* path, int /*diskRead*/, int /*async*/)
     if (ResolvePlainPath(path, resolved, sizeof resolved) != 0) {
         return 0;
     }
-    std::FILE* file = std::fopen(resolved, "rb");
-    if (file == nullptr) {
+    // Opened without blocking and taken only when it is a regular file: a
+    // named pipe or a device in a file's place would otherwise hold the
+    // game before its window opens.
+    const int fd = ::open(resolved, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         return 0;
     }
     struct stat st {};
-    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(file);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return 0;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
         return 0;
     }
     return reinterpret_cast<PlainFileHandle>(file);

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <set>
 
 #include "archive_test_support.h"
@@ -126,6 +132,30 @@ TEST(PlainFiles, ListsFoldersByWildcard) {
     EXPECT_EQ(info.lastWriteTime.year, now.year);
     EXPECT_GE(info.creationTime.year, 2000);
     ClosePlainFind(find);
+}
+
+// Only regular files open, and without waiting: a named pipe in a file's
+// place (with nobody writing into it), a folder or a device is no file.
+TEST(PlainFiles, OnlyRegularFilesOpenAndNothingBlocks) {
+    TemporaryWorkFolder folder;
+    std::filesystem::create_directory("Option");
+    ASSERT_EQ(mkfifo("Option/volumese.dat", 0644), 0);
+    std::filesystem::create_directory("Option/screen.dat");
+    std::filesystem::create_symlink("/dev/zero", "Option/jap.dat");
+    for (const char* path : {"Option/volumese.dat", "Option/screen.dat", "Option/jap.dat"}) {
+        SCOPED_TRACE(path);
+        auto opened = std::async(std::launch::async, [path] { return OpenPlainFile(path, 0, 0); });
+        if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the open blocks";
+            // A writer at the other end lets the blocked open return.
+            const int writer = ::open(path, O_WRONLY | O_NONBLOCK);
+            opened.wait();
+            if (writer >= 0) ::close(writer);
+        }
+        const PlainFileHandle file = opened.get();
+        EXPECT_EQ(file, 0);
+        if (file != 0) ClosePlainFile(file);
+    }
 }
 
 TEST(PlainFiles, WritesReplaceWholeFiles) {
