@@ -289,6 +289,11 @@ bool IsPlainFolder(const char* path) {
            S_ISDIR(st.st_mode);
 }
 
+bool PlainPathExists(const char* path) {
+    char resolved[PathCapacity];
+    return ResolvePlainPath(path, resolved, sizeof resolved) == 0;
+}
+
 namespace {
 
 // Test seam: above -1, the number of bytes a write may still put on disk

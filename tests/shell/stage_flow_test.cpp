@@ -641,6 +641,21 @@ TEST_F(StageFlowTest, ScreenshotsOneFilePerPress) {
     EXPECT_EQ(dir.ReadFile("ScreenShots/SS0007.bmp").substr(0, 2), "BM");
 }
 
+// A counter that restarted (its file lost or unreadable) never costs a picture:
+// numbers whose files are there, in whatever case, are passed over.
+TEST_F(StageFlowTest, ScreenshotsPassOverNumbersWhoseFilesExist) {
+    dir.MakeFolder("ScreenShots");
+    dir.WriteFile("ScreenShots/SS0007.bmp", "older picture");
+    dir.WriteFile("ScreenShots/ss0009.BMP", "older picture");
+    RunScreenshots(7);
+    EXPECT_TRUE(dir.ReadFile("ScreenShots/SS0007.bmp") == "older picture") << "SS0007.bmp was replaced";
+    EXPECT_TRUE(dir.ReadFile("ScreenShots/ss0009.BMP") == "older picture") << "ss0009.BMP was replaced";
+    EXPECT_EQ(dir.ReadFile("ScreenShots/SS0008.bmp").substr(0, 2), "BM");
+    EXPECT_EQ(dir.ReadFile("ScreenShots/SS0010.bmp").substr(0, 2), "BM");
+    EXPECT_FALSE(dir.Exists("ScreenShots/SS0009.bmp"));
+    EXPECT_EQ(ScreenshotNumber, 11);
+}
+
 TEST_F(StageFlowTest, ScreenshotsNegativeNumberDisables) {
     dir.MakeFolder("ScreenShots");
     RunScreenshots(-1);
