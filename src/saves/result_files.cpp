@@ -107,8 +107,8 @@ void ReadScreenshotCounter() {
     CloseDecimalFile(&file);
 }
 
-void WriteScreenshotCounter() {
-    WriteDecimalLine("Option/savess.dat", &ScreenshotNumber, 1);
+bool WriteScreenshotCounter() {
+    return WriteSettingsLine("Option/savess.dat", &ScreenshotNumber, 1) != SettingsWrite::Failed;
 }
 
 void DeletePlainFiles(const char* folder) {

@@ -641,6 +641,34 @@ TEST_F(StageFlowTest, ScreenshotsOneFilePerPress) {
     EXPECT_EQ(dir.ReadFile("ScreenShots/SS0007.bmp").substr(0, 2), "BM");
 }
 
+// Settings that cannot be written at the end (a full disk, a read-only folder)
+// are named and the program ends with a failing code; without the Option
+// folder the writes are lost without a word, for the game makes no folders.
+TEST_F(StageFlowTest, SettingsThatCannotBeWrittenAreNamedAndFailTheExit) {
+    struct Case {
+        bool folder, diskFull;
+        int exitCode;
+    };
+    for (const Case c : {Case{false, true, 0}, Case{true, true, 1}, Case{true, false, 0}}) {
+        SCOPED_TRACE(testing::Message() << "folder " << c.folder << ", disk full " << c.diskFull);
+        if (c.folder) dir.MakeFolder("Option");
+        HeadlessRun run;
+        run.frames = 3;
+        testing::internal::CaptureStderr();
+        if (c.diskFull) FailPlainWritesAfter(0);
+        const HeadlessResult result = RunHeadless(run);
+        FailPlainWritesAfter(-1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        const bool named = c.exitCode != 0;
+        for (const char* file : {"Option/volumese.dat", "Option/confPad7.dat", "Option/savess.dat"}) {
+            EXPECT_EQ(said.find(std::string("quelvaris: cannot write ") + file) != std::string::npos, named)
+                << file << " in: " << said;
+            EXPECT_EQ(dir.Exists(file), c.folder && !c.diskFull) << file;
+        }
+    }
+}
+
 // A counter that restarted (its file lost or unreadable) never costs a picture:
 // numbers whose files are there, in whatever case, are passed over.
 TEST_F(StageFlowTest, ScreenshotsPassOverNumbersWhoseFilesExist) {
