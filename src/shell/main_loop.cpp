@@ -355,10 +355,7 @@ int WinMain() {
     if (InitPlatform() == -1) {
         return -1;
     }
-    if (!GameDataPresent()) {
-        char folder[DataPathCapacity];
-        GetDataDirectory(folder);
-        std::fprintf(stderr, "quelvaris: no game data (a data folder or data.dxa) in %s\n", folder);
+    if (!CheckGameData()) {
         ShutdownPlatform();
         return 1;
     }

@@ -543,19 +543,41 @@ TEST_F(StageFlowTest, AMissingStageMapEndsTheProgramWithTheOptionsWrittenAndAFai
     }
 }
 
-TEST(ProgramStartTest, NoDataSaysSoInOneLineAndFails) {
-    ScopedWorkDir dir;
-    dir.MakeFolder("Option");
-    dir.MakeFolder("data_noenc");
-    dir.WriteFile("data.dxa", "not an archive");
-    ResetGameState();
-    ::testing::internal::CaptureStderr();
-    const int result = WinMain();
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(said.rfind("quelvaris: ", 0), 0u) << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find(dir.Path()), std::string::npos) << said;
+// A start without usable data fails at once, saying why: no data at all, an
+// archive that cannot be read, or a data folder that lacks the files every
+// start loads (named, the first few of them).
+TEST(ProgramStartTest, MissingOrDamagedDataIsSaidAndFails) {
+    struct Case {
+        const char* what;
+        void (*make)(const ScopedWorkDir& dir);
+        const char* said;
+        int lines;   // 0: any number
+    };
+    const Case cases[] = {
+        {"nothing", [](const ScopedWorkDir&) {}, "no game data", 1},
+        {"a damaged archive", [](const ScopedWorkDir& dir) { dir.WriteFile("data.dxa", "not an archive"); },
+         "the game data archive data.dxa in", 1},
+        {"an empty data folder", [](const ScopedWorkDir& dir) { dir.MakeFolder("data"); },
+         "the game data lacks data/", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedWorkDir dir;
+        dir.MakeFolder("Option");
+        dir.MakeFolder("data_noenc");
+        c.make(dir);
+        ResetGameState();
+        SimulateWindowClose();   // a game that starts after all ends at its first frame
+        ::testing::internal::CaptureStderr();
+        const int result = WinMain();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(said.rfind("quelvaris: ", 0), 0u) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find("damaged") != std::string::npos, std::string(c.what) == "a damaged archive") << said;
+        if (c.lines > 0) EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.lines) << said;
+        EXPECT_NE(said.find(dir.Path()), std::string::npos) << said;
+    }
 }
 
 TEST_F(StageFlowTest, ConfigResetRestartsThePassWithTheResetSettings) {
