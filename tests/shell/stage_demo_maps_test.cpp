@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "demo_maps.h"
+#include "shell/game_state.h"
 #include "shell/stage_loading.h"
 #include "state/difficulty.h"
 #include "state/progress.h"
@@ -20,24 +21,16 @@ class DemoMapsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UseTestClock(0);
-        ResetStageLoadingState();
-        ResetAreaMapState();
-        ResetStageSceneryState();
-        ResetProgressState();
+        // The whole state: the area map is read only when the area changes,
+        // so an area left loaded by another test would keep it empty.
+        ResetGameState();
         KeepStageAssets = 0;
         KeepCheckpointFlag = 0;
         Difficulty = 1;
         ASSERT_EQ(WriteDemoMaps(dir.Path().c_str()), 0);
     }
     void TearDown() override {
-        ResetStageLoadingState();
-        ResetAreaMapState();
-        ResetStageSceneryState();
-        ResetMapLayers();
-        ResetProgressState();
-        CurrentStageId = 0;
-        PreviousStageId = 0;
-        Difficulty = 1;
+        ResetGameState();
         UseRealClock();
     }
     bool Load(short stage, short previous) {
