@@ -199,8 +199,16 @@ int ResolvePlainPath(const char* path, char* out, std::size_t outSize) {
     if (length == 0 || length >= PathCapacity) {
         return -1;
     }
+    // A "\" separates components, except as the second byte of a Shift-JIS
+    // character (as in 0x95 0x5C), which stays part of the name.
     char work[PathCapacity];
     for (std::size_t i = 0; i <= length; ++i) {
+        if (IsDoubleByteLead(static_cast<unsigned char>(path[i]), 1) && path[i + 1] != '\0') {
+            work[i] = path[i];
+            work[i + 1] = path[i + 1];
+            ++i;
+            continue;
+        }
         work[i] = path[i] == '\\' ? '/' : path[i];
     }
     const bool absolute = work[0] == '/';

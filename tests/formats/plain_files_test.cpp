@@ -35,6 +35,9 @@ TEST(PlainFiles, GamePathsFindFilesWhateverTheirCaseAndSeparators) {
     TemporaryWorkFolder folder;
     WriteDiskFile("data/txt/area01.txt", TextBytes("AREA 1"));
     WriteDiskFile("data_noenc/Map/Area01/map01.fmf", TextBytes("FMF"));
+    // Shift-JIS names whose second bytes are 0x5C ("\"): 0x95 0x5C and 0x83 0x5C.
+    WriteDiskFile("data/txt/\x95\x5C.txt", TextBytes("KANJI"));
+    WriteDiskFile("data/\x83\x5C/a.txt", TextBytes("IN KANJI FOLDER"));
     struct Case {
         const char* path;
         const char* expected;
@@ -49,6 +52,10 @@ TEST(PlainFiles, GamePathsFindFilesWhateverTheirCaseAndSeparators) {
         {"data/txt", "<none>"},                // a folder is not a file
         {"data/txt/area01.txt/x", "<none>"},
         {"", "<none>"},
+        {"data/txt/\x95\x5C.txt", "KANJI"},
+        {"DATA\\TXT\\\x95\x5C.TXT", "KANJI"},
+        {"data\\\x83\x5C\\a.txt", "IN KANJI FOLDER"},
+        {"data/\x83\x5C/A.TXT", "IN KANJI FOLDER"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReadPlain(c.path), c.expected) << c.path;
