@@ -659,6 +659,14 @@ std::atomic<bool> PoolStopping{false};
 Job CurrentJob;
 std::atomic<int> NextBand{0};
 
+// A worker still running when the program's globals are destroyed (exit()
+// from anywhere, a fuzz driver's end, a return from main without
+// ShutdownPlatform) would abort the program: the pool is joined first. It is
+// defined after everything the workers use, so it is destroyed before them.
+struct PoolJoinedAtExit {
+    ~PoolJoinedAtExit() { StopCompositor(); }
+} JoinPoolAtExit;
+
 void DrawBands(const Job& job) {
     for (;;) {
         const int band = NextBand.fetch_add(1, std::memory_order_relaxed);

@@ -1,5 +1,6 @@
 #include "saves/result_files.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -96,19 +97,24 @@ void LoadBalance() {
 }
 
 void ReadScreenshotCounter() {
+    constexpr const char* Counter = "Option/savess.dat";
     DecimalFileReader file;
-    if (!OpenDecimalFile(&file, "Option/savess.dat")) {
-        return;
-    }
+    const bool opened = OpenDecimalFile(&file, Counter);
     int value = 0;
-    if (ReadNextDecimal(&file, &value)) {
-        ScreenshotNumber = value;
-    }
+    const bool read = opened && ReadNextDecimal(&file, &value) == 1;
     CloseDecimalFile(&file);
+    if (read) {
+        ScreenshotNumber = value;
+    } else if (opened || PlainPathExists(Counter)) {
+        // There but of no use: the number keeps its value and the file is
+        // written anew at the end; the player hears of it, and no screenshot
+        // is lost, for a screenshot never takes a number whose file exists.
+        std::fprintf(stderr, "quelvaris: cannot read %s; screenshots go on at the first free number\n", Counter);
+    }
 }
 
-void WriteScreenshotCounter() {
-    WriteDecimalLine("Option/savess.dat", &ScreenshotNumber, 1);
+bool WriteScreenshotCounter() {
+    return WriteSettingsLine("Option/savess.dat", &ScreenshotNumber, 1) != SettingsWrite::Failed;
 }
 
 void DeletePlainFiles(const char* folder) {

@@ -16,7 +16,8 @@ void SetDefaultBalance();
 void LoadBalance();
 
 void ReadScreenshotCounter();
-void WriteScreenshotCounter();
+// false when the file could not be written although Option/ is there (said on stderr).
+bool WriteScreenshotCounter();
 
 // Deletes every file (not the sub-folders) directly inside a folder on disk.
 void DeletePlainFiles(const char* folder);

@@ -355,15 +355,13 @@ int WinMain() {
     if (InitPlatform() == -1) {
         return -1;
     }
-    if (!GameDataPresent()) {
-        char folder[DataPathCapacity];
-        GetDataDirectory(folder);
-        std::fprintf(stderr, "quelvaris: no game data (a data folder or data.dxa) in %s\n", folder);
+    if (!CheckGameData()) {
         ShutdownPlatform();
         return 1;
     }
     SetWindowTitle("QUELVARIS");
 
+    bool settingsLost = false;
     for (bool firstPass = true;; firstPass = false) {
         if (!firstPass) {
             ReadOptions();
@@ -395,8 +393,10 @@ int WinMain() {
         ReleaseView();
         FreeMapChips();
         ReleaseSky();
-        WriteOptions();
-        WriteScreenshotCounter();
+        // A settings file that could not be written has been named; the
+        // program still ends as usual, with a failing exit code.
+        settingsLost |= !WriteOptions();
+        settingsLost |= !WriteScreenshotCounter();
         FreeCommonSprites();
         FreeStandardEnemySprites();
         FreeAreaSprites();
@@ -410,7 +410,7 @@ int WinMain() {
         ContinueFlag = 1;
     }
     ShutdownPlatform();
-    return GameDataUnreadable != 0 ? 1 : 0;
+    return GameDataUnreadable != 0 || settingsLost ? 1 : 0;
 }
 
 void ResetMainLoopState() {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "formats/data_streams.h"
 #include "formats/fmf_map.h"
@@ -13,6 +14,8 @@
 #include "state/presentation.h"
 #include "state/progress.h"
 #include "state/sound.h"
+#include "state/sound_lists.h"
+#include "state/sprite_sheet_lists.h"
 #include "state/stage_connections.h"
 #include "state/stage_flow.h"
 #include "state/stage_sprites.h"
@@ -442,17 +445,91 @@ void ReportUnreadableData(const char* path) {
     GameDataUnreadable = 1;
 }
 
-bool GameDataPresent() {
-    if (IsPlainFolder("data")) {
-        return true;
+void ForEachGameStartFile(void (*visit)(const char* path, void* context), void* context) {
+    // A file that several sheets cut is visited once.
+    const char* seen[512];
+    int seenCount = 0;
+    auto once = [&](const char* path) {
+        for (int i = 0; i < seenCount; ++i) {
+            if (std::strcmp(seen[i], path) == 0) {
+                return;
+            }
+        }
+        if (seenCount < static_cast<int>(std::size(seen))) {
+            seen[seenCount++] = path;
+        }
+        visit(path, context);
+    };
+    auto sheets = [&](const SpriteSheet* list, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            once(list[i].file);
+        }
+    };
+    sheets(PlayerSheets, std::size(PlayerSheets));
+    for (const SpriteSheetList& list : CommonSheetLists) {
+        sheets(list.sheets, list.count);
     }
-    // Or an archive standing for the folder.
+    sheets(StandardEnemySheets, std::size(StandardEnemySheets));
+    for (const char* sound : CommonSoundFiles) {
+        once(sound);
+    }
+}
+
+namespace {
+
+bool DataFileExists(const char* path) {
     FileInformation info{};
-    const DataFindHandle find = FindFirstDataFile("data/*", &info);
+    const DataFindHandle find = FindFirstDataFile(path, &info);
     if (find == -1) {
         return false;
     }
     FindCloseDataFile(find);
+    return true;
+}
+
+struct MissingFiles {
+    int count;
+};
+constexpr int MissingFilesNamed = 5;
+
+void NoteMissingFile(const char* path, void* context) {
+    auto* missing = static_cast<MissingFiles*>(context);
+    if (DataFileExists(path)) {
+        return;
+    }
+    if (++missing->count <= MissingFilesNamed) {
+        std::fprintf(stderr, "quelvaris: the game data lacks %s\n", path);
+    }
+}
+
+}  // namespace
+
+bool CheckGameData() {
+    char folder[DataPathCapacity];
+    GetDataDirectory(folder);
+    if (!IsPlainFolder("data")) {
+        if (!PlainPathExists("data.dxa")) {
+            std::fprintf(stderr, "quelvaris: no game data (a data folder or data.dxa) in %s\n", folder);
+            return false;
+        }
+        // The archive stands for the folder only when it opens.
+        FileInformation info{};
+        const DataFindHandle find = FindFirstDataFile("data/*", &info);
+        if (find == -1) {
+            std::fprintf(stderr, "quelvaris: the game data archive data.dxa in %s is damaged\n", folder);
+            return false;
+        }
+        FindCloseDataFile(find);
+    }
+    MissingFiles missing{0};
+    ForEachGameStartFile(NoteMissingFile, &missing);
+    if (missing.count > MissingFilesNamed) {
+        std::fprintf(stderr, "quelvaris: and %d more files\n", missing.count - MissingFilesNamed);
+    }
+    if (missing.count > 0) {
+        std::fprintf(stderr, "quelvaris: the game data in %s is incomplete\n", folder);
+        return false;
+    }
     return true;
 }
 

@@ -23,9 +23,14 @@ extern unsigned char GameDataUnreadable;
 // Says on stderr which file could not be read, and from which working
 // directory, and sets GameDataUnreadable.
 void ReportUnreadableData(const char* path);
+// The data files that every start loads (the common and standard enemy
+// sprite sheets and the common sounds), each once, in load order.
+void ForEachGameStartFile(void (*visit)(const char* path, void* context), void* context);
 // True when the working directory has the game's data: a data folder, or an
-// archive that stands for it.
-bool GameDataPresent();
+// archive data.DXA that stands for it, holding every file of
+// ForEachGameStartFile. Otherwise says on stderr what is missing (or that the
+// archive is damaged) and returns false.
+bool CheckGameData();
 
 // 1, or 0 when the background or the main map could not be read (said on stderr).
 int LoadStage();

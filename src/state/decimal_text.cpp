@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -138,4 +139,20 @@ int WriteDecimalLine(const char* path, const int* values, int count) {
     }
     line += "\r\n";
     return WritePlainFile(path, line.data(), line.size());
+}
+
+SettingsWrite WriteSettingsLine(const char* path, const int* values, int count) {
+    if (WriteDecimalLine(path, values, count) == 0) {
+        return SettingsWrite::Written;
+    }
+    char folder[512] = ".";
+    const char* slash = std::strrchr(path, '/');
+    if (slash != nullptr && FormatText(folder, sizeof folder, "%.*s", static_cast<int>(slash - path), path) < 0) {
+        folder[0] = '\0';
+    }
+    if (folder[0] != '\0' && !IsPlainFolder(folder)) {
+        return SettingsWrite::FolderMissing;
+    }
+    std::fprintf(stderr, "quelvaris: cannot write %s\n", path);
+    return SettingsWrite::Failed;
 }

@@ -35,3 +35,11 @@ bool IsDecimalFileAtEnd(DecimalFileReader* reader);
 // once the whole line is written.
 // Returns 0, or -1 when the file cannot be written (a missing folder is never created).
 int WriteDecimalLine(const char* path, const int* values, int count);
+
+// What became of a settings file the game writes.
+enum class SettingsWrite { Written, FolderMissing, Failed };
+// WriteDecimalLine for the files the player keeps (options, the screenshot
+// counter): a file whose folder is missing is lost without a word, for the
+// game never creates its folders; a write that fails although the folder is
+// there (read-only, full disk) is said on stderr, naming the file.
+SettingsWrite WriteSettingsLine(const char* path, const int* values, int count);

@@ -99,12 +99,22 @@ bool ReadOptionFile(const char* path, int* value) {
     return read;
 }
 
-bool WriteOptionFile(const char* path, int value) {
+namespace {
+
+// Nothing the player chose over an unreadable file counts as written: the
+// file keeps what it holds.
+SettingsWrite WriteOption(const char* path, int value) {
     const int unread = FindUnreadOption(path);
     if (unread >= 0 && UnreadOptions[unread].fallback == value) {
-        return true;   // nothing the player chose: the file keeps what it holds
+        return SettingsWrite::Written;
     }
-    return WriteDecimalLine(path, &value, 1) == 0;
+    return WriteSettingsLine(path, &value, 1);
+}
+
+}  // namespace
+
+bool WriteOptionFile(const char* path, int value) {
+    return WriteOption(path, value) == SettingsWrite::Written;
 }
 
 void ResetPadConfig() {
@@ -164,22 +174,27 @@ void ReadOptions() {
     }
 }
 
-void WriteScreenOption() {
-    WriteOptionFile("Option/screen.dat", ScreenMode * 10 + (WindowedFlag != 0 ? 1 : 0));
+bool WriteScreenOption() {
+    return WriteOption("Option/screen.dat", ScreenMode * 10 + (WindowedFlag != 0 ? 1 : 0)) != SettingsWrite::Failed;
 }
 
-void WriteOptions() {
-    WriteOptionFile("Option/volumese.dat", SoundVolume);
-    WriteOptionFile("Option/volumemusic.dat", MusicVolume);
-    WriteScreenOption();
-    WriteOptionFile("Option/jap.dat", JapaneseText != 0 ? 1 : 0);
+bool WriteOptions() {
+    // Every file is tried, whatever became of the one before.
+    bool failed = false;
+    failed |= WriteOption("Option/volumese.dat", SoundVolume) == SettingsWrite::Failed;
+    failed |= WriteOption("Option/volumemusic.dat", MusicVolume) == SettingsWrite::Failed;
+    failed |= !WriteScreenOption();
+    failed |= WriteOption("Option/jap.dat", JapaneseText != 0 ? 1 : 0) == SettingsWrite::Failed;
     // Written as signed ints so that any value read from a file reads back the same.
     for (int file = 0; file < KeyActionCount; ++file) {
-        WriteOptionFile(KeyFilePaths[file], static_cast<int>(KeyCodeOfAction[KeyActionOfFile[file]]));
+        failed |= WriteOption(KeyFilePaths[file], static_cast<int>(KeyCodeOfAction[KeyActionOfFile[file]])) ==
+                SettingsWrite::Failed;
     }
     for (int file = 0; file < 8; ++file) {
-        WriteOptionFile(PadFilePaths[file], static_cast<int>(PadSlotOfAction[FirstPadActionOfFiles + file]));
+        failed |= WriteOption(PadFilePaths[file], static_cast<int>(PadSlotOfAction[FirstPadActionOfFiles + file])) ==
+                SettingsWrite::Failed;
     }
+    return !failed;
 }
 
 void ResetOptionsState() {

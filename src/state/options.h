@@ -9,8 +9,10 @@ extern unsigned char JapaneseText; // 1 texts from "data/txt/jp", 0 from "data/t
 extern unsigned char ConfigResetPending;
 
 void ReadOptions();
-void WriteOptions();
-void WriteScreenOption();
+// false when a file could not be written although its folder is there (said
+// on stderr); a missing folder loses the writes without a word.
+bool WriteOptions();
+bool WriteScreenOption();
 void ResetPadConfig();
 void ResetKeyConfig();
 void ResetConfig();

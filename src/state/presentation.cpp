@@ -79,7 +79,17 @@ void TakeScreenshot() {
         return;
     }
     char path[64];
-    const bool named = FormatScreenshotPath(ScreenshotNumber, path, sizeof path);
+    bool named = FormatScreenshotPath(ScreenshotNumber, path, sizeof path);
+    // A number whose file is already there (a lost or reset counter file,
+    // pictures copied in) is passed over: a screenshot never replaces a file.
+    while (named && PlainPathExists(path)) {
+        if (ScreenshotNumber == INT_MAX) {
+            ScreenshotNumber = -1;
+            return;
+        }
+        ++ScreenshotNumber;
+        named = FormatScreenshotPath(ScreenshotNumber, path, sizeof path);
+    }
     // The number advances whether or not the file can be saved; past the
     // largest int screenshots simply stop, as with any negative number.
     ScreenshotNumber = ScreenshotNumber == INT_MAX ? -1 : ScreenshotNumber + 1;

@@ -199,8 +199,16 @@ int ResolvePlainPath(const char* path, char* out, std::size_t outSize) {
     if (length == 0 || length >= PathCapacity) {
         return -1;
     }
+    // A "\" separates components, except as the second byte of a Shift-JIS
+    // character (as in 0x95 0x5C), which stays part of the name.
     char work[PathCapacity];
     for (std::size_t i = 0; i <= length; ++i) {
+        if (IsDoubleByteLead(static_cast<unsigned char>(path[i]), 1) && path[i + 1] != '\0') {
+            work[i] = path[i];
+            work[i + 1] = path[i + 1];
+            ++i;
+            continue;
+        }
         work[i] = path[i] == '\\' ? '/' : path[i];
     }
     const bool absolute = work[0] == '/';
@@ -287,6 +295,11 @@ bool IsPlainFolder(const char* path) {
     struct stat st {};
     return ResolvePlainPath(path, resolved, sizeof resolved) == 0 && stat(resolved, &st) == 0 &&
            S_ISDIR(st.st_mode);
+}
+
+bool PlainPathExists(const char* path) {
+    char resolved[PathCapacity];
+    return ResolvePlainPath(path, resolved, sizeof resolved) == 0;
 }
 
 namespace {
@@ -416,13 +429,22 @@ PlainFileHandle OpenPlainFile(const char* path, int /*diskRead*/, int /*async*/)
     if (ResolvePlainPath(path, resolved, sizeof resolved) != 0) {
         return 0;
     }
-    std::FILE* file = std::fopen(resolved, "rb");
-    if (file == nullptr) {
+    // Opened without blocking and taken only when it is a regular file: a
+    // named pipe or a device in a file's place would otherwise hold the
+    // game before its window opens.
+    const int fd = ::open(resolved, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         return 0;
     }
     struct stat st {};
-    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(file);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return 0;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
         return 0;
     }
     return reinterpret_cast<PlainFileHandle>(file);

@@ -31,6 +31,9 @@ int ResolvePlainPath(const char* path, char* out, std::size_t outSize);
 
 // True when the path is a folder on disk (same path rules as above).
 bool IsPlainFolder(const char* path);
+// True when anything (a file, a folder, a link) is on disk at the path (same
+// path rules as above, so a name that differs only in case counts).
+bool PlainPathExists(const char* path);
 
 // Writes a whole file through a temporary file in the same folder, synced to
 // disk before it is renamed over the old file, and the folder synced after the

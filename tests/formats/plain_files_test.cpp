@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <set>
 
 #include "archive_test_support.h"
@@ -29,6 +35,9 @@ TEST(PlainFiles, GamePathsFindFilesWhateverTheirCaseAndSeparators) {
     TemporaryWorkFolder folder;
     WriteDiskFile("data/txt/area01.txt", TextBytes("AREA 1"));
     WriteDiskFile("data_noenc/Map/Area01/map01.fmf", TextBytes("FMF"));
+    // Shift-JIS names whose second bytes are 0x5C ("\"): 0x95 0x5C and 0x83 0x5C.
+    WriteDiskFile("data/txt/\x95\x5C.txt", TextBytes("KANJI"));
+    WriteDiskFile("data/\x83\x5C/a.txt", TextBytes("IN KANJI FOLDER"));
     struct Case {
         const char* path;
         const char* expected;
@@ -43,6 +52,10 @@ TEST(PlainFiles, GamePathsFindFilesWhateverTheirCaseAndSeparators) {
         {"data/txt", "<none>"},                // a folder is not a file
         {"data/txt/area01.txt/x", "<none>"},
         {"", "<none>"},
+        {"data/txt/\x95\x5C.txt", "KANJI"},
+        {"DATA\\TXT\\\x95\x5C.TXT", "KANJI"},
+        {"data\\\x83\x5C\\a.txt", "IN KANJI FOLDER"},
+        {"data/\x83\x5C/A.TXT", "IN KANJI FOLDER"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReadPlain(c.path), c.expected) << c.path;
@@ -126,6 +139,30 @@ TEST(PlainFiles, ListsFoldersByWildcard) {
     EXPECT_EQ(info.lastWriteTime.year, now.year);
     EXPECT_GE(info.creationTime.year, 2000);
     ClosePlainFind(find);
+}
+
+// Only regular files open, and without waiting: a named pipe in a file's
+// place (with nobody writing into it), a folder or a device is no file.
+TEST(PlainFiles, OnlyRegularFilesOpenAndNothingBlocks) {
+    TemporaryWorkFolder folder;
+    std::filesystem::create_directory("Option");
+    ASSERT_EQ(mkfifo("Option/volumese.dat", 0644), 0);
+    std::filesystem::create_directory("Option/screen.dat");
+    std::filesystem::create_symlink("/dev/zero", "Option/jap.dat");
+    for (const char* path : {"Option/volumese.dat", "Option/screen.dat", "Option/jap.dat"}) {
+        SCOPED_TRACE(path);
+        auto opened = std::async(std::launch::async, [path] { return OpenPlainFile(path, 0, 0); });
+        if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the open blocks";
+            // A writer at the other end lets the blocked open return.
+            const int writer = ::open(path, O_WRONLY | O_NONBLOCK);
+            opened.wait();
+            if (writer >= 0) ::close(writer);
+        }
+        const PlainFileHandle file = opened.get();
+        EXPECT_EQ(file, 0);
+        if (file != 0) ClosePlainFile(file);
+    }
 }
 
 TEST(PlainFiles, WritesReplaceWholeFiles) {

@@ -87,6 +87,28 @@ TEST(PlatformStartTest, DriverThatShowsNothingStartsWhenAskedFor) {
     EXPECT_EQ(ShutdownPlatform(), 0);
 }
 
+// A program that calls exit() while the platform runs (a fuzz driver at its
+// end, a fatal error) ends with its own exit code: the draw workers are joined
+// on the way out instead of aborting the program.
+TEST(PlatformStartTest, ExitWhileRunningEndsWithTheProgramsOwnCode) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            SetDrawThreads(4);
+            if (InitPlatform() != 0) std::_Exit(3);
+            std::exit(7);
+        },
+        ::testing::ExitedWithCode(7), "");
+    EXPECT_EXIT(
+        {
+            SetDrawThreads(4);
+            if (InitPlatform() != 0) std::_Exit(3);
+            SetDrawThreads(2);   // a pool started again
+            std::exit(7);
+        },
+        ::testing::ExitedWithCode(7), "");
+}
+
 TEST_F(PlatformTest, WindowedScreenModesGiveWindowAndBackBufferOfTheSize) {
     const int sizes[][2] = {{640, 480}, {1024, 768}, {1280, 800}, {1280, 720}, {640, 480}};
     for (const auto& size : sizes) {

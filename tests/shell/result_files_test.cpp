@@ -144,6 +144,36 @@ TEST_F(ResultFilesTest, ScreenshotCounterRoundTripAndMissingFolder) {
     EXPECT_EQ(ScreenshotNumber, 12);
 }
 
+// A counter file that is there but gives no number is named, and the number
+// keeps its value; a missing one is no news.
+TEST_F(ResultFilesTest, AnUnreadableScreenshotCounterIsNamed) {
+    mkdir("Option", 0755);
+    struct Case {
+        const char* what;
+        void (*make)();
+        bool named;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, false},
+        {"a number", [] { Write("Option/savess.dat", "5\r\n"); }, false},
+        {"no number", [] { Write("Option/savess.dat", "garbage"); }, true},
+        {"empty", [] { Write("Option/savess.dat", ""); }, true},
+        {"a folder", [] { mkdir("Option/savess.dat", 0755); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove("Option/savess.dat");
+        c.make();
+        ScreenshotNumber = 12;
+        testing::internal::CaptureStderr();
+        ReadScreenshotCounter();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("quelvaris: cannot read Option/savess.dat") != std::string::npos, c.named) << said;
+        EXPECT_EQ(ScreenshotNumber, std::string(c.what) == "a number" ? 5 : 12);
+    }
+    std::remove("Option/savess.dat");
+}
+
 TEST_F(ResultFilesTest, BalanceFileOverridesDefaults) {
     // Missing file: the built-in table.
     LoadBalance();

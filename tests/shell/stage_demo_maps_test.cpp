@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "demo_maps.h"
+#include "shell/game_state.h"
 #include "shell/stage_loading.h"
 #include "state/area_sprites.h"
 #include "state/difficulty.h"
@@ -23,10 +24,9 @@ class DemoMapsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UseTestClock(0);
-        ResetStageLoadingState();
-        ResetAreaMapState();
-        ResetStageSceneryState();
-        ResetProgressState();
+        // The whole state: the area map is read only when the area changes,
+        // so an area left loaded by another test would keep it empty.
+        ResetGameState();
         KeepStageAssets = 0;
         KeepCheckpointFlag = 0;
         Difficulty = 1;
@@ -36,14 +36,7 @@ protected:
         // The area's sprites and map load again in the next test: a stage of
         // the area left loaded would otherwise keep them, and its map, unread.
         FreeAreaSprites();
-        ResetStageLoadingState();
-        ResetAreaMapState();
-        ResetStageSceneryState();
-        ResetMapLayers();
-        ResetProgressState();
-        CurrentStageId = 0;
-        PreviousStageId = 0;
-        Difficulty = 1;
+        ResetGameState();
         UseRealClock();
     }
     bool Load(short stage, short previous) {

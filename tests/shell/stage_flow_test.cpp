@@ -543,19 +543,41 @@ TEST_F(StageFlowTest, AMissingStageMapEndsTheProgramWithTheOptionsWrittenAndAFai
     }
 }
 
-TEST(ProgramStartTest, NoDataSaysSoInOneLineAndFails) {
-    ScopedWorkDir dir;
-    dir.MakeFolder("Option");
-    dir.MakeFolder("data_noenc");
-    dir.WriteFile("data.dxa", "not an archive");
-    ResetGameState();
-    ::testing::internal::CaptureStderr();
-    const int result = WinMain();
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(said.rfind("quelvaris: ", 0), 0u) << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find(dir.Path()), std::string::npos) << said;
+// A start without usable data fails at once, saying why: no data at all, an
+// archive that cannot be read, or a data folder that lacks the files every
+// start loads (named, the first few of them).
+TEST(ProgramStartTest, MissingOrDamagedDataIsSaidAndFails) {
+    struct Case {
+        const char* what;
+        void (*make)(const ScopedWorkDir& dir);
+        const char* said;
+        int lines;   // 0: any number
+    };
+    const Case cases[] = {
+        {"nothing", [](const ScopedWorkDir&) {}, "no game data", 1},
+        {"a damaged archive", [](const ScopedWorkDir& dir) { dir.WriteFile("data.dxa", "not an archive"); },
+         "the game data archive data.dxa in", 1},
+        {"an empty data folder", [](const ScopedWorkDir& dir) { dir.MakeFolder("data"); },
+         "the game data lacks data/", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedWorkDir dir;
+        dir.MakeFolder("Option");
+        dir.MakeFolder("data_noenc");
+        c.make(dir);
+        ResetGameState();
+        SimulateWindowClose();   // a game that starts after all ends at its first frame
+        ::testing::internal::CaptureStderr();
+        const int result = WinMain();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(said.rfind("quelvaris: ", 0), 0u) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find("damaged") != std::string::npos, std::string(c.what) == "a damaged archive") << said;
+        if (c.lines > 0) EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.lines) << said;
+        EXPECT_NE(said.find(dir.Path()), std::string::npos) << said;
+    }
 }
 
 TEST_F(StageFlowTest, ConfigResetRestartsThePassWithTheResetSettings) {
@@ -639,6 +661,49 @@ TEST_F(StageFlowTest, ScreenshotsOneFilePerPress) {
     EXPECT_FALSE(dir.Exists("ScreenShots/SS0009.bmp"));
     EXPECT_EQ(ScreenshotNumber, 9);
     EXPECT_EQ(dir.ReadFile("ScreenShots/SS0007.bmp").substr(0, 2), "BM");
+}
+
+// Settings that cannot be written at the end (a full disk, a read-only folder)
+// are named and the program ends with a failing code; without the Option
+// folder the writes are lost without a word, for the game makes no folders.
+TEST_F(StageFlowTest, SettingsThatCannotBeWrittenAreNamedAndFailTheExit) {
+    struct Case {
+        bool folder, diskFull;
+        int exitCode;
+    };
+    for (const Case c : {Case{false, true, 0}, Case{true, true, 1}, Case{true, false, 0}}) {
+        SCOPED_TRACE(testing::Message() << "folder " << c.folder << ", disk full " << c.diskFull);
+        if (c.folder) dir.MakeFolder("Option");
+        HeadlessRun run;
+        run.frames = 3;
+        testing::internal::CaptureStderr();
+        if (c.diskFull) FailPlainWritesAfter(0);
+        const HeadlessResult result = RunHeadless(run);
+        FailPlainWritesAfter(-1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        const bool named = c.exitCode != 0;
+        for (const char* file : {"Option/volumese.dat", "Option/confPad7.dat", "Option/savess.dat"}) {
+            EXPECT_EQ(said.find(std::string("quelvaris: cannot write ") + file) != std::string::npos, named)
+                << file << " in: " << said;
+            EXPECT_EQ(dir.Exists(file), c.folder && !c.diskFull) << file;
+        }
+    }
+}
+
+// A counter that restarted (its file lost or unreadable) never costs a picture:
+// numbers whose files are there, in whatever case, are passed over.
+TEST_F(StageFlowTest, ScreenshotsPassOverNumbersWhoseFilesExist) {
+    dir.MakeFolder("ScreenShots");
+    dir.WriteFile("ScreenShots/SS0007.bmp", "older picture");
+    dir.WriteFile("ScreenShots/ss0009.BMP", "older picture");
+    RunScreenshots(7);
+    EXPECT_TRUE(dir.ReadFile("ScreenShots/SS0007.bmp") == "older picture") << "SS0007.bmp was replaced";
+    EXPECT_TRUE(dir.ReadFile("ScreenShots/ss0009.BMP") == "older picture") << "ss0009.BMP was replaced";
+    EXPECT_EQ(dir.ReadFile("ScreenShots/SS0008.bmp").substr(0, 2), "BM");
+    EXPECT_EQ(dir.ReadFile("ScreenShots/SS0010.bmp").substr(0, 2), "BM");
+    EXPECT_FALSE(dir.Exists("ScreenShots/SS0009.bmp"));
+    EXPECT_EQ(ScreenshotNumber, 11);
 }
 
 TEST_F(StageFlowTest, ScreenshotsNegativeNumberDisables) {

@@ -1,7 +1,8 @@
 // random_input_soak [--frames N] [--seconds S] [--seed N] [--stall-ms N] [--report-seconds N]
 //
 // Runs the real game loop on the demo data set with random held keys, forced
-// stage changes and the pacing off, for N frames or S seconds. It fails (exit
+// stage changes (every stage of the data on every difficulty, each pair once
+// before any comes again) and the pacing off, for N frames or S seconds. It fails (exit
 // status 1) when the heap in use keeps growing, and aborts with a message when
 // no frame finishes within --stall-ms (default 1000): a frozen loop never
 // comes back on its own. Sanitizer reports abort the program by themselves.
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -23,6 +25,7 @@
 #include "demo_data/demo_files.h"
 #include "platform/test_seams.h"
 #include "screens/message_window.h"
+#include "state/difficulty.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
@@ -58,8 +61,11 @@ constexpr WeightedKey Keys[] = {
     {50, 1, true},                                                          // back to the title
 };
 
-// Every stage of the demo set.
-constexpr short Stages[] = {1, 13, 20, 26, 30, 101, 102, 103, 201, 202, 331, 327, 401, 402, 501, 502};
+// A stage and the difficulty to play it on.
+struct StagePlay {
+    short stage;
+    short difficulty;
+};
 
 struct Sample {
     long long frame;
@@ -74,6 +80,11 @@ struct Soak {
     long long nextToggle = 0;
     long long nextStageChange = 0;
     long long stageChanges = 0;
+    // Every stage of the data on every difficulty, in a shuffled order that
+    // starts again (shuffled anew) once all were taken.
+    std::vector<StagePlay> plays;
+    std::size_t nextPlay = 0;
+    std::size_t playsTaken = 0;
     int runs = 0;
     bool held[256] = {};
     long long releaseAt[256] = {};   // frame at which a tapped key comes up again (0 none)
@@ -133,6 +144,37 @@ void ToggleRandomKey() {
     }
 }
 
+// The stages of the data: every main map of the easy folder,
+// data_noenc/map/easy/areaAA/mapSS.fmf, is stage (AA - 1) x 100 + SS; so a
+// stage added to the demo set joins the soak by itself.
+std::vector<short> StagesOfData(const std::string& folder) {
+    std::vector<short> stages;
+    std::error_code error;
+    for (const auto& area : std::filesystem::directory_iterator(folder + "/data_noenc/map/easy", error)) {
+        int a = 0;
+        if (std::sscanf(area.path().filename().c_str(), "area%2d", &a) != 1) continue;
+        for (const auto& map : std::filesystem::directory_iterator(area.path(), error)) {
+            const std::string name = map.path().filename().string();
+            int number = 0;
+            char end = 0;
+            if (name.size() == 9 && std::sscanf(name.c_str(), "map%2d.fm%c", &number, &end) == 2 && end == 'f') {
+                stages.push_back(static_cast<short>((a - 1) * 100 + number));
+            }
+        }
+    }
+    std::sort(stages.begin(), stages.end());
+    return stages;
+}
+
+StagePlay NextPlay() {
+    if (S.nextPlay == S.plays.size()) {
+        std::shuffle(S.plays.begin(), S.plays.end(), S.random);
+        S.nextPlay = 0;
+    }
+    ++S.playsTaken;
+    return S.plays[S.nextPlay++];
+}
+
 void OnSoakFrame(int frame) {
     if (frame == 0) {
         // A new run starts with nothing held.
@@ -159,12 +201,14 @@ void OnSoakFrame(int frame) {
     }
     if (S.frames >= S.nextStageChange && StageAssetsLoaded == 1 && CurrentStageId > 0 && Paused == 0 &&
         MessageWindowOpen == 0) {
+        const StagePlay play = NextPlay();
         PreviousStageId = CurrentStageId;
-        CurrentStageId = Stages[std::uniform_int_distribution<std::size_t>(0, std::size(Stages) - 1)(S.random)];
+        CurrentStageId = play.stage;
+        Difficulty = play.difficulty;
         StageExitReason = ExitReasonNone;
         StageEndFlag = 1;
         ++S.stageChanges;
-        S.nextStageChange = S.frames + std::uniform_int_distribution<int>(120, 600)(S.random);
+        S.nextStageChange = S.frames + std::uniform_int_distribution<int>(15, 45)(S.random);
     }
     if (S.frames % 1000 == 0) TakeSample();
     if (Elapsed() - std::chrono::duration<double>(S.lastReport - S.start).count() >= S.options.reportSeconds) {
@@ -245,6 +289,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "soak: cannot write the demo data into %s\n", dir.Path().c_str());
         return 1;
     }
+    const std::vector<short> stages = StagesOfData(dir.Path());
+    if (stages.empty()) {
+        std::fprintf(stderr, "soak: no stage maps in %s\n", dir.Path().c_str());
+        return 1;
+    }
+    for (short stage : stages) {
+        for (short difficulty = 0; difficulty < 4; ++difficulty) S.plays.push_back({stage, difficulty});
+    }
+    S.nextPlay = S.plays.size();   // shuffled before the first is taken
+    std::printf("soak: %zu stages on 4 difficulties\n", stages.size());
     std::printf("soak: seed %u, %s %g, demo data in %s\n", S.options.seed,
                 S.options.frames > 0 ? "frames" : "seconds",
                 S.options.frames > 0 ? static_cast<double>(S.options.frames) : S.options.seconds, dir.Path().c_str());
@@ -282,6 +336,8 @@ int main(int argc, char** argv) {
     std::printf("soak: %lld frames in %.1f s (%.0f frames/s), %d game starts, %lld forced stage changes, worst frame "
                 "%.1f ms\n",
                 S.frames, seconds, S.frames / seconds, S.runs, S.stageChanges, worstFrameMs);
+    std::printf("soak: %zu of the %zu stage and difficulty pairs taken\n", std::min(S.playsTaken, S.plays.size()),
+                S.plays.size());
     std::printf("soak: peak heap %.1f MB, peak resident %.1f MB\n", S.peakHeapMb, S.peakRssMb);
     const std::size_t n = S.samples.size();
     for (int q = 1; q <= 4; ++q) {

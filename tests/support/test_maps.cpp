@@ -38,8 +38,16 @@ void WriteBlankFmf(const char* path, int width, int height, int layers) {
 }  // namespace
 
 void WriteBlankStageMaps(const short* stageIds, int count) {
-    // The game refuses to start without a data folder.
+    // The game refuses to start without its data: a data folder that holds
+    // the files every start loads. Empty ones do: the test has no pictures or sounds.
     std::filesystem::create_directories("data");
+    ForEachGameStartFile(
+        [](const char* file, void*) {
+            const std::filesystem::path path(file);
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream{path};
+        },
+        nullptr);
     const short difficulty = Difficulty;
     Difficulty = 1;
     for (int i = 0; i < count; ++i) {
