@@ -1,0 +1,417 @@
+#!/usr/bin/env python3
+"""Mutation runner for the game's C++ sources.
+
+It finds mutation points with clang's own parser (the JSON AST dump of each
+source, compiled with the flags of the build's compile_commands.json), applies
+one mutant at a time to the working tree, rebuilds what the file touches, runs
+the focused tests (the long replays excluded) and, for a mutant they let
+through, the replays alone, and writes a table of what killed each mutant.
+
+    tools/mutants/mutants.py points FILE...         the mutation points of files
+    tools/mutants/mutants.py run --files FILE...    every mutant of these files
+    tools/mutants/mutants.py run --sample N --seed S [--folders DIR...]
+                                                    N mutants drawn across folders
+
+See tools/mutants/README.md. The file under test is always restored, also when
+the run is interrupted.
+"""
+
+import argparse
+import json
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+
+# Calls whose loss changes what the player hears or meets: a sound request,
+# a record created, fired or spawned, or a record freed or despawned.
+DROPPED_CALL = re.compile(r"^(?:\w*Sound\w*|Spawn\w+|Create\w+|Fire\w+|Launch\w+|Free\w+|Despawn\w+|"
+                          r"PlayMusic\w*|StopMusic)$")
+
+# Where a call stands as a statement of its own (a call used as a condition
+# fails to build once dropped, and is counted so).
+STATEMENT_PARENTS = {"CompoundStmt", "IfStmt", "ForStmt", "WhileStmt", "DoStmt", "CaseStmt",
+                     "DefaultStmt", "LabelStmt"}
+
+SWAPPED_OPERATORS = {
+    "<": "<=", "<=": "<", ">": ">=", ">=": ">",
+    "==": "!=", "!=": "==",
+    "+": "-", "-": "+", "*": "/", "/": "*",
+    "&&": "||", "||": "&&",
+}
+
+DEFAULT_FOLDERS = ["src/world", "src/enemies", "src/screens", "src/saves", "src/state"]
+DEFAULT_REPLAYS = r"ReplayTest\.|RandomInputSoak"
+
+
+def run(cmd, **kw):
+    return subprocess.run(cmd, cwd=ROOT, text=True, capture_output=True, **kw)
+
+
+# ---------------------------------------------------------------------------
+# Mutation points
+
+def compile_flags(build, path):
+    """The include paths, defines and standard of the file's compile command."""
+    db = os.path.join(build, "compile_commands.json")
+    with open(db) as f:
+        entries = json.load(f)
+    full = os.path.realpath(os.path.join(ROOT, path))
+    for e in entries:
+        if os.path.realpath(e["file"]) == full:
+            words = e.get("arguments") or e["command"].split()
+            keep = []
+            for w in words:
+                if w.startswith(("-I", "-D", "-std=")):
+                    keep.append(w)
+            return keep
+    # A header or a file no target compiles: the game's include path.
+    return ["-I" + os.path.join(ROOT, "src"), "-I" + os.path.join(build, "generated"), "-std=c++20"]
+
+
+def ast_of(build, path):
+    cmd = ["clang++", "-fsyntax-only", "-Xclang", "-ast-dump=json"] + compile_flags(build, path) + [path]
+    out = run(cmd)
+    if out.returncode != 0 or not out.stdout:
+        raise RuntimeError("clang could not read %s:\n%s" % (path, out.stderr[-2000:]))
+    return json.loads(out.stdout)
+
+
+class Walker:
+    """Walks the AST in printing order, where a location names its file only
+    when it differs from the one printed before it."""
+
+    def __init__(self, target, data):
+        self.target = os.path.realpath(target)
+        self.data = data
+        self.file = None
+        self.points = []
+
+    def note(self, loc):
+        if not isinstance(loc, dict):
+            return
+        for k in ("spellingLoc", "expansionLoc"):
+            if k in loc:
+                self.note(loc[k])
+        if "file" in loc:
+            self.file = os.path.realpath(loc["file"])
+
+    def walk(self, node, parent_kind=None, in_assert=False):
+        self.note(node.get("loc"))
+        rng = node.get("range", {})
+        self.note(rng.get("begin"))
+        here = self.file == self.target
+        macro = any(k in (node.get("loc") or {}) for k in ("spellingLoc", "expansionLoc")) or \
+            any(k in (rng.get("begin") or {}) for k in ("spellingLoc", "expansionLoc"))
+        kind = node.get("kind")
+        in_assert = in_assert or kind == "StaticAssertDecl"
+        if here and not macro and not in_assert:
+            self.consider(node, kind, parent_kind)
+        self.note(rng.get("end"))
+        for child in node.get("inner", []) or []:
+            self.walk(child, kind, in_assert)
+
+    def consider(self, node, kind, parent_kind):
+        rng = node.get("range", {})
+        if kind in ("IntegerLiteral", "FloatingLiteral"):
+            b = rng.get("begin", {})
+            if "offset" in b and "tokLen" in b:
+                self.points.append({"kind": kind, "offset": b["offset"], "length": b["tokLen"],
+                                    "value": node.get("value"), "type": node.get("type", {}).get("qualType", "")})
+        elif kind == "BinaryOperator":
+            # The dump gives no place for the operator itself: it is the token
+            # between the end of the left operand and the start of the right.
+            op = node.get("opcode")
+            inner = node.get("inner") or []
+            if op in SWAPPED_OPERATORS and len(inner) == 2:
+                left = inner[0].get("range", {}).get("end", {})
+                right = inner[1].get("range", {}).get("begin", {})
+                if "offset" in left and "offset" in right and not any(
+                        k in d for d in (left, right) for k in ("spellingLoc", "expansionLoc")):
+                    gap_start = left["offset"] + left.get("tokLen", 0)
+                    gap = self.data[gap_start:right["offset"]].decode("latin-1")
+                    at = gap.find(op)
+                    if at >= 0 and gap.strip() == op:
+                        self.points.append({"kind": kind, "offset": gap_start + at, "length": len(op), "value": op})
+        elif kind == "CallExpr" and parent_kind in STATEMENT_PARENTS:
+            name = callee_name(node)
+            b, e = rng.get("begin", {}), rng.get("end", {})
+            if name and DROPPED_CALL.match(name) and "offset" in b and "offset" in e:
+                self.points.append({"kind": kind, "offset": b["offset"],
+                                    "length": e["offset"] + e.get("tokLen", 1) - b["offset"], "value": name})
+
+
+def callee_name(call):
+    stack = list(call.get("inner", [])[:1])
+    while stack:
+        n = stack.pop()
+        if n.get("kind") == "DeclRefExpr":
+            return n.get("referencedDecl", {}).get("name")
+        stack.extend(n.get("inner", []) or [])
+    return None
+
+
+def literal_variants(text, value, kind, qual_type):
+    """The replacement texts of a literal: one step up and down, zero, doubled."""
+    if kind == "IntegerLiteral":
+        m = re.match(r"^(0[xX][0-9a-fA-F']+|[0-9']+)([uUlL]*)$", text)
+        if not m:
+            return []
+        suffix = m.group(2)
+        v = int(value)
+        out = [v + 1, v - 1, 0, 2 * v]
+        unsigned = "unsigned" in qual_type or "u" in suffix.lower()
+        texts = []
+        for n in out:
+            if n == v or (unsigned and n < 0):
+                continue
+            texts.append(("%d%s" % (n, suffix)) if n >= 0 else "(%d%s)" % (n, suffix))
+        return sorted(set(texts), key=texts.index)
+    m = re.match(r"^([0-9.eE+\-']+)([fFlL]?)$", text)
+    if not m:
+        return []
+    suffix = m.group(2)
+    v = float(value)
+    texts = []
+    for n in (v + 1.0, v - 1.0, 0.0, 2.0 * v):
+        if n == v:
+            continue
+        r = repr(n)
+        if "." not in r and "e" not in r and "inf" not in r and "nan" not in r:
+            r += ".0"
+        texts.append(("%s%s" % (r, suffix)) if n >= 0 else "(%s%s)" % (r, suffix))
+    return sorted(set(texts), key=texts.index)
+
+
+def points_of(build, path):
+    """Every mutant of one source file: (offset, length, original, replacement, description)."""
+    with open(os.path.join(ROOT, path), "rb") as f:
+        data = f.read()
+    walker = Walker(os.path.join(ROOT, path), data)
+    walker.walk(ast_of(build, path))
+    mutants = []
+    seen = set()
+    for p in walker.points:
+        start, length = p["offset"], p["length"]
+        original = data[start:start + length].decode("latin-1")
+        line = data.count(b"\n", 0, start) + 1
+        if p["kind"] in ("IntegerLiteral", "FloatingLiteral"):
+            for new in literal_variants(original, p["value"], p["kind"], p.get("type", "")):
+                mutants.append((start, length, original, new, "%s -> %s" % (original, new), line))
+        elif p["kind"] == "BinaryOperator":
+            if original != p["value"]:
+                continue
+            new = SWAPPED_OPERATORS[original]
+            mutants.append((start, length, original, new, "%s -> %s" % (original, new), line))
+        else:
+            mutants.append((start, length, original, "(void)0", "drop %s(...)" % p["value"], line))
+    unique = []
+    for m in mutants:
+        key = (m[0], m[3])
+        if key not in seen:
+            seen.add(key)
+            unique.append({"file": path, "offset": m[0], "length": m[1], "original": m[2],
+                           "replacement": m[3], "mutant": m[4], "line": m[5]})
+    return unique
+
+
+def sources_in(folders):
+    out = []
+    for folder in folders:
+        for base, _, names in os.walk(os.path.join(ROOT, folder)):
+            for n in sorted(names):
+                if n.endswith(".cpp"):
+                    out.append(os.path.relpath(os.path.join(base, n), ROOT))
+    return sorted(out)
+
+
+# ---------------------------------------------------------------------------
+# Running
+
+class Restorer:
+    """Puts the file under test back on every way out."""
+
+    def __init__(self):
+        self.path = None
+        self.data = None
+
+    def apply(self, mutant):
+        path = os.path.join(ROOT, mutant["file"])
+        with open(path, "rb") as f:
+            self.data = f.read()
+        self.path = path
+        start, length = mutant["offset"], mutant["length"]
+        if self.data[start:start + length].decode("latin-1") != mutant["original"]:
+            raise RuntimeError("%s changed since its points were read" % mutant["file"])
+        changed = self.data[:start] + mutant["replacement"].encode("latin-1") + self.data[start + length:]
+        with open(path, "wb") as f:
+            f.write(changed)
+
+    def restore(self):
+        if self.path is not None:
+            with open(self.path, "wb") as f:
+                f.write(self.data)
+            self.path = None
+
+
+def prepare_build(build, jobs):
+    subprocess.check_call([os.path.join(ROOT, "tools", "install_deps.sh"), "clang"])
+    if not os.path.exists(os.path.join(build, "CMakeCache.txt")):
+        subprocess.check_call(["cmake", "-S", ROOT, "-B", build, "-DCMAKE_BUILD_TYPE=Debug",
+                               "-DCMAKE_CXX_FLAGS_DEBUG=-O1", "-DQUELVARIS_BENCH=OFF"])
+    subprocess.check_call(["cmake", "--build", build, "-j%d" % jobs])
+
+
+def build_ok(build, jobs):
+    return run(["cmake", "--build", build, "-j%d" % jobs]).returncode == 0
+
+
+def failed_tests(build, jobs, select, timeout):
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    cmd = ["ctest", "--test-dir", build, "-j%d" % jobs, "--timeout", str(timeout), "--stop-on-failure"] + select
+    out = subprocess.run(cmd, text=True, capture_output=True, env=env)
+    failed = []
+    in_list = False
+    for line in out.stdout.splitlines():
+        if line.startswith("The following tests FAILED"):
+            in_list = True
+            continue
+        if in_list:
+            m = re.match(r"\s*\d+ - (\S+)", line)
+            if m:
+                failed.append(m.group(1))
+    if out.returncode != 0 and not failed:
+        failed.append("(ctest failed: %s)" % out.stdout.strip().splitlines()[-1:] if out.stdout else "ctest failed")
+    return failed
+
+
+def write_table(path, results, started):
+    counts = {}
+    for r in results:
+        counts[r["result"]] = counts.get(r["result"], 0) + 1
+    live = [r for r in results if r["result"] not in ("did not build", "source changed")]
+    killed = counts.get("killed", 0)
+    lines = ["# Mutation run", "",
+             "%d mutants (%.0f minutes in the last sitting): %s." % (len(results), (time.time() - started) / 60,
+                                                 ", ".join("%d %s" % (v, k) for k, v in sorted(counts.items()))),
+             "",
+             "Killed by focused tests: %d of %d that built (%.0f %%)." % (
+                 killed, len(live), 100.0 * killed / len(live) if live else 0.0),
+             "",
+             "| file:line | mutant | result | killed by |", "|---|---|---|---|"]
+    for r in results:
+        lines.append("| %s:%d | `%s` | %s | %s |" % (r["file"], r["line"], r["mutant"].replace("|", "\\|"),
+                                                   r["result"], ", ".join(r.get("by", [])[:3])))
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def command_points(args):
+    for path in args.files:
+        for m in points_of(args.build, path):
+            print(json.dumps(m))
+
+
+def command_run(args):
+    build = os.path.abspath(args.build)
+    prepare_build(build, args.jobs)
+    os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
+    pool = []
+    for path in args.files or sources_in(args.folders):
+        try:
+            pool.extend(points_of(build, path))
+        except RuntimeError as e:
+            print("skipped: %s" % e, file=sys.stderr)
+    sample = args.sample if args.sample is not None else (len(pool) if args.files else 400)
+    mutants = random.Random(args.seed).sample(pool, min(sample, len(pool)))
+    mutants.sort(key=lambda m: (m["file"], m["offset"]))
+
+    # Results so far, one JSON line a mutant, so that a run cut short goes on
+    # where it stopped when it is started again with the same choice.
+    log = os.path.splitext(args.out)[0] + ".jsonl"
+    results = []
+    done = set()
+    if os.path.exists(log):
+        with open(log) as f:
+            for line in f:
+                r = json.loads(line)
+                results.append(r)
+                done.add((r["file"], r["offset"], r["replacement"]))
+    todo = [m for m in mutants if (m["file"], m["offset"], m["replacement"]) not in done]
+    print("%d mutants, %d done before, %d to run" % (len(mutants), len(mutants) - len(todo), len(todo)), flush=True)
+
+    restorer = Restorer()
+
+    def stop(signum, frame):
+        restorer.restore()
+        sys.exit(130)
+
+    signal.signal(signal.SIGINT, stop)
+    signal.signal(signal.SIGTERM, stop)
+    started = time.time()
+    try:
+        for i, m in enumerate(todo):
+            result = dict(m)
+            try:
+                restorer.apply(m)
+            except RuntimeError:
+                # The file was edited since the run began: its points no longer hold.
+                result["result"] = "source changed"
+                results.append(result)
+                continue
+            if not build_ok(build, args.jobs):
+                result["result"] = "did not build"
+            else:
+                by = failed_tests(build, args.jobs, ["-E", args.replays], args.timeout)
+                if by:
+                    result.update(result="killed", by=by)
+                else:
+                    by = failed_tests(build, args.jobs, ["-R", args.replays], args.timeout)
+                    result.update(result="only by replays" if by else "survived", by=by)
+            restorer.restore()
+            results.append(result)
+            with open(log, "a") as f:
+                f.write(json.dumps(result) + "\n")
+            print("%d/%d %s:%d %s: %s %s" % (i + 1, len(todo), m["file"], m["line"], m["mutant"],
+                                           result["result"], ",".join(result.get("by", [])[:2])), flush=True)
+            write_table(args.out, results, started)
+    finally:
+        restorer.restore()
+    # The tree as it was, built again so that the next run starts from it.
+    build_ok(build, args.jobs)
+    write_table(args.out, results, started)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=os.path.join(ROOT, "build-mutants"),
+                        help="build folder (Debug -O1, no sanitizers; made if missing)")
+    sub = parser.add_subparsers(dest="command", required=True)
+    p = sub.add_parser("points", help="list the mutants of source files as JSON lines")
+    p.add_argument("files", nargs="+")
+    r = sub.add_parser("run", help="apply, build and test mutants one at a time")
+    r.add_argument("--files", nargs="*", default=[])
+    r.add_argument("--sample", type=int, default=None,
+                   help="how many mutants to draw (default: all of --files, or 400 across --folders)")
+    r.add_argument("--seed", type=int, default=1)
+    r.add_argument("--folders", nargs="*", default=DEFAULT_FOLDERS)
+    r.add_argument("--replays", default=DEFAULT_REPLAYS, help="ctest regex of the long replays")
+    r.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
+    r.add_argument("--timeout", type=int, default=300)
+    r.add_argument("--out", default=os.path.join(ROOT, "build-mutants", "mutants.md"))
+    args = parser.parse_args()
+    if args.command == "points":
+        command_points(args)
+    else:
+        command_run(args)
+
+
+if __name__ == "__main__":
+    main()
