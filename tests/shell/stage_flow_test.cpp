@@ -575,7 +575,9 @@ TEST(ProgramStartTest, MissingOrDamagedDataIsSaidAndFails) {
         EXPECT_EQ(said.rfind("quelvaris: ", 0), 0u) << said;
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         EXPECT_EQ(said.find("damaged") != std::string::npos, std::string(c.what) == "a damaged archive") << said;
-        if (c.lines > 0) EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.lines) << said;
+        if (c.lines > 0) {
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.lines) << said;
+        }
         EXPECT_NE(said.find(dir.Path()), std::string::npos) << said;
     }
 }
