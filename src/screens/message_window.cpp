@@ -6,12 +6,10 @@
 #include "platform/platform.h"
 #include "screens/bitmap_text.h"
 #include "screens/menu_buttons.h"
-#include "state/decimal_text.h"
 #include "state/input.h"
 #include "state/options.h"
 #include "state/sound.h"
 #include "state/sprite_tables.h"
-#include "state/stage_flow.h"
 #include "world/player.h"
 
 namespace {

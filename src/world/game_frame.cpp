@@ -3,7 +3,6 @@
 #include "platform/platform.h"
 #include "state/area_map.h"
 #include "state/area_sprites.h"
-#include "state/hud_state.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
 #include "state/view_geometry.h"
