@@ -9,6 +9,7 @@
 #include "shell/stage_loading.h"
 #include "state/area_sprites.h"
 #include "state/input.h"
+#include "state/message_text.h"
 #include "state/progress.h"
 #include "state/sprite_tables.h"
 #include "state/stage_flow.h"
@@ -45,6 +46,8 @@ enum : int {
     BulletBand0 = 600,
     BulletBand1,
     LavaSurface = 700,
+    MessagePanel = 800,
+    HudStrip = 801,
 };
 
 class FrameOrderTest : public WorldTest {
@@ -190,6 +193,25 @@ TEST_F(FrameOrderTest, FrozenSceneDrawsTheSameOrderAndChangesNothing) {
     for (int i = 0; i < DrawTraceCount(); ++i) {
         EXPECT_NE(DrawTraceEntries()[i].handle, Sky) << "a black view draws no scene";
     }
+}
+
+// Paused or under a message, the frozen frame ends with the overlay pass: the
+// open message window, then the HUD strip, over the whole scene.
+TEST_F(FrameOrderTest, FrozenSceneEndsWithTheMessageWindowAndTheHudOverTheScene) {
+    MessageWindowPicture = MessagePanel;
+    HudStripPicture = HudStrip;
+    std::strcpy(MessageLines[0], "A SIGN");
+    MessageWindowOpen = 1;
+    MessageStyle = 0;
+    MessageTotalChars = MessageCharsPerLine;
+    MessageShownChars = 3;
+    StartDrawTrace();
+    DrawFrozenScene();
+    StopDrawTrace();
+    std::vector<int> order = SceneOrder;
+    order.push_back(MessagePanel);
+    order.push_back(HudStrip);
+    ExpectOrder(order);
 }
 
 TEST_F(FrameOrderTest, PlayerSpriteGoesBehindOrInFrontOfTheMiddleBands) {
