@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/platform.h"
+#include "platform/test_seams.h"
+#include "shell/game_state.h"
 #include "state/presentation.h"
+#include "state/stage_flow.h"
 #include "system/files.h"
+#include "world/player.h"
 
 namespace {
 
@@ -113,3 +118,21 @@ TEST_F(PacingTest, PeriodZeroOrAClockBehindTheLastFrameNeverWaits) {
 }
 
 }  // namespace
+
+// A window closed while a stage exit runs holds the exit, so that the quit
+// does not turn into a change of stage: the program wires this at start.
+TEST(WindowClosedTest, AWindowClosedWhilePresentingHoldsARunningStageExit) {
+    ASSERT_EQ(InitPlatform(), 0);
+    UseTestClock(1000);
+    FramePeriodMs = 0;
+    StageExitFlag = 1;
+    PlayerDeathTimer = 0;
+    EXPECT_EQ(PresentFrame(), 1);
+    EXPECT_EQ(PlayerDeathTimer, 0) << "an open window leaves the exit running";
+    SimulateWindowClose();
+    EXPECT_EQ(PresentFrame(), 0);
+    EXPECT_EQ(PlayerDeathTimer, 1);
+    UseRealClock();
+    ShutdownPlatform();
+    ResetGameState();
+}
