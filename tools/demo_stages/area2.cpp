@@ -1,0 +1,62 @@
+// The stages of area 2, entered from stage 13 of area 1.
+#include "demo_stages/demo_stages.h"
+
+namespace {
+
+// Stage 104, the saws and drones of area 2, entered from stage 103. A saw
+// hopper on the floor; a rail saw that runs round a loop of rails drawn into
+// the direction layer above the floor; a saw launcher in the right wall that
+// sends small rail saws left along the floor to a saw catcher halfway; an orbit
+// drone and a hover drone in the air. A stage start (checkpoint 0) beside the
+// door lets a game or a replay begin here.
+const char* const Stage104Layout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..................z...........................#",
+    "B1..0..........................................#",
+    "################################################",
+    "################################################",
+};
+
+// Stage 104: rails turn the saw at the corners of its loop (direction codes 0,
+// 4, 8 and 12: right, down, left, up); the saw starts on the top rail at angle
+// 64 (code 1), running right. The launcher's angle 576 (code 9) sends its saws
+// left; they are caught at column 30. Area kinds 16 saw hopper (the 'z' of
+// the layout), 17 rail saw (parameter 7: the middle size), 19 orbit drone,
+// 20 hover drone, 21 saw launcher, 22 saw catcher.
+const DemoSpawn Stage104Spawns[] = {
+    {28, 3, 64 + 17, 7, 48 + 1},
+    {24, 3, -1, 0, 48 + 0},
+    {36, 3, -1, 0, 48 + 4},
+    {36, 8, -1, 0, 48 + 8},
+    {24, 8, -1, 0, 48 + 12},
+    {47, 12, 64 + 21, 0, 48 + 9},
+    {30, 12, 64 + 22, 0, 0},
+    {12, 5, 64 + 19, 0, 1},
+    {40, 4, 64 + 20, 0, 1},
+};
+
+const DemoStage Stages[] = {
+    // Back to stage 13 through door 0; stage 103 leads on to stage 104, the
+    // saws and drones.
+    {101, CorridorRows, {-1, 0, 2, -1, -1}},
+    {102, HubRows, {-1, 1, 3, -1, -1}},
+    {103, CorridorRows, {-1, 2, 4, -1, -1}},
+    {104, LayoutOf<Stage104Layout>, {-1, 3, -1, -1, -1}, Stage104Spawns, CountOf(Stage104Spawns)},
+};
+
+}  // namespace
+
+DemoStageList DemoStagesOfArea2() {
+    return {Stages, CountOf(Stages)};
+}
