@@ -3,7 +3,15 @@
 // hub 327, and the lift of stage 509 in area 6, behind door 3 of its hub 501.
 #include "demo_stages/demo_stages.h"
 
-// None yet.
+namespace {
+
+const DemoStage Stages[] = {
+    {310, CorridorRows, {-1, 27, -1, -1, -1}},
+    {509, CorridorRows, {-1, 1, -1, -1, -1}},
+};
+
+}  // namespace
+
 DemoStageList DemoStagesOfArea4SetPieces() {
-    return {nullptr, 0};
+    return {Stages, CountOf(Stages)};
 }

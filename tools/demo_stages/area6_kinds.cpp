@@ -1,8 +1,15 @@
-// The enemies of area 6 and the giant of stage 504, behind the ledge door of
-// the wrapping stage 502.
+// The enemies of area 6 and the giant of stage 504, behind door 2 of the
+// junction 510 of area 6.
 #include "demo_stages/demo_stages.h"
 
-// None yet.
+namespace {
+
+const DemoStage Stages[] = {
+    {505, CorridorRows, {-1, 10, -1, -1, -1}},
+};
+
+}  // namespace
+
 DemoStageList DemoStagesOfArea6Kinds() {
-    return {nullptr, 0};
+    return {Stages, CountOf(Stages)};
 }

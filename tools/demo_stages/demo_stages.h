@@ -81,8 +81,8 @@ DemoStageList DemoStagesOfArea2();
 DemoStageList DemoStagesOfArea3();
 DemoStageList DemoStagesOfArea4();
 DemoStageList DemoStagesOfArea4SetPieces();   // behind door 3 of stage 327, and stage 509 of area 6
-DemoStageList DemoStagesOfArea4Bosses();      // behind door 4 of stage 327, and stage 520 of area 6
+DemoStageList DemoStagesOfArea4Bosses();      // behind door 4 of stage 327, and stage 520 of area 6 (junction 510)
 DemoStageList DemoStagesOfArea5();
 DemoStageList DemoStagesOfArea6();
-DemoStageList DemoStagesOfArea6Kinds();       // behind the loop's ledge door, stage 502
+DemoStageList DemoStagesOfArea6Kinds();       // behind door 2 of the junction 510
 DemoStageList DemoStagesOfFinalBase();        // behind door 2 of stage 501

@@ -1,7 +1,14 @@
 // The final base and the ending, behind door 2 of the area 6 hub 501.
 #include "demo_stages/demo_stages.h"
 
-// None yet.
+namespace {
+
+const DemoStage Stages[] = {
+    {503, CorridorRows, {-1, 1, -1, -1, -1}},
+};
+
+}  // namespace
+
 DemoStageList DemoStagesOfFinalBase() {
-    return {nullptr, 0};
+    return {Stages, CountOf(Stages)};
 }
