@@ -5,6 +5,7 @@
 #include "platform/byte_order.h"
 #include "platform/platform.h"
 #include "platform/sdl_platform.h"
+#include "platform/test_seams.h"
 
 #include <SDL_image.h>
 
@@ -158,12 +159,16 @@ void ApplyTransparentColor(SDL_Surface* surface) {
     SDL_UnlockSurface(surface);
 }
 
+// Picture files read since the program started (a test seam).
+int PictureFileReads = 0;
+
 // The texture slot of a picture file, or -1. The pixels are stored in the
 // compositor's form: premultiplied, the transparent colour at alpha 0.
 int LoadTextureSlot(const char* path, int* width, int* height) {
     if (!PlatformStarted || path == nullptr) {
         return -1;
     }
+    ++PictureFileReads;
     SDL_Surface* surface = LoadSurfaceFromDataFile(path);
     if (surface == nullptr) {
         return -1;
@@ -311,4 +316,8 @@ int LoadImageCells(const char* path, int count, int perRow, int rows, int cellWi
     }
     DropTextureReference(slot);
     return made > 0 ? 0 : -1;
+}
+
+int PictureFileReadCount() {
+    return PictureFileReads;
 }

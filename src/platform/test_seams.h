@@ -73,6 +73,11 @@ int DrawTraceCount();              // entries kept
 int DrawTraceDropped();            // entries past the capacity
 const DrawTraceEntry* DrawTraceEntries();
 
+// ---- Picture loads -------------------------------------------------------------------
+
+// Picture files read (each load of a picture or of a sheet of cells) since the program started.
+int PictureFileReadCount();
+
 // ---- Pixels ------------------------------------------------------------------------
 
 // Reads a rectangle of a target (or BackBufferTarget, in window pixels) as 0xAARRGGBB values;

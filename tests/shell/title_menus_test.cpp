@@ -40,6 +40,7 @@ constexpr int KeyQ = 16;
 constexpr int KeyW = 17;
 constexpr int KeyD = 32;
 constexpr int KeyZ = 44;
+constexpr int KeyM = 50;   // the default quit (RESET) key
 // Script entries below 0 press pad slot -entry instead of a key.
 constexpr int PadButton3 = -6;
 
@@ -65,6 +66,7 @@ struct Driver {
     short lastIntroOffset = 0;
     TitleSnapshot snapshot;
     std::function<void()> onDone;   // extra checks when the script has run
+    bool keepRunning = false;       // a started game does not close the window
 };
 Driver Active;
 
@@ -164,7 +166,9 @@ void DriveTitle(int frame) {
         Active.snapshot.gameStarted = true;
         Active.snapshot.stageId = CurrentStageId;
         Active.snapshot.difficulty = Difficulty;
-        SimulateWindowClose();
+        if (!Active.keepRunning) {
+            SimulateWindowClose();
+        }
         return;
     }
     if (Active.held != 0) {
@@ -526,6 +530,67 @@ TEST(TitleResultsTest, ResultsBoxLinesPerEnding) {
     EXPECT_STREQ(lines[9].text, " PERFECT END");
     EXPECT_EQ(lines[9].y, 16 * 12 + 100);
     ResetResultFiles();
+}
+
+// Holding the quit key from a running stage: the game goes back to the title
+// once; the logo and the title load their pictures once each, and nothing is
+// read again while the key stays down (the title does not start a game).
+struct QuitHold {
+    int holdFrom = -1;            // the first frame with the key down
+    int readsAtHold = 0;
+    int readingFrames = 0;        // held frames in which picture files were read
+    int lastReads = 0;
+    int stageEntries = 0;         // stage loads while the key is held
+    bool stageLoaded = false;
+    bool titleSeen = false;
+};
+QuitHold Hold;
+
+void HoldQuitFromTheStage(int frame) {
+    if (Hold.holdFrom < 0) {
+        DriveTitle(frame);
+        if (Active.snapshot.gameStarted && Hold.holdFrom < 0) {
+            Release();
+            InjectKey(KeyM, true);
+            Hold.holdFrom = frame;
+            Hold.readsAtHold = PictureFileReadCount();
+            Hold.lastReads = Hold.readsAtHold;
+            Hold.stageLoaded = true;
+        }
+        return;
+    }
+    const int reads = PictureFileReadCount();
+    if (reads != Hold.lastReads) {
+        ++Hold.readingFrames;
+        Hold.lastReads = reads;
+    }
+    const bool loaded = StageAssetsLoaded == 1;
+    if (loaded && !Hold.stageLoaded) {
+        ++Hold.stageEntries;
+    }
+    Hold.stageLoaded = loaded;
+    Hold.titleSeen = Hold.titleSeen || InTitle();
+    if (frame >= Hold.holdFrom + 600) {
+        SimulateWindowClose();
+    }
+}
+
+TEST_F(TitleMenusTest, HoldingTheQuitKeyReturnsToTheTitleOnceAndReadsItsPicturesOnce) {
+    Hold = QuitHold{};
+    Active = Driver{};
+    Active.steps = {Enter, Enter};   // NEW GAME on NORMAL
+    Active.keepRunning = true;
+    HeadlessRun run;
+    run.startStageId = 0;
+    run.frames = 3000;
+    run.onFrame = HoldQuitFromTheStage;
+    RunHeadless(run);
+    InjectKey(KeyM, false);
+    ASSERT_GE(Hold.holdFrom, 0) << "the game never started";
+    EXPECT_TRUE(Hold.titleSeen);
+    EXPECT_EQ(Hold.stageEntries, 0);
+    EXPECT_GT(Hold.lastReads, Hold.readsAtHold);   // the logo and the title were loaded
+    EXPECT_LE(Hold.readingFrames, 2);
 }
 
 }  // namespace
