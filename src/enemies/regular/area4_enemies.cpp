@@ -12,21 +12,6 @@ void EnemyArea4DartDrone(Enemy* enemy) {
     if (enemy->state == StateNew) enemy->state = StateActive;
 }
 
-void EnemyArea4LaserSpinner(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
-void EnemyArea4Switch(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
-void EnemyArea4ElectricBarrier(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
 void EnemyArea4Gunship(Enemy* enemy) {
     // Placeholder until this kind is built: it only finishes its setup.
     if (enemy->state == StateNew) enemy->state = StateActive;

@@ -7,21 +7,6 @@ void PartArea4DartDroneGun(EnemyPart* part) {
     if (part->state == StateNew) part->state = StateActive;
 }
 
-void PartArea4LaserEmitter(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
-void PartArea4SwitchBase(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
-void PartArea4BarrierSegment(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
 void PartArea4CrossTurretGun(EnemyPart* part) {
     // Placeholder until this kind is built: it only finishes its setup.
     if (part->state == StateNew) part->state = StateActive;
