@@ -2,16 +2,6 @@
 
 #include "world/object_pools.h"
 
-void EnemyArea4DroneHatch(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
-void EnemyArea4DartDrone(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
 void EnemyArea4Gunship(Enemy* enemy) {
     // Placeholder until this kind is built: it only finishes its setup.
     if (enemy->state == StateNew) enemy->state = StateActive;

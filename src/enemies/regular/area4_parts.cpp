@@ -2,11 +2,6 @@
 
 #include "world/object_pools.h"
 
-void PartArea4DartDroneGun(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
 void PartArea4CrossTurretGun(EnemyPart* part) {
     // Placeholder until this kind is built: it only finishes its setup.
     if (part->state == StateNew) part->state = StateActive;
