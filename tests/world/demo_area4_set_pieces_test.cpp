@@ -4,6 +4,7 @@
 // two stage barriers take turns burning their cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -180,6 +181,37 @@ TEST(DemoArea4SetPiecesTest, Stage302SwitchReversesTheSpinnersAndTheBarriersTake
     EXPECT_EQ(Barriers.liveFrames[1][1] - start, 359);
     EXPECT_EQ(Barriers.liveFrames[0][0] - start, 179);
     EXPECT_EQ(Barriers.deadFrames[0][0] - Barriers.liveFrames[0][0], 119);
+}
+
+// ---- Stage 323: the other kinds of area 4 come on ------------------------------
+
+std::set<int> KindsOn323;
+int DropsOn323 = 0;
+
+void WatchStage323(int) {
+    for (const Enemy& e : EnemyPool) {
+        if (e.state != StateActive) continue;
+        KindsOn323.insert(e.kind);
+    }
+    int bombers = 0;
+    for (const Enemy& e : EnemyPool) bombers += e.state == StateActive && e.kind == 4 ? 1 : 0;
+    DropsOn323 = std::max(DropsOn323, bombers);
+}
+
+TEST(DemoArea4SetPiecesTest, Stage323HoldsItsLiftAndTheOtherKindsOfTheArea) {
+    ScopedWorkDir dir;
+    ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    KindsOn323.clear();
+    DropsOn323 = 0;
+    HeadlessRun run;
+    run.frames = 300;
+    run.startStageId = 323;
+    run.difficulty = 1;
+    run.drawPixels = false;
+    run.onFrame = WatchStage323;
+    EXPECT_EQ(RunHeadless(run).exitCode, 0);
+    for (int kind : {16, 25, 27, 28, LiftKind}) EXPECT_EQ(KindsOn323.count(kind), 1u) << "kind " << kind;
+    EXPECT_GT(DropsOn323, 0) << "the drop spawner's dive bombers";
 }
 
 }  // namespace

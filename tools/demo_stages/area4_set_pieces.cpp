@@ -14,11 +14,11 @@
 namespace {
 
 // Attribute codes: 48 + direction code (0 right, 4 down, 8 left, 12 up), 80 +
-// door marker. Kinds of band 1 (64 +): area 4 kinds 21 laser spinner, 22
-// switch, 24 area barrier; stage kinds 30 and 31 barriers (off first, on
-// first), 32 lift.
+// door marker. Kinds of band 1 (64 +): area 4 kinds 16 drone hatch, 21 laser
+// spinner, 22 switch, 24 area barrier, 25 gunship, 27 drop spawner, 28 cross
+// turret; stage kinds 30 and 31 barriers (off first, on first), 32 lift.
 constexpr short Band1 = 64;
-constexpr short Right = 48 + 0, Down = 48 + 4, Up = 48 + 12;
+constexpr short Right = 48 + 0, Down = 48 + 4, Left = 48 + 8, Up = 48 + 12;
 constexpr short Marker = 80;
 
 // Stage 310: the lift waits in a gap of the upper floor, level with it (its
@@ -90,7 +90,8 @@ const DemoSpawn Stage302Spawns[] = {
 // Stage 323: the great lift (its top at y 320 beside the upper ledge) carries
 // the player down the shaft to y 3200, once: it stays at the bottom on later
 // visits. An area barrier burns across the corridor at the shaft's foot.
-// Both doors lead back to stage 302.
+// Both doors lead back to stage 302. The drone hatch, the gunship, the drop
+// spawner and the cross turret wait over the block right of the shaft's top.
 std::vector<std::string> Stage323Rows() {
     auto row = [](char left, char shaft, char right) {
         return std::string(14, left) + std::string(8, shaft) + std::string(26, right);
@@ -116,6 +117,13 @@ std::vector<std::string> Stage323Rows() {
 const DemoSpawn Stage323Spawns[] = {
     {17, 10, Band1 + 32, 0, 0},       // the lift: moved to x 576, y 352 by its setup
     {30, 95, Band1 + 24, 3, Down},    // area barrier across the corridor: rows 95-98
+    // Over the block right of the shaft's top: a drone hatch in the right wall
+    // (facing left), a cross turret, a gunship and, under the ceiling, a drop
+    // spawner raining dive bombers.
+    {46, 5, Band1 + 16, 0, Left},
+    {32, 6, Band1 + 28, 0, Right},
+    {40, 2, Band1 + 25, 0, 0},     // there from the start
+    {28, 1, Band1 + 27, 0, 1},
 };
 
 // Stage 509 of area 6: the lift of stage 310 between y 560 and 784, with
