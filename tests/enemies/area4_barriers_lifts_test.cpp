@@ -129,6 +129,23 @@ TEST(Area4BarrierTest, AreaBarrierHidesWhileOffAndMakesEndCapsExceptOnStage323) 
     EXPECT_EQ(EnemyPartPool[e->partListB[0]].x, e->x + 32.0) << "segments sit 32 px apart";
 }
 
+TEST(Area4BarrierTest, ARowLongerThanThePartListStopsAtItsEnd) {
+    for (int code : {AreaBarrierCode, StageBarrierOnCode}) {
+        RoutineHarness h;
+        RoutineSetup s = Barrier(code, 45, 0, 302);
+        s.mapWidth = 100;
+        Enemy* e = h.Start(s);
+        ASSERT_NE(e, nullptr);
+        e->mapColumn = 2;
+        e->mapRow = Row;
+        h.RunFrames(2);
+        EXPECT_EQ(e->state, StateActive);
+        EXPECT_EQ(h.Trace().back().parts.size(), static_cast<size_t>(PartListBCapacity)) << "kind " << code % 64;
+        EXPECT_EQ(TerrainMap[Row][2 + PartListBCapacity], 76) << "the last segment the list holds burns";
+        EXPECT_EQ(TerrainMap[Row][3 + PartListBCapacity], 0) << "and none beyond it";
+    }
+}
+
 TEST(Area4BarrierTest, TheRowHurtsThePlayerOnlyWhileItIsOn) {
     struct Case {
         int startFrames;  // frames run before the player is put in the row

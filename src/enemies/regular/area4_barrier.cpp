@@ -14,8 +14,6 @@ constexpr short SegmentKind = 24;
 constexpr short CapSub = 4;
 constexpr short BandAcross = 76;   // a row running right: a horizontal band
 constexpr short BandDown = 77;     // any other row: a vertical band
-// The row with its two end caps has to fit in list B.
-constexpr short MostSegments = PartListBCapacity - 2;
 constexpr short PhaseOff = 0, PhaseWarming = 1, PhaseOn = 2, PhaseCooling = 3;
 
 short BandOf(int angle) { return angle == 0 ? BandAcross : BandDown; }
@@ -27,9 +25,8 @@ void SetOwnCell(const Enemy* e, short code) {
 }
 
 void BarrierSetup(Enemy* e) {
-    short n = e->frame;
-    if (n < 0) n = 0;
-    if (n > MostSegments) n = MostSegments;
+    // The list entries are checked where the parts are attached.
+    const short n = e->frame;
     e->radius = 16.0;
     e->activationMarginX = -1.0;
     e->activationMarginY = -1.0;

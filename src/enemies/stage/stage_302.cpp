@@ -13,7 +13,6 @@ constexpr short SegmentKind = 24;
 constexpr short CapSub = 4;
 constexpr short BandAcross = 76;
 constexpr short BandDown = 77;
-constexpr short MostSegments = PartListBCapacity - 2;
 constexpr short PhaseOff = 0, PhaseWarming = 1, PhaseOn = 2, PhaseCooling = 3;
 constexpr int OffFrames = 120;
 constexpr int WarmEnd = 180;       // warming and cooling run the timer on to here
@@ -28,9 +27,8 @@ void SetOwnCell(const Enemy* e, short code) {
 }
 
 void StageBarrierSetup(Enemy* e, bool startsOn) {
-    short n = e->frame;
-    if (n < 0) n = 0;
-    if (n > MostSegments) n = MostSegments;
+    // The list entries are checked where the parts are attached.
+    const short n = e->frame;
     e->radius = 16.0;
     e->activationMarginX = -1.0;
     e->activationMarginY = -1.0;
