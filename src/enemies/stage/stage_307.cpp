@@ -1,6 +1,9 @@
 // Stage 307, the walker boss's arena: the platform that sinks as the fight
-// begins and rises again once the boss is gone.
+// begins and rises again once the boss is gone; the boss's mortar shells,
+// guided shells and the blasts the guided shells leave.
 #include "enemies/stage/stage_307.h"
+
+#include <cmath>
 
 #include "world/object_pools.h"
 #include "world/routine_services.h"
@@ -76,6 +79,45 @@ void PlatformActive(Enemy* e) {
     }
 }
 
+// The shells and their blast.
+constexpr int SoundShot = 28;     // "data/se/enemy_shot2.wav"
+constexpr int SoundLaunch = 30;   // "data/se/gre_launch.wav"
+constexpr int SoundBlast = 31;    // "data/se/gre_baku.wav"
+constexpr int BlastKind = 24;
+constexpr int ShellDamage = 90;
+constexpr short RemovableAtOnce = 99;   // a halfAge this far on: off-view removal from the first frame
+// Where a guided shell flies: the floor of the arena at its left or right end.
+constexpr double GuidedLeftX = 304.0;
+constexpr double GuidedRightX = 1744.0;
+constexpr double GuidedY = 976.0;
+
+void StartShell(EnemyBullet* b, int sound, short hitRadius, double radius) {
+    b->state = StateActive;
+    RequestSoundEffect(sound);
+    b->circleRadius[0] = hitRadius;
+    b->circleOffsetX[0] = 0;
+    b->circleOffsetY[0] = 0;
+    b->radius = radius;
+    b->angle = 0;
+    b->damage = ShellDamage;
+}
+
+void AnimateShellFlight(EnemyBullet* b) {
+    if (b->age % 2 == 0 && ++b->frame > 7) b->frame = 4;
+}
+
+void AnimateShellDeath(EnemyBullet* b) {
+    if (b->frame < 8) b->frame = 8;
+    if (b->age % 3 == 0) ++b->frame;
+    if (b->frame > 11) b->state = StateFree;
+}
+
+// The blast's hit circle grows with its picture.
+short BlastRadius(int frame) {
+    static const short radii[4] = {24, 50, 64, 110};
+    return frame >= 0 && frame < 4 ? radii[frame] : 144;
+}
+
 }  // namespace
 
 void EnemyStage307Boss(Enemy* enemy) {
@@ -118,16 +160,101 @@ void BulletStage307BouncingGrenade(EnemyBullet* bullet) {
 }
 
 void BulletStage307MortarShell(EnemyBullet* bullet) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (bullet->state == StateNew) bullet->state = StateActive;
+    EnemyBullet* b = bullet;
+    switch (b->state) {
+    case StateNew:
+        // Its gravity comes as the fired extra value.
+        StartShell(b, SoundLaunch, 12, 32.0);
+        break;
+    case StateActive:
+        b->velocityY = Approach(b->velocityY, b->extra, 6.4);
+        b->x += b->velocityX;
+        b->y += b->velocityY;
+        b->moveAngle = AngleBetween(0.0, 0.0, b->velocityX, b->velocityY);
+        AnimateShellFlight(b);
+        break;
+    case StateDying:
+        AnimateShellDeath(b);
+        b->param = 1;
+        break;
+    default:
+        break;
+    }
 }
 
 void BulletStage307GuidedShell(EnemyBullet* bullet) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (bullet->state == StateNew) bullet->state = StateActive;
+    EnemyBullet* b = bullet;
+    switch (b->state) {
+    case StateNew: {
+        StartShell(b, SoundShot, 25, 48.0);
+        const int a = WrapAngleInt(b->moveAngle);
+        b->velocityX = CosineTable[a] * b->speed;
+        b->velocityY = SineTable[a] * b->speed;
+        b->real1 = b->velocityX < 0.0 ? GuidedLeftX : GuidedRightX;   // target x
+        b->real2 = std::sqrt((b->real1 - b->x) * (b->real1 - b->x) + (GuidedY - b->y) * (GuidedY - b->y));
+        b->extra = 0.0;               // distance travelled
+        b->baseSpeed = b->speed;      // the fired speed
+        break;
+    }
+    case StateActive: {
+        const int a = WrapAngleInt(b->moveAngle);
+        b->velocityX = CosineTable[a] * b->speed;
+        b->velocityY = SineTable[a] * b->speed;
+        b->x += b->velocityX;
+        b->y += b->velocityY;
+        b->extra += b->speed;
+        const double remaining = b->real2 - b->extra;
+        if (remaining <= 0.0) {
+            b->state = StateDying;
+        } else if (remaining < 16.0) {
+            // It brakes over the last 16 px onto the floor.
+            b->speed = remaining * b->baseSpeed / 16.0;
+            if (b->speed < 1.0) b->speed = 1.0;
+        }
+        AnimateShellFlight(b);
+        break;
+    }
+    case StateDying:
+        if (b->param == 0) {
+            FireEnemyBullet(BlastKind, 0, 0, 0, 0, b->x, b->y, 0.0, 0.0, -1.0, 0.0);
+            b->param = 1;
+        }
+        AnimateShellDeath(b);
+        break;
+    default:
+        break;
+    }
 }
 
 void BulletStage307Blast(EnemyBullet* bullet) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (bullet->state == StateNew) bullet->state = StateActive;
+    EnemyBullet* b = bullet;
+    if (b->state == StateNew) {
+        b->state = StateActive;
+        RequestSoundEffect(SoundBlast);
+        b->blendMode = BlendAdditive;
+        b->blendAmount = 255;
+        b->mapTest = 0;
+        b->frame = 0;
+        b->muzzleFrame = RemovableAtOnce;
+        b->angle = static_cast<short>(NextRandom() % 1024);
+        b->circleRadius[0] = static_cast<short>(TruncToInt(b->scalePercent * 78.0 / 100.0));
+        b->circleOffsetX[0] = 0;
+        b->circleOffsetY[0] = 0;
+        b->radius = 160.0;
+        b->damage = ShellDamage;
+        return;
+    }
+    if (b->state != StateActive && b->state != StateDying) return;
+    if (b->age % 3 == 0 && ++b->frame > 7) b->frame = 4;
+    b->circleRadius[0] = BlastRadius(b->frame);
+    if (b->state == StateActive) {
+        if (b->age > 192) b->state = StateDying;
+        return;
+    }
+    b->collides = 0;
+    b->blendAmount = static_cast<short>(b->blendAmount - 16);
+    if (b->blendAmount <= 0) {
+        b->blendAmount = 0;
+        b->state = StateFree;
+    }
 }
