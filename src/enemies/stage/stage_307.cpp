@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "enemies/regular/area_bullet_steps.h"
 #include "world/object_pools.h"
 #include "world/routine_services.h"
 
@@ -91,26 +92,8 @@ constexpr double GuidedLeftX = 304.0;
 constexpr double GuidedRightX = 1744.0;
 constexpr double GuidedY = 976.0;
 
-void StartShell(EnemyBullet* b, int sound, short hitRadius, double radius) {
-    b->state = StateActive;
-    RequestSoundEffect(sound);
-    b->circleRadius[0] = hitRadius;
-    b->circleOffsetX[0] = 0;
-    b->circleOffsetY[0] = 0;
-    b->radius = radius;
-    b->angle = 0;
-    b->damage = ShellDamage;
-}
-
-void AnimateShellFlight(EnemyBullet* b) {
-    if (b->age % 2 == 0 && ++b->frame > 7) b->frame = 4;
-}
-
-void AnimateShellDeath(EnemyBullet* b) {
-    if (b->frame < 8) b->frame = 8;
-    if (b->age % 3 == 0) ++b->frame;
-    if (b->frame > 11) b->state = StateFree;
-}
+constexpr AreaShotStart MortarShellStart = {SoundLaunch, 12, 32.0, ShellDamage, false};
+constexpr AreaShotStart GuidedShellStart = {SoundShot, 25, 48.0, ShellDamage, false};
 
 // The blast's hit circle grows with its picture.
 short BlastRadius(int frame) {
@@ -164,17 +147,16 @@ void BulletStage307MortarShell(EnemyBullet* bullet) {
     switch (b->state) {
     case StateNew:
         // Its gravity comes as the fired extra value.
-        StartShell(b, SoundLaunch, 12, 32.0);
+        StartAreaShot(b, MortarShellStart);
         break;
     case StateActive:
         b->velocityY = Approach(b->velocityY, b->extra, 6.4);
-        b->x += b->velocityX;
-        b->y += b->velocityY;
+        MoveAreaShot(b);
         b->moveAngle = AngleBetween(0.0, 0.0, b->velocityX, b->velocityY);
-        AnimateShellFlight(b);
+        AnimateAreaShotFlight(b);
         break;
     case StateDying:
-        AnimateShellDeath(b);
+        AnimateAreaShotDeath(b);
         b->param = 1;
         break;
     default:
@@ -186,7 +168,7 @@ void BulletStage307GuidedShell(EnemyBullet* bullet) {
     EnemyBullet* b = bullet;
     switch (b->state) {
     case StateNew: {
-        StartShell(b, SoundShot, 25, 48.0);
+        StartAreaShot(b, GuidedShellStart);
         const int a = WrapAngleInt(b->moveAngle);
         b->velocityX = CosineTable[a] * b->speed;
         b->velocityY = SineTable[a] * b->speed;
@@ -211,7 +193,7 @@ void BulletStage307GuidedShell(EnemyBullet* bullet) {
             b->speed = remaining * b->baseSpeed / 16.0;
             if (b->speed < 1.0) b->speed = 1.0;
         }
-        AnimateShellFlight(b);
+        AnimateAreaShotFlight(b);
         break;
     }
     case StateDying:
@@ -219,7 +201,7 @@ void BulletStage307GuidedShell(EnemyBullet* bullet) {
             FireEnemyBullet(BlastKind, 0, 0, 0, 0, b->x, b->y, 0.0, 0.0, -1.0, 0.0);
             b->param = 1;
         }
-        AnimateShellDeath(b);
+        AnimateAreaShotDeath(b);
         break;
     default:
         break;
