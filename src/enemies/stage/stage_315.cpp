@@ -1,10 +1,13 @@
 // Stage 315, the flying fortress's arena: the wall blocks that the fortress
 // smashes (each remembered broken by an area event flag of its own), the boss
-// gate, and the elevator that carries the player up once the fight is won.
+// gate, and the elevator that carries the player up once the fight is won;
+// the fortress's shell that bursts into a ring, and its homing missile.
 #include "enemies/stage/stage_315.h"
 
 #include <cmath>
 
+#include "enemies/regular/area_bullet_steps.h"
+#include "enemies/regular/common_missiles.h"
 #include "world/object_pools.h"
 #include "world/routine_services.h"
 
@@ -111,6 +114,30 @@ void ElevatorActive(Enemy* e) {
     }
 }
 
+// The shell: it speeds up from rest to its fired speed over 25 frames and
+// bursts into a blast and a ring of shots.
+constexpr int SoundShot = 28;   // "data/se/enemy_shot2.wav"
+constexpr AreaShotStart ShellStart = {SoundShot, 8, 48.0, 60, true};
+constexpr int ShellBlastKind = 2;
+constexpr int ShellRingKind = 10;
+
+void BurstShell(EnemyBullet* b) {
+    FireEnemyBullet(ShellBlastKind, 0, 0, 0, 0, b->x, b->y, 0.0, 0.0, 64.0, 0.0);
+    // EASY: 8 pairs 128 apart, the slow one 64 on; else 16 pairs 64 apart, 32 on.
+    const int pairs = Difficulty == 0 ? 8 : 16;
+    const int step = 1024 / pairs;
+    for (int i = 0; i < pairs; ++i) {
+        const int a = i * step;
+        const int slow = a + step / 2;
+        FireEnemyBullet(ShellRingKind, 1, 0, 0, 0, b->x + CosineTable[a] * 8.0, b->y + SineTable[a] * 8.0, 5.0, a,
+                        192.0, 0.0);
+        FireEnemyBullet(ShellRingKind, 1, 0, 0, 0, b->x + CosineTable[slow] * 8.0, b->y + SineTable[slow] * 8.0,
+                        2.5, slow, 192.0, 0.0);
+    }
+}
+
+constexpr short MissileBurstBand = 0;
+
 }  // namespace
 
 void EnemyStage315Boss(Enemy* enemy) {
@@ -164,11 +191,44 @@ void PartStage315Ram(EnemyPart* part) {
 }
 
 void BulletStage315Shell(EnemyBullet* bullet) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (bullet->state == StateNew) bullet->state = StateActive;
+    EnemyBullet* b = bullet;
+    switch (b->state) {
+    case StateNew:
+        StartAreaShot(b, ShellStart);
+        b->real1 = b->speed;           // the speed it reaches
+        b->real2 = b->speed / 25.0;    // its rise per frame
+        b->speed = 0.0;
+        break;
+    case StateActive: {
+        b->speed = Approach(b->speed, b->real2, b->real1);
+        const int a = WrapAngleInt(b->moveAngle);
+        b->velocityX = CosineTable[a] * b->speed;
+        b->velocityY = SineTable[a] * b->speed;
+        MoveAreaShot(b);
+        AnimateAreaShotFlight(b);
+        break;
+    }
+    case StateDying:
+        if (b->param == 0) {
+            BurstShell(b);
+            b->param = 1;
+        }
+        AnimateAreaShotDeath(b);
+        break;
+    default:
+        break;
+    }
 }
 
 void MissileStage315HomingMissile(Missile* missile) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (missile->state == StateNew) missile->state = StateActive;
+    switch (missile->state) {
+    case StateNew:
+        missile->velocityX = 0.0;
+        missile->velocityY = 0.0;
+        StartHomingMissile(missile, 90, 3.6, 12.0);
+        break;
+    case StateActive: FlyHomingMissile(missile); break;
+    case StateDying: BurstMissile(missile, MissileBurstBand); break;
+    default: break;
+    }
 }
