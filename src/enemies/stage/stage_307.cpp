@@ -1,5 +1,5 @@
 // Stage 307, the walker boss's arena: the platform that sinks as the fight
-// begins and rises again once the boss is gone; the boss's mortar shells,
+// begins and rises again once the boss is gone; the boss's hatch, its mortar shells,
 // guided shells and the blasts the guided shells leave.
 #include "enemies/stage/stage_307.h"
 
@@ -101,6 +101,32 @@ short BlastRadius(int frame) {
     return frame >= 0 && frame < 4 ? radii[frame] : 144;
 }
 
+// The hatch on the boss's back opens over three pictures, a step every third
+// frame, tells the boss when it is open (its attack state 1 -> 2) and closes
+// once the boss reports the mortar done (3).
+constexpr int HatchOpenFrame = 3;
+
+void RunHatch(EnemyPart* p) {
+    Enemy* boss = PartOwner(p);
+    PlacePartOnOwner(p);
+    ApplyPartRecoil(p, 0.0);
+    if (p->phase <= 0) {
+        p->work1 = 0;   // opening count
+        ++p->work2;     // closing count
+        if (p->frame > 0 && p->work2 % 3 == 0) --p->frame;
+        return;
+    }
+    ++p->work1;
+    p->work2 = 0;
+    if (p->frame < HatchOpenFrame && p->work1 % 3 == 0) ++p->frame;
+    if (p->frame != HatchOpenFrame || boss == nullptr) return;
+    if (boss->timer2 == 1) {
+        boss->timer2 = 2;
+    } else if (boss->timer2 == 3) {
+        p->phase = 0;
+    }
+}
+
 }  // namespace
 
 void EnemyStage307Boss(Enemy* enemy) {
@@ -123,8 +149,15 @@ void PartStage307Leg(EnemyPart* part) {
 }
 
 void PartStage307Hatch(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
+    switch (part->state) {
+    case StateNew:
+        part->state = StateActive;
+        part->radius = 48.0;
+        break;
+    case StateActive: RunHatch(part); break;
+    case StateDying: part->state = StateFree; break;
+    default: break;
+    }
 }
 
 void PartStage307Cannon(EnemyPart* part) {
