@@ -42,6 +42,9 @@
 //   BM_Area4SetPiecesUpdateOnly  the update-only frame on stage 302 with the enemy
 //                           pool full of laser spinners, wall switches and electric
 //                           barriers at work, the beams filling the bullet pool.
+//   BM_Stage317AirshipsUpdateOnly  the update-only frame on stage 317 with the enemy
+//                           pool full of airships with their propellers, flying,
+//                           and their convoy spawners.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -1252,6 +1255,54 @@ void BM_Area4SetPiecesUpdateOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Area4SetPiecesUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+// The airships of stage 317 (INSANE) fill the whole enemy pool, every band:
+// four convoy spawners in band 0, whose setup sends their convoys into band 2,
+// and airships flying across the view toward its middle (so none leaves the
+// map within 64 frames) with their turning propellers; the player cannot be
+// hurt. Every 64 frames the world is built again.
+constexpr int AirshipSpawners = 4;
+
+void FillAirships() {
+    StartScene(317, 4, 3);
+    for (int i = 0; i < AirshipSpawners; ++i) CreateEnemy(31, 0, 600.0 + 60.0 * i, 80.0 + 40.0 * i, 0, -1, -1, 0, 0);
+    RunSetupFrame();
+    // The convoy ships made beyond the small map's ends vanish in their first
+    // flight frame: their slots are filled again.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int band = 0; band < EnemyBandCount; ++band) {
+            for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band]; ++i) {
+                if (EnemyPool[i].state != StateFree) continue;
+                const double x = 40.0 + (i * 37) % 816;
+                CreateEnemy(30 + 64 * band, 0, x, 40.0 + (i * 53) % 380, x < 448.0 ? 0 : 512, -1, -1, 0, 0);
+            }
+        }
+        RunSetupFrame();
+    }
+}
+
+void BM_Stage317AirshipsUpdateOnly(benchmark::State& state) {
+    RunScene(state, FillAirships, [&] {
+        int ships = 0;
+        int spawners = 0;
+        int propellers = 0;
+        for (const Enemy& e : EnemyPool) {
+            if (e.state != StateActive) continue;
+            ships += e.kind == 30 ? 1 : 0;
+            spawners += e.kind == 31 ? 1 : 0;
+        }
+        for (const EnemyPart& p : EnemyPartPool) propellers += p.state == StateActive && p.kind == 30 ? 1 : 0;
+        state.counters["airships"] = ships;
+        state.counters["spawners"] = spawners;
+        state.counters["propellers"] = propellers;
+        RequireScene(state,
+                     spawners == AirshipSpawners && ships == EnemyPoolSize - AirshipSpawners && propellers == ships &&
+                         PlayerDeathTimer == 0,
+                     "the airships or their propellers are not all there");
+    });
+}
+
+BENCHMARK(BM_Stage317AirshipsUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

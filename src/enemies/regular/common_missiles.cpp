@@ -100,36 +100,43 @@ void FallMissile(Missile* m) {
     m->y += m->velocityY;
 }
 
+bool StartHomingMissile(Missile* m, int hitPoints, double launchSpeed, double peakTurnRate) {
+    if (!StartMissileSetup(m, 16, 160)) return false;
+    SetMissileBody(m, hitPoints, 8, 0, 0, 8, 8, 0);
+    m->speed = BalanceBulletSpeed(launchSpeed, 1);
+    m->frame = 0;
+    m->work0 = 0;                              // turn rate
+    m->work3 = BalanceSpeed(peakTurnRate, 2);  // its peak
+    m->work1 = m->work3 / 160;                 // its step
+    m->work2 = m->speed;                       // the launch speed
+    m->rotation = WholeAngle(m->direction);
+    m->state = StateActive;
+    RequestSoundEffect(SoundMissileLaunch);
+    return true;
+}
+
+void FlyHomingMissile(Missile* m) {
+    AnimateMissileFlame(m);
+    // Full turn rate after 20 frames; once boosted it fades to nothing over 160.
+    if (m->age < HomingBoostAge) {
+        m->work0 = Approach(m->work0, m->work1 * 8, m->work3);
+    } else {
+        m->work0 = Approach(m->work0, m->work1, 0);
+    }
+    SteerMissileTowardPlayer(m, m->work0);
+    m->speed = Approach(m->speed, m->work2 / 16, m->age < HomingBoostAge ? m->work2 : 1.5 * m->work2);
+    m->rotation = WholeAngle(m->direction);
+    SpawnMissileTrail(m);
+}
+
 void MissileCommonHoming(Missile* m) {
     switch (m->state) {
-        case StateNew: {
-            if (!StartMissileSetup(m, 16, 160)) return;
-            SetMissileBody(m, 10, 8, 0, 0, 8, 8, 0);
-            m->speed = BalanceBulletSpeed(2.4, 1);
-            m->frame = 0;
-            m->work0 = 0;                           // turn rate
-            m->work3 = BalanceSpeed(9.6, 2);        // its peak
-            m->work1 = m->work3 / 160;              // its step
-            m->work2 = m->speed;                    // the launch speed
-            m->rotation = WholeAngle(m->direction);
-            m->state = StateActive;
-            RequestSoundEffect(SoundMissileLaunch);
+        case StateNew:
+            StartHomingMissile(m, 10, 2.4, 9.6);
             return;
-        }
-        case StateActive: {
-            AnimateMissileFlame(m);
-            // Full turn rate after 20 frames; once boosted it fades to nothing over 160.
-            if (m->age < HomingBoostAge) {
-                m->work0 = Approach(m->work0, m->work1 * 8, m->work3);
-            } else {
-                m->work0 = Approach(m->work0, m->work1, 0);
-            }
-            SteerMissileTowardPlayer(m, m->work0);
-            m->speed = Approach(m->speed, m->work2 / 16, m->age < HomingBoostAge ? m->work2 : 1.5 * m->work2);
-            m->rotation = WholeAngle(m->direction);
-            SpawnMissileTrail(m);
+        case StateActive:
+            FlyHomingMissile(m);
             return;
-        }
         case StateDying:
             BurstMissile(m, EffectBandBack);
             return;

@@ -25,3 +25,11 @@ void SetMissileVelocity(Missile* missile, double speed, double angle);
 // One step of the falling motion the bombs share: the fall speed toward 6.4
 // by 0.16 per frame, then the move by the velocity.
 void FallMissile(Missile* missile);
+// The homing flight that the homing missiles of several kinds share, with the
+// kind's hit points, launch speed (scaled by balance column 1) and peak turn
+// rate (scaled by column 2): the setup (false when the missile was freed off
+// the view), then each Active frame: the flame pictures, a turn rate that
+// grows for 128 frames and then fades, the steering toward the player, the
+// speed that rises by half from frame 128 on, and the trail.
+bool StartHomingMissile(Missile* missile, int hitPoints, double launchSpeed, double peakTurnRate);
+void FlyHomingMissile(Missile* missile);
