@@ -46,13 +46,44 @@ const DemoSpawn Stage104Spawns[] = {
     {40, 4, 64 + 20, 0, 1},
 };
 
+// Stage 111, the boss arena, entered from door 3 of the hub 102. The door and
+// the arrival point lie at the left end of the arena, right of the left
+// camera limit the boss sets (576); the gate (column 23) drops from the wall
+// above between the player and the door, and rises again once the boss is
+// beaten. The boss walks the floor of the arena to the right. A stage start
+// (checkpoint 0) beside the arrival point lets a game or a replay begin here.
+const char* const Stage111Layout[] = {
+    "################################################",
+    "##################.....#.......................#",
+    "##################.....#.......................#",
+    "##################.....#.......................#",
+    "##################.....#.......................#",
+    "##################.....#.......................#",
+    "##################.....#.......................#",
+    "##################.....#.......................#",
+    "##################.....#.......................#",
+    "##################.....#.......................#",
+    "##################.....#.......................#",
+    "##################.............................#",
+    "##################.............................#",
+    "##################.D......3.0..................#",
+    "################################################",
+    "################################################",
+};
+
+// Mode 0 (attribute 0): the boss and its gate are made in the stage's first
+// frame. Kind codes: 30 + 64 (band 1) the boss, 31 + 64 its gate.
+const DemoSpawn Stage111Spawns[] = {{40, 10, 64 + 30, 0, 0}, {23, 12, 64 + 31, 0, 0}};
+
 const DemoStage Stages[] = {
     // Back to stage 13 through door 0; stage 103 leads on to stage 104, the
     // saws and drones.
     {101, CorridorRows, {-1, 0, 2, -1, -1}},
-    {102, HubRows, {-1, 1, 3, -1, -1}},
+    // The hub's door 3 leads to the stage 111 boss arena.
+    {102, HubRows, {-1, 1, 3, 11, -1}},
     {103, CorridorRows, {-1, 2, 4, -1, -1}},
     {104, LayoutOf<Stage104Layout>, {-1, 3, -1, -1, -1}, Stage104Spawns, CountOf(Stage104Spawns)},
+    {111, LayoutOf<Stage111Layout>, {-1, -1, -1, 2, -1}, Stage111Spawns, CountOf(Stage111Spawns)},
 };
 
 }  // namespace
