@@ -368,39 +368,6 @@ void RunGun(EnemyPart* p, Enemy* owner) {
     DrawWeaponAngle(p);
 }
 
-void StopSawLoop() {
-    const int handle = SoundEffectHandles[SoundSawLoop];
-    if (handle != 0 && IsSoundPlaying(handle) == 1) StopSoundHandle(handle);
-}
-
-void RunSaw(EnemyPart* p, Enemy* owner) {
-    p->facing = owner->facing;
-    PlacePartOnOwner(p);
-    ApplyPartRecoil(p, 2.0);
-    if (p->phase == 1) {
-        owner->activeAge = 0;
-        p->circleRadius[0] = static_cast<short>(TruncToInt(p->scalePercent * 52.0 / 100.0));
-        p->circleOffsetX[0] = 0;
-        p->circleOffsetY[0] = 0;
-        if (p->hitMode != HitContactOnly) {
-            const int handle = SoundEffectHandles[SoundSawLoop];
-            if (SoundVolume > 0 && handle != 0 && IsSoundPlaying(handle) == 0) StartSound(handle, PlayLooping, 1);
-        }
-        p->hitMode = HitContactOnly;
-        p->contactDamage = 120;
-        p->scalePercent = Approach(p->scalePercent, 4.0, 150.0);
-        p->real1 = Approach(p->real1, 4.0, 32.0);
-    } else {
-        StopSawLoop();
-        p->hitMode = HitNone;
-        p->contactDamage = 0;
-        p->scalePercent = Approach(p->scalePercent, 2.0, 60.0);
-        p->real1 = Approach(p->real1, 2.0, 0.0);
-        if (p->scalePercent <= 60.0) p->phase = 0;
-    }
-    p->angle = WrapAngle(p->angle + p->real1);
-}
-
 void LaunchSwarm(EnemyPart* p, const Enemy* owner) {
     const int count = 7 + Difficulty / 2;
     const short side = FacesRight(owner->facing) ? 1 : -1;
@@ -473,6 +440,60 @@ RollResult RollBullet(EnemyBullet* b, double slope) {
 }
 
 }  // namespace
+
+void StopBossSawLoop() {
+    const int handle = SoundEffectHandles[SoundSawLoop];
+    if (handle != 0 && IsSoundPlaying(handle) == 1) StopSoundHandle(handle);
+}
+
+void StartBossBuzzSaw(EnemyPart* p) {
+    p->radius = 64.0;
+    p->scalePercent = 60.0;
+    p->auxInt = -1;
+    p->hitPoints = -1;
+    p->hitMode = HitNone;
+    p->shotGuard = 0;   // player shots pass through it
+    p->state = StateActive;
+}
+
+void RunBossBuzzSaw(EnemyPart* p, Enemy* owner, bool askSoundList) {
+    p->facing = owner->facing;
+    PlacePartOnOwner(p);
+    ApplyPartRecoil(p, 2.0);
+    if (p->phase == 1) {
+        owner->activeAge = 0;
+        p->circleRadius[0] = static_cast<short>(TruncToInt(p->scalePercent * 52.0 / 100.0));
+        p->circleOffsetX[0] = 0;
+        p->circleOffsetY[0] = 0;
+        if (p->hitMode != HitContactOnly) {
+            const int handle = SoundEffectHandles[SoundSawLoop];
+            const bool silent = !askSoundList || IsSoundEffectPlaying(SoundSawLoop) == 0;
+            if (SoundVolume > 0 && handle != 0 && IsSoundPlaying(handle) == 0 && silent) {
+                StartSound(handle, PlayLooping, 1);
+            }
+        }
+        p->hitMode = HitContactOnly;
+        p->contactDamage = 120;
+        p->scalePercent = Approach(p->scalePercent, 4.0, 150.0);
+        p->real1 = Approach(p->real1, 4.0, 32.0);
+    } else {
+        StopBossSawLoop();
+        p->hitMode = HitNone;
+        p->contactDamage = 0;
+        p->scalePercent = Approach(p->scalePercent, 2.0, 60.0);
+        p->real1 = Approach(p->real1, 2.0, 0.0);
+        if (p->scalePercent <= 60.0) p->phase = 0;
+    }
+    p->angle = WrapAngle(p->angle + p->real1);
+}
+
+void UnfoldAndSpinDrone(Missile* m, int side) {
+    if (m->frame < 3) {
+        if (m->age % 2 == 0) ++m->frame;   // unfolding
+    } else {
+        m->rotation = WrapAngleInt(m->rotation + 48 * side);
+    }
+}
 
 void EnemyStage111Boss(Enemy* enemy) {
     switch (enemy->state) {
@@ -550,18 +571,12 @@ void PartStage111BossSaw(EnemyPart* part) {
     Enemy* owner = PartOwner(part);
     if (owner == nullptr) return;
     if (part->state == StateNew) {
-        part->radius = 64.0;
-        part->scalePercent = 60.0;
+        StartBossBuzzSaw(part);
         part->frame = 0;
-        part->auxInt = -1;
-        part->hitPoints = -1;
-        part->hitMode = HitNone;
-        part->shotGuard = 0;   // player shots pass through it
-        part->state = StateActive;
     } else if (part->state == StateActive) {
-        RunSaw(part, owner);
+        RunBossBuzzSaw(part, owner, false);
     } else if (part->state == StateDying) {
-        StopSawLoop();
+        StopBossSawLoop();
         part->state = StateFree;
     }
 }
@@ -657,7 +672,7 @@ void MissileStage111Drone(Missile* missile) {
         const int p = m->param < 0 ? -m->param : m->param;
         m->velocityX = 0.0;
         m->velocityY = -(p * (1.28 - 0.16 * (Difficulty / 2))) - 0.4;
-        m->timer2 = m->param >= 0 ? 1 : -1;
+        m->timer2 = m->param >= 0 ? 1 : -1;   // the side it glides off to
         m->work0 = std::fabs(m->velocityY);
         m->work1 = std::fabs(m->velocityY) * 0.125;
         m->frame = 0;
@@ -668,11 +683,7 @@ void MissileStage111Drone(Missile* missile) {
     } else if (m->state == StateActive) {
         m->x += m->velocityX / f;
         m->y += m->velocityY / f;
-        if (m->frame < 3) {
-            if (m->age % 2 == 0) ++m->frame;   // unfolding
-        } else {
-            m->rotation = WrapAngleInt(m->rotation + 48 * m->timer2);
-        }
+        UnfoldAndSpinDrone(m, m->timer2);
         if (m->phase == 0) {
             if (++m->timer >= TruncToInt(40.0 * f)) {
                 m->phase = 1;
