@@ -75,15 +75,58 @@ const char* const Stage111Layout[] = {
 // frame. Kind codes: 30 + 64 (band 1) the boss, 31 + 64 its gate.
 const DemoSpawn Stage111Spawns[] = {{40, 10, 64 + 30, 0, 0}, {23, 12, 64 + 31, 0, 0}};
 
+// Stage 115, the flying boss's arena, entered from door 4 of the hub 102. The
+// door lies at the lower left; the gate (column 8) drops from the wall above
+// between it and the arena, where the arrival point and a stage start are.
+// The boss drops in from above the arena to its hover height (y 544) and
+// chases the player; the arena's walls end its charges.
+const char* const Stage115Layout[] = {
+    "########################################",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####....#..............................#",
+    "####...................................#",
+    "####...................................#",
+    "####E.....4.0..........................#",
+    "########################################",
+    "########################################",
+};
+
+// Mode 0: the boss (30 + 64) and its gate (32 + 64) are made in the stage's
+// first frame.
+const DemoSpawn Stage115Spawns[] = {{24, 4, 64 + 30, 0, 0}, {8, 26, 64 + 32, 0, 0}};
+
 const DemoStage Stages[] = {
     // Back to stage 13 through door 0; stage 103 leads on to stage 104, the
     // saws and drones.
     {101, CorridorRows, {-1, 0, 2, -1, -1}},
-    // The hub's door 3 leads to the stage 111 boss arena.
-    {102, HubRows, {-1, 1, 3, 11, -1}},
+    // The hub's doors 3 and 4 lead to the boss arenas of stages 111 and 115.
+    {102, HubRows, {-1, 1, 3, 11, 15}},
     {103, CorridorRows, {-1, 2, 4, -1, -1}},
     {104, LayoutOf<Stage104Layout>, {-1, 3, -1, -1, -1}, Stage104Spawns, CountOf(Stage104Spawns)},
     {111, LayoutOf<Stage111Layout>, {-1, -1, -1, 2, -1}, Stage111Spawns, CountOf(Stage111Spawns)},
+    {115, LayoutOf<Stage115Layout>, {-1, -1, -1, -1, 2}, Stage115Spawns, CountOf(Stage115Spawns)},
 };
 
 }  // namespace
