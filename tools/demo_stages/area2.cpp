@@ -117,16 +117,49 @@ const char* const Stage115Layout[] = {
 // first frame.
 const DemoSpawn Stage115Spawns[] = {{24, 4, 64 + 30, 0, 0}, {8, 26, 64 + 32, 0, 0}};
 
+// Stage 119, the raider scene, entered from door 0 of the hub 102 (the door
+// and its checkpoint, the stage start, at the lower left). The floor's top
+// lies at y 544, as the raider's dash along it expects; the camera pans ahead
+// to the view from x 896, where the gemini walks in and the raider lands.
+const char* const Stage119Layout[] = {
+    "################################################################",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "A..0...........................................................#",
+    "################################################################",
+    "################################################################",
+    "################################################################",
+};
+
+// Mode 0: the raider (30 + 64, at its landing point) and the gemini (31 + 64)
+// are made in the stage's first frame.
+const DemoSpawn Stage119Spawns[] = {{43, 15, 64 + 30, 0, 0}, {31, 16, 64 + 31, 0, 0}};
+
 const DemoStage Stages[] = {
     // Back to stage 13 through door 0; stage 103 leads on to stage 104, the
     // saws and drones.
     {101, CorridorRows, {-1, 0, 2, -1, -1}},
-    // The hub's doors 3 and 4 lead to the boss arenas of stages 111 and 115.
-    {102, HubRows, {-1, 1, 3, 11, 15}},
+    // The hub's doors 3 and 4 lead to the boss arenas of stages 111 and 115,
+    // its door 0 to the raider scene of stage 119.
+    {102, HubRows, {19, 1, 3, 11, 15}},
     {103, CorridorRows, {-1, 2, 4, -1, -1}},
     {104, LayoutOf<Stage104Layout>, {-1, 3, -1, -1, -1}, Stage104Spawns, CountOf(Stage104Spawns)},
     {111, LayoutOf<Stage111Layout>, {-1, -1, -1, 2, -1}, Stage111Spawns, CountOf(Stage111Spawns)},
     {115, LayoutOf<Stage115Layout>, {-1, -1, -1, -1, 2}, Stage115Spawns, CountOf(Stage115Spawns)},
+    {119, LayoutOf<Stage119Layout>, {2, -1, -1, -1, -1}, Stage119Spawns, CountOf(Stage119Spawns)},
 };
 
 }  // namespace
