@@ -10,6 +10,7 @@
 #include "enemies/regular/area_bullet_steps.h"
 #include "enemies/regular/common_missiles.h"
 #include "enemies/stage/boss_protocol.h"
+#include "enemies/stage/stage_parts.h"
 #include "world/object_pools.h"
 #include "world/routine_services.h"
 
@@ -60,15 +61,6 @@ constexpr int GunVolleys = 3;
 bool Turning(const Enemy* e) { return e->facing == 1 || e->facing == 2; }
 bool FacesRight(short facing) { return facing > 1; }
 
-EnemyPart* ListPart(const Enemy* e, bool listB, int n) {
-    const short count = listB ? e->partCountB : e->partCountA;
-    const int capacity = listB ? PartListBCapacity : PartListACapacity;
-    if (n < 0 || n >= count || n >= capacity) return nullptr;
-    const int slot = listB ? e->partListB[n] : e->partListA[n];
-    if (slot < 0 || slot >= EnemyPartPoolSize) return nullptr;
-    return &EnemyPartPool[slot];
-}
-
 short PhaseOf(const EnemyPart* p) { return p != nullptr ? p->phase : 0; }
 
 struct BossParts {
@@ -79,7 +71,7 @@ struct BossParts {
 };
 
 BossParts PartsOf(const Enemy* e) {
-    return {ListPart(e, false, 1), ListPart(e, true, 1), ListPart(e, true, 2), ListPart(e, true, 3)};
+    return {OwnerListPart(e, false, 1), OwnerListPart(e, true, 1), OwnerListPart(e, true, 2), OwnerListPart(e, true, 3)};
 }
 
 // ---- Boss body ------------------------------------------------------------------
@@ -255,12 +247,7 @@ void BossFall(Enemy* e) {
 // to its side, the body tilted by the aim, and the target kept on the
 // player's head while idle.
 void PlaceWeapon(EnemyPart* p, Enemy* owner) {
-    p->facing = owner->facing;
-    PlacePartOnOwner(p);
-    ApplyPartRecoil(p, 2.0);
-    MirrorPartAnglesToFacing(p);
-    owner->angle = 0;
-    if (!Turning(owner)) TiltOwnerToPartAim(p);
+    PlaceAimingPart(p, owner, 2.0);
     if (p->phase == 0) {
         p->real1 = PlayerHeadX();
         p->real2 = PlayerHeadAimY();

@@ -10,6 +10,7 @@
 #include "enemies/regular/common_missiles.h"
 #include "enemies/stage/boss_protocol.h"
 #include "enemies/stage/stage_111.h"
+#include "enemies/stage/stage_parts.h"
 #include "world/object_pools.h"
 #include "world/routine_services.h"
 
@@ -41,24 +42,15 @@ constexpr short Charging = 2;
 constexpr int ChaseFrames = 560;
 constexpr int RecoilFrames = 64;
 
-EnemyPart* ListPart(const Enemy* e, bool listB, int n) {
-    const short count = listB ? e->partCountB : e->partCountA;
-    const int capacity = listB ? PartListBCapacity : PartListACapacity;
-    if (n < 0 || n >= count || n >= capacity) return nullptr;
-    const int slot = listB ? e->partListB[n] : e->partListA[n];
-    if (slot < 0 || slot >= EnemyPartPoolSize) return nullptr;
-    return &EnemyPartPool[slot];
-}
-
 bool LauncherBusy(const Enemy* e) {
     for (int n = 0; n < 2; ++n) {
-        const EnemyPart* p = ListPart(e, true, n);
+        const EnemyPart* p = OwnerListPart(e, true, n);
         if (p != nullptr && p->phase > 0) return true;
     }
     return false;
 }
 
-EnemyPart* SawOf(const Enemy* e) { return ListPart(e, false, 3); }
+EnemyPart* SawOf(const Enemy* e) { return OwnerListPart(e, false, 3); }
 
 void BossSetup(Enemy* e) {
     if (FreeBeatenBoss(e, BossFlag)) return;

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "enemies/regular/area_bullet_steps.h"
+#include "enemies/stage/stage_parts.h"
 #include "world/object_pools.h"
 #include "world/routine_services.h"
 
@@ -66,15 +67,6 @@ constexpr int RailgunWindow = 2;   // 1 from the landing to the end of the pause
 
 bool Turning(const Enemy* e) { return e->facing == 1 || e->facing == 2; }
 bool FacesLeft(short facing) { return facing <= 1; }
-
-EnemyPart* ListPart(const Enemy* e, bool listB, int n) {
-    const short count = listB ? e->partCountB : e->partCountA;
-    const int capacity = listB ? PartListBCapacity : PartListACapacity;
-    if (n < 0 || n >= count || n >= capacity) return nullptr;
-    const int slot = listB ? e->partListB[n] : e->partListA[n];
-    if (slot < 0 || slot >= EnemyPartPoolSize) return nullptr;
-    return &EnemyPartPool[slot];
-}
 
 void SetVelocity(Enemy* e, double speed, double angle) {
     e->speed = speed;
@@ -151,7 +143,7 @@ void FadeBy(Enemy* e, int step, int target) {
 }
 
 void StartCharge(Enemy* e, double angle, short chargePhase) {
-    EnemyPart* flash = ListPart(e, true, 3);
+    EnemyPart* flash = OwnerListPart(e, true, 3);
     if (flash != nullptr) flash->phase = 1;
     SetVelocity(e, DashSpeed, angle);
     e->phase = chargePhase;
@@ -254,7 +246,7 @@ void RaiderActive(Enemy* e) {
             }
             break;
         default: {
-            EnemyPart* flash = ListPart(e, true, 3);
+            EnemyPart* flash = OwnerListPart(e, true, 3);
             if (e->phase > ChargeOffset && (flash == nullptr || flash->phase == 0)) e->phase -= ChargeOffset;
             else FadeBy(e, 32, 0);
             break;
@@ -342,13 +334,8 @@ void RunRaiderLeg(EnemyPart* p, Enemy* owner) {
 }
 
 void RunBladeArm(EnemyPart* p, Enemy* owner) {
-    p->facing = owner->facing;
-    PlacePartOnOwner(p);
+    PlaceAimingPart(p, owner, 2.0);
     p->blendAmount = owner->blendAmount;
-    ApplyPartRecoil(p, 2.0);
-    MirrorPartAnglesToFacing(p);
-    owner->angle = 0;
-    if (!Turning(owner)) TiltOwnerToPartAim(p);
     p->aimAngle = 512.0;
     p->angle = FacesLeft(p->facing) ? 0.0 : 512.0;
 }
@@ -517,12 +504,7 @@ void PartStage119GeminiRailgun(EnemyPart* part) {
         return;
     }
     if (part->state != StateActive) return;
-    part->facing = owner->facing;
-    PlacePartOnOwner(part);
-    ApplyPartRecoil(part, 2.0);
-    MirrorPartAnglesToFacing(part);
-    owner->angle = 0;
-    if (!Turning(owner)) TiltOwnerToPartAim(part);
+    PlaceAimingPart(part, owner, 2.0);
     const double side = FacesLeft(part->facing) ? -6.0 : 6.0;
     const double mx = RotatedOffsetX(part->x, 25.0, side, part->aimAngle);
     const double my = RotatedOffsetY(part->y + owner->bodyOffsetY, 25.0, side, part->aimAngle);
