@@ -118,7 +118,8 @@ const char* const Stage115Layout[] = {
 const DemoSpawn Stage115Spawns[] = {{24, 4, 64 + 30, 0, 0}, {8, 26, 64 + 32, 0, 0}};
 
 // Stage 119, the raider scene, entered from door 0 of the hub 102 (the door
-// and its checkpoint, the stage start, at the lower left). The floor's top
+// and its checkpoint, the stage start, at the lower left); door 1 at the
+// right end leads on to stage 120. The floor's top
 // lies at y 544, as the raider's dash along it expects; the camera pans ahead
 // to the view from x 896, where the gemini walks in and the raider lands.
 const char* const Stage119Layout[] = {
@@ -138,7 +139,7 @@ const char* const Stage119Layout[] = {
     "#..............................................................#",
     "#..............................................................#",
     "#..............................................................#",
-    "A..0...........................................................#",
+    "A..0.........................................................1B",
     "################################################################",
     "################################################################",
     "################################################################",
@@ -147,6 +148,45 @@ const char* const Stage119Layout[] = {
 // Mode 0: the raider (30 + 64, at its landing point) and the gemini (31 + 64)
 // are made in the stage's first frame.
 const DemoSpawn Stage119Spawns[] = {{43, 15, 64 + 30, 0, 0}, {31, 16, 64 + 31, 0, 0}};
+
+// Stage 120, entered from door 1 of stage 119 (door 1 at the left, its
+// arrival point and a stage start right of the gate). The stage's gate
+// (column 8) shuts at once behind the player; the floor switch stands in the
+// middle of the floor between the two trap doors,
+// the left one placed at angle 512 (direction code 8), the right one at 0.
+// The switch brings the boss above it and the gemini from x 1088.
+const char* const Stage120Layout[] = {
+    "################################################",
+    "#.......#......................................#",
+    "#.......#......................................#",
+    "#.......#......................................#",
+    "#.......#......................................#",
+    "#.......#......................................#",
+    "#.......#......................................#",
+    "#.......#......................................#",
+    "#.......#......................................#",
+    "#.......#......................................#",
+    "#.......#......................................#",
+    "#.......#......................................#",
+    "#.......#......................................#",
+    "#.......#......................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "B.........1.0..................................#",
+    "################################################",
+    "################################################",
+    "################################################",
+};
+
+// Mode 0: the gate (32 + 64), the switch (33 + 64) and the trap doors
+// (34 + 64) are made in the stage's first frame. The switch stands 16 px
+// out of the floor: the player hops onto it.
+const DemoSpawn Stage120Spawns[] = {
+    {8, 14, 64 + 32, 0, 0},
+    {20, 16, 64 + 33, 0, 0},
+    {15, 16, 64 + 34, 0, 48 + 8},
+    {25, 16, 64 + 34, 0, 48 + 0},
+};
 
 const DemoStage Stages[] = {
     // Back to stage 13 through door 0; stage 103 leads on to stage 104, the
@@ -159,7 +199,8 @@ const DemoStage Stages[] = {
     {104, LayoutOf<Stage104Layout>, {-1, 3, -1, -1, -1}, Stage104Spawns, CountOf(Stage104Spawns)},
     {111, LayoutOf<Stage111Layout>, {-1, -1, -1, 2, -1}, Stage111Spawns, CountOf(Stage111Spawns)},
     {115, LayoutOf<Stage115Layout>, {-1, -1, -1, -1, 2}, Stage115Spawns, CountOf(Stage115Spawns)},
-    {119, LayoutOf<Stage119Layout>, {2, -1, -1, -1, -1}, Stage119Spawns, CountOf(Stage119Spawns)},
+    {119, LayoutOf<Stage119Layout>, {2, 20, -1, -1, -1}, Stage119Spawns, CountOf(Stage119Spawns)},
+    {120, LayoutOf<Stage120Layout>, {-1, 19, -1, -1, -1}, Stage120Spawns, CountOf(Stage120Spawns)},
 };
 
 }  // namespace
