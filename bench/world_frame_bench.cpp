@@ -45,6 +45,9 @@
 //   BM_Stage317AirshipsUpdateOnly  the update-only frame on stage 317 with the enemy
 //                           pool full of airships with their propellers, flying,
 //                           and their convoy spawners.
+//   BM_Area2BossesUpdateOnly  the update-only frame with as many stage 111
+//                           walkers (argument 111) or stage 115 flying saws
+//                           (argument 115) as the part pool holds, all attacking.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -1303,6 +1306,72 @@ void BM_Stage317AirshipsUpdateOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Stage317AirshipsUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+// The bosses of area 2 on INSANE, as many as the part pool holds (six parts
+// each), all set up by their routines and Active; the player cannot be hurt.
+// Stage 111: the walkers stand on the floor of the base world, spread over
+// the view, every one's next attack due in the first timed frame and the
+// attack cycle spread over them, so that guns, mortars, saw charges and
+// missile bays all run at once (the swarms fill the missile pool). Stage 115:
+// the flying saws hover over the player in an arena 30 cells high, chasing,
+// a quarter spinning up or charging, their guns and launchers due within 47
+// frames. Every 64 frames the world is built again.
+constexpr int Area2BossParts = 6;
+
+void FillArea2Bosses(int stage) {
+    StartScene(static_cast<short>(stage), 2, 3);
+    const int bosses = EnemyPartPoolSize / Area2BossParts;
+    if (stage == 115) {
+        MapHeight = 30;
+        for (int r = 0; r < MapHeight; ++r)
+            for (int c = 0; c < MapWidth; ++c) TerrainMap[r][c] = r >= 28 || c == 0 || c == MapWidth - 1 ? 1 : 0;
+        CameraLimitBottom = CameraLimitTargetBottom = MapHeight * 32;
+        PlayerY = 28 * 32 - 32;
+    }
+    for (int n = 0; n < bosses; ++n) {
+        const int band = 1 + n / (EnemyBandEnd[1] - EnemyBandStart[1]);
+        const double y = stage == 111 ? 200.0 : 560.0 + (n * 29) % 200;
+        CreateEnemy(30 + 64 * band, 0, 100 + (n * 37) % 700, y, 0, -1, -1, 0, 0);
+    }
+    RunSetupFrame();
+    int n = 0;
+    for (Enemy& boss : EnemyPool) {
+        if (boss.state != StateActive || boss.kind != 30) continue;
+        if (stage == 111) {
+            boss.activeAge = boss.timer;   // the next attack is due
+            boss.timer3 = n % 10;
+            StageWork[2] = 0;
+        } else {
+            boss.phase = 0;
+            boss.velocityY = 0;
+            boss.activeAge = n % 4 == 0 ? 560 : n % 400;
+            for (int k = 0; k < 2; ++k) {
+                EnemyPart& gun = EnemyPartPool[boss.partListA[1 + k]];
+                gun.timer = BalanceFrames(96, 2) - (n + 24 * k) % 48;
+                EnemyPart& launcher = EnemyPartPool[boss.partListB[k]];
+                launcher.timer = BalanceFrames(192, 2) - (n + 24 * k) % 48;
+            }
+        }
+        ++n;
+    }
+}
+
+void BM_Area2BossesUpdateOnly(benchmark::State& state) {
+    const int stage = static_cast<int>(state.range(0));
+    RunScene(state, [stage] { FillArea2Bosses(stage); }, [&] {
+        int live = 0, parts = 0;
+        for (const Enemy& e : EnemyPool) live += e.state == StateActive && e.kind == 30 ? 1 : 0;
+        for (const EnemyPart& p : EnemyPartPool) parts += p.state == StateActive ? 1 : 0;
+        state.counters["bosses"] = live;
+        state.counters["parts"] = parts;
+        const int bosses = EnemyPartPoolSize / Area2BossParts;
+        RequireScene(state, live == bosses && parts == bosses * Area2BossParts && PlayerDeathTimer == 0,
+                     "the bosses or their parts are not all there");
+    });
+}
+
+// The argument is the stage: 111 the walkers, 115 the flying saws.
+BENCHMARK(BM_Area2BossesUpdateOnly)->Arg(111)->Arg(115)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

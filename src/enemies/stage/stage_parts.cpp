@@ -1,0 +1,22 @@
+#include "enemies/stage/stage_parts.h"
+
+#include "world/object_pools.h"
+#include "world/routine_services.h"
+
+EnemyPart* OwnerListPart(const Enemy* owner, bool listB, int n) {
+    const short count = listB ? owner->partCountB : owner->partCountA;
+    const int capacity = listB ? PartListBCapacity : PartListACapacity;
+    if (n < 0 || n >= count || n >= capacity) return nullptr;
+    const int slot = listB ? owner->partListB[n] : owner->partListA[n];
+    if (slot < 0 || slot >= EnemyPartPoolSize) return nullptr;
+    return &EnemyPartPool[slot];
+}
+
+void PlaceAimingPart(EnemyPart* part, Enemy* owner, double sideShift) {
+    part->facing = owner->facing;
+    PlacePartOnOwner(part);
+    ApplyPartRecoil(part, sideShift);
+    MirrorPartAnglesToFacing(part);
+    owner->angle = 0;
+    if (owner->facing != 1 && owner->facing != 2) TiltOwnerToPartAim(part);
+}
