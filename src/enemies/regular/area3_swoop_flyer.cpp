@@ -145,7 +145,7 @@ void FlyerActive(Enemy* e) {
         if (e->age % 320 == 0) PickOrbitAngle(e);
     }
     if (e->phase >= 0) SweepFlyer(e);
-    if (e->age % 2 == 0) e->facing = static_cast<short>(ApproachInt(e->facing, 1, e->turnTarget));
+    if (e->age % 2 == 0) StepEnemyFacing(e);   // a step besides the turn's own
     e->frame = (e->facing == 0 || e->facing == 3) ? 4 : 5;
     ProbeEnemySurface(e);
 }
