@@ -309,6 +309,34 @@ TEST(Area3SwoopFlyerTest, AFullBlockCrushesItAndItsDeathExplodesAndRewards) {
     EXPECT_EQ(DropAccumulator, 1 * 30) << "a reward of 1";
 }
 
+TEST(Area3SwoopFlyerTest, ItTurnsToThePlayerWithAnExtraFacingStepOnEveryEvenFrame) {
+    RoutineHarness h;
+    ASSERT_NE(h.Start(Flyer(400, 200, 768, 100)), nullptr);
+    h.Record()->hitPoints = -1;
+    Step(h);
+    Enemy* e = h.Record();
+    EnemyPartPool[e->partListB[0]].timer = -10000;
+    e->phase = 0;
+    e->work0 = 0;
+    ASSERT_EQ(e->facing, 0);
+    PlayerX = 700;   // now behind it
+    std::vector<int> stepAges;
+    short last = e->facing;
+    for (int i = 0; i < 30 && last != 3; ++i) {
+        const RoutineFrame& f = Step(h);
+        if (f.enemy.facing != last) stepAges.push_back(f.enemy.age - 1);
+        EXPECT_EQ(f.enemy.frame, (f.enemy.facing == 0 || f.enemy.facing == 3) ? 4 : 5) << "4 level, 5 turning";
+        last = f.enemy.facing;
+    }
+    ASSERT_EQ(last, 3) << "it has turned";
+    bool evenOnly = false;
+    for (int age : stepAges) {
+        EXPECT_TRUE(age % 2 == 0 || age % 3 == 0) << age;
+        evenOnly = evenOnly || (age % 2 == 0 && age % 3 != 0);
+    }
+    EXPECT_TRUE(evenOnly) << "a step on an even frame besides those of every third";
+}
+
 // ---- Gun ----------------------------------------------------------------
 
 TEST(Area3SwoopFlyerGunTest, ItTriggersAtAScaledIntervalShortenedOnAFifthSlotAndFiresSixteenScaledFramesLater) {
