@@ -48,6 +48,10 @@
 //   BM_Area2BossesUpdateOnly  the update-only frame with as many stage 111
 //                           walkers (argument 111) or stage 115 flying saws
 //                           (argument 115) as the part pool holds, all attacking.
+//   BM_Area3KindsUpdateOnly the update-only frame on stage 202 with the enemy pool
+//                           full of area 3 kinds at work: erupting volcano vents,
+//                           swoop flyers steering and firing, leaping mines
+//                           bursting into shrapnel, and the bobbing water line.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -1372,6 +1376,68 @@ void BM_Area2BossesUpdateOnly(benchmark::State& state) {
 
 // The argument is the stage: 111 the walkers, 115 the flying saws.
 BENCHMARK(BM_Area2BossesUpdateOnly)->Arg(111)->Arg(115)->Unit(benchmark::kMicrosecond);
+
+// Area 3 kinds fill the whole enemy pool over the player on the floor of the
+// base world (stage 202, INSANE): the bobbing water line in the first slot,
+// then volcano vents pointing up, swoop flyers with their guns, and leaping
+// mines in turn; set up by their routines and Active, the vents' ages up to 39
+// frames short of their eruption intervals, the flyers' guns up to 47 frames
+// short of their triggers, the mines at every height of their leaps, so that
+// within the timed frames the vents spray and throw bombs, the guns fire and
+// the mines burst into shrapnel; the player cannot be hurt. Every 64 frames
+// the world is built again.
+void FillArea3Kinds() {
+    StartScene(202, 3, 3);
+    CreateEnemy(20, 0, 448.0, 380.0, 0, -1, -1, 0, 0);
+    for (int band = 0; band < EnemyBandCount; ++band) {
+        for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band]; ++i) {
+            const double x = 40.0 + (i * 37) % 816, y = 60.0 + (i * 53) % 320;
+            switch (i % 3) {
+            case 0: CreateEnemy(16 + 64 * band, 0, x, y, 768, -1, -1, 0, 0); break;
+            case 1: CreateEnemy(17 + 64 * band, 4, x, y, (i * 64) % 1024, -1, -1, 0, 0); break;
+            default: CreateEnemy(21 + 64 * band, 4, x, 400.0, 768, -1, -1, 0, 0); break;
+            }
+        }
+    }
+    RunSetupFrame();
+    for (int i = 0; i < EnemyPoolSize; ++i) {
+        Enemy& e = EnemyPool[i];
+        if (e.state != StateActive) continue;
+        if (e.kind == 16) e.age = e.timer3 - i % 40;
+        if (e.kind == 21) e.y -= (i * 7) % 190;
+    }
+    for (int i = 0; i < EnemyPartPoolSize; ++i) {
+        EnemyPart& p = EnemyPartPool[i];
+        if (p.state == StateActive && p.kind == 17) p.timer = FifthSlotFrames(&EnemyPool[p.owner], 120, 60, 90) - i % 48;
+    }
+}
+
+void BM_Area3KindsUpdateOnly(benchmark::State& state) {
+    RunScene(state, FillArea3Kinds, [&] {
+        int kinds[4] = {0, 0, 0, 0};   // vents, flyers, mines, water
+        int guns = 0;
+        for (const Enemy& e : EnemyPool) {
+            if (e.state != StateActive) continue;
+            if (e.kind == 16) ++kinds[0];
+            if (e.kind == 17) ++kinds[1];
+            if (e.kind == 21) ++kinds[2];
+            if (e.kind == 20) ++kinds[3];
+        }
+        for (const EnemyPart& p : EnemyPartPool) guns += p.state == StateActive && p.kind == 17 ? 1 : 0;
+        state.counters["vents"] = kinds[0];
+        state.counters["flyers"] = kinds[1];
+        state.counters["mines"] = kinds[2];
+        state.counters["guns"] = guns;
+        const int third = EnemyPoolSize / 3 - 1;   // the water line takes one slot
+        RequireScene(state,
+                     kinds[0] >= third && kinds[1] >= third && kinds[2] >= third && kinds[3] == 1 &&
+                         kinds[0] + kinds[1] + kinds[2] + kinds[3] == EnemyPoolSize && guns == kinds[1] &&
+                         PlayerDeathTimer == 0,
+                     "the area 3 kinds are not all there");
+    });
+}
+
+BENCHMARK(BM_Area3KindsUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

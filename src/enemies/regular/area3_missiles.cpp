@@ -2,6 +2,7 @@
 // that splashes where it falls through the water line.
 #include "enemies/regular/area3_missiles.h"
 
+#include "enemies/regular/area3_water.h"
 #include "enemies/regular/common_missiles.h"
 #include "world/object_pools.h"
 #include "world/routine_services.h"
@@ -11,14 +12,6 @@ namespace {
 constexpr int SoundAreaFirst = 44;   // the volcano sound in area 3
 constexpr short EffectBandBack = 0;
 constexpr short EffectBandMiddle = 1;
-constexpr short EffectWaterSplash = 33;   // the area's splash, which places itself on the water line
-
-// The enemy that is the water line, or none.
-const Enemy* WaterSurface() {
-    if (WaterSurfaceSlot < 0 || WaterSurfaceSlot >= EnemyPoolSize) return nullptr;
-    const Enemy* surface = &EnemyPool[WaterSurfaceSlot];
-    return surface->state == StateFree ? nullptr : surface;
-}
 
 }  // namespace
 
@@ -47,10 +40,8 @@ void MissileArea3LobbedBomb(Missile* m) {
             }
             const double before = m->y;
             FallMissile(m);
-            const Enemy* surface = WaterSurface();
-            if (surface != nullptr && before < surface->y && m->y >= surface->y) {
-                SpawnEffect(m->x, 0, 0, 0, 1.0, EffectBandMiddle, EffectWaterSplash, 0);
-            }
+            const Enemy* surface = AreaWaterSurface();
+            if (surface != nullptr && before < surface->y && m->y >= surface->y) SpawnWaterSplash(m->x, EffectBandMiddle);
             return;
         }
         case StateDying:
