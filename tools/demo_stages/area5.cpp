@@ -3,9 +3,54 @@
 
 namespace {
 
+// Stage 403, the water, crumbling blocks, bubbles and slimes of area 5,
+// entered from stage 402. From the left: a pit of water under a waterfall
+// source in the ceiling, whose column lands on the water strip; a pit bridged
+// by four crumbling blocks; a slime spawner whose slimes crawl right along the
+// floor to a catcher; a bubble vent high in the right that lets its bubbles
+// out to the left. A stage start (checkpoint 0) beside the door lets a game or
+// a replay begin here.
+const char* const Stage403Layout[] = {
+    "################################################################",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "#..............................................................#",
+    "B1..0..........................................................#",
+    "##########...###########....####################################",
+    "################################################################",
+    "################################################################",
+};
+
+// Area kinds 16 timed waterfall (parameter 0: a source), 20 crumbling block,
+// 24 water strip (parameter 2: two segments after its own cell), 25 bubble
+// vent (angle 512, code 8: bubbles go left), 27 slime spawner (angle 960, code
+// 15: its slimes crawl right along the floor; on a door-marker cell, 60 here,
+// which no door uses, it is a catcher).
+const DemoSpawn Stage403Spawns[] = {
+    {10, 14, 64 + 24, 2, 0},
+    {10, 1, 64 + 16, 0, 0},
+    {24, 14, 64 + 20, 0, 0},
+    {25, 14, 64 + 20, 0, 0},
+    {26, 14, 64 + 20, 0, 0},
+    {27, 14, 64 + 20, 0, 0},
+    {36, 13, 64 + 27, 0, 48 + 15},
+    {46, 13, 64 + 27, 0, 80 + 60},
+    {58, 9, 64 + 25, 0, 48 + 8},
+};
+
 const DemoStage Stages[] = {
     {401, CorridorRows, {-1, 0, 2, -1, -1}},
-    {402, CorridorRows, {-1, 1, -1, -1, -1}},
+    {402, CorridorRows, {-1, 1, 3, -1, -1}},
+    {403, LayoutOf<Stage403Layout>, {-1, 2, -1, -1, -1}, Stage403Spawns, CountOf(Stage403Spawns)},
 };
 
 }  // namespace
