@@ -90,10 +90,47 @@ const char* const Stage406Layout[] = {
 // Mode 0: the boss (30 + 64) and its gate (32 + 64) are made in the stage's first frame.
 const DemoSpawn Stage406Spawns[] = {{18, 4, 64 + 30, 0, 0}, {9, 28, 64 + 32, 0, 0}};
 
+// Stage 419, the factory opening, entered from stage 402 through its door on
+// the high left ledge: the player arrives at the stage start (checkpoint 0,
+// the door's own slot), so the scene plays on every entry. He stands on the
+// conveyor belt, carried right under the stamping press; the guard stands to
+// the right, turns on him at its age 600 and fires left, and the shot hits the
+// switch between them: the line stops, the engine blows up, the guard walks off
+// right and the view fades out and in.
+const char* const Stage419Layout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "A0.............................................#",
+    "################################################",
+    "################################################",
+};
+
+// Stage kinds 30 guard, 31 conveyor belt, 32 intro script (band 0, so that it
+// sets the scene up before the others), 33 press head, 34 switch (angle 0: it
+// sits back 16 px to the left), 35 cargo (parameter 1 stays after the scene),
+// 36 engine, 37 gear cluster.
+const DemoSpawn Stage419Spawns[] = {
+    {2, 1, 32, 0, 0},         {1, 13, 64 + 31, 0, 0}, {12, 10, 64 + 33, 0, 0}, {6, 10, 64 + 35, 0, 0},
+    {16, 10, 64 + 35, 1, 0},  {20, 13, 64 + 34, 0, 48}, {30, 13, 64 + 30, 0, 0}, {40, 8, 64 + 36, 0, 0},
+    {36, 5, 64 + 37, 0, 0},
+};
+
 const DemoStage Stages[] = {
     {401, CorridorRows, {-1, 0, 2, -1, -1}},
-    {402, CorridorRows, {-1, 1, 3, -1, -1}},
+    {402, JunctionRows, {-1, 1, 3, 19, -1}},
     {403, LayoutOf<Stage403Layout>, {-1, 2, 6, -1, -1}, Stage403Spawns, CountOf(Stage403Spawns)},
+    {419, LayoutOf<Stage419Layout>, {2, -1, -1, -1, -1}, Stage419Spawns, CountOf(Stage419Spawns)},
     {406, LayoutOf<Stage406Layout>, {-1, 3, -1, -1, -1}, Stage406Spawns, CountOf(Stage406Spawns)},
 };
 
