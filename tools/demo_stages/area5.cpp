@@ -121,7 +121,7 @@ const char* const Stage419Layout[] = {
 // sits back 16 px to the left), 35 cargo (parameter 1 stays after the scene),
 // 36 engine, 37 gear cluster.
 const DemoSpawn Stage419Spawns[] = {
-    {2, 1, 32, 0, 0},         {1, 13, 64 + 31, 0, 0}, {12, 10, 64 + 33, 0, 0}, {6, 10, 64 + 35, 0, 0},
+    {2, 1, 32, 0, 0},         {2, 13, 64 + 31, 0, 0}, {12, 10, 64 + 33, 0, 0}, {6, 10, 64 + 35, 0, 0},
     {16, 10, 64 + 35, 1, 0},  {20, 13, 64 + 34, 0, 48}, {30, 13, 64 + 30, 0, 0}, {40, 8, 64 + 36, 0, 0},
     {36, 5, 64 + 37, 0, 0},
 };
