@@ -487,6 +487,21 @@ TEST(Area5WaterStripTest, LaysWaterCellsForItselfAndEachSegment) {
     }
 }
 
+TEST(Area5WaterStripTest, ASegmentCountBeyondItsPartListIsCutToTheList) {
+    RoutineHarness h;
+    RoutineSetup s = Strip(50, 200.0, 100.0);
+    s.x = 2 * 32.0 + 16.0;
+    s.floorRow = -1;
+    s.mapWidth = 64;
+    ASSERT_NE(Place(h, s, 2, StripRow), nullptr);
+    const RoutineFrame& f = Step(h);
+    EXPECT_EQ(f.enemy.state, StateActive);
+    EXPECT_EQ(f.enemy.partCountB, 40) << "as many segments as its list holds";
+    EXPECT_EQ(f.enemy.work1, (40 + 2 + 1) * 32.0) << "and its splash range ends with the last of them";
+    EXPECT_EQ(TerrainMap[StripRow][2 + 40], 78);
+    EXPECT_EQ(TerrainMap[StripRow][2 + 41], 0);
+}
+
 TEST(Area5WaterStripTest, AVerticalStripLaysItsCellsDownward) {
     RoutineHarness h;
     ASSERT_NE(Place(h, [] {

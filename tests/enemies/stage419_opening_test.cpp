@@ -187,6 +187,18 @@ TEST(Stage419OpeningTest, CargoUnderThePressIsCrushedAndTheRestRidesTheBelt) {
     EXPECT_TRUE(crushed);
 }
 
+TEST(Stage419OpeningTest, CargoLooksForThePressHeadOnlyWhereAPressHeadIs) {
+    for (short slot : {short(-5), short(5000), short(0)}) {
+        Line l;
+        BuildLine(l, 0);
+        l.press->state = StateFree;   // no press on this line
+        Step(l.h);
+        StageWork[2] = slot;          // and the head's slot holds something else
+        for (int i = 0; i < 20; ++i) Step(l.h);
+        EXPECT_EQ(l.cargoLeft->state, StateActive) << "slot " << slot << ": nothing crushes it";
+    }
+}
+
 TEST(Stage419OpeningTest, OnlyTheGuardsShotPressesTheSwitchAndStopsTheLine) {
     for (int kind : {0, 5}) {
         Line l;

@@ -50,6 +50,17 @@ const Enemy* PressHead() {
     return head;
 }
 
+// The engine and the gear cluster: scenery at the centre of their cell.
+void SetUpMachinery(Enemy* e, double radius) {
+    e->radius = radius;
+    e->state = StateActive;
+    e->hitMode = HitNone;
+    e->x += 16;
+    e->y += 16;
+    e->activationMarginX = -1;
+    e->activationMarginY = -1;
+}
+
 // ---- Guard ----------------------------------------------------------------------
 
 enum GuardStep : int { WaitingToFire = 0, StartAttack = 1, Watching = 2, WalkingOff = 3 };
@@ -488,13 +499,7 @@ void EnemyStage419Cargo(Enemy* enemy) {
 void EnemyStage419Engine(Enemy* enemy) {
     Enemy* e = enemy;
     if (e->state == StateNew) {
-        e->radius = 32;
-        e->state = StateActive;
-        e->hitMode = HitNone;
-        e->x += 16;
-        e->y += 16;
-        e->activationMarginX = -1;
-        e->activationMarginY = -1;
+        SetUpMachinery(e, 32);
         if (SceneIs(NoScene)) {
             e->state = 4;   // already broken
             e->frame = 4;
@@ -517,13 +522,7 @@ void EnemyStage419Engine(Enemy* enemy) {
 void EnemyStage419GearCluster(Enemy* enemy) {
     Enemy* e = enemy;
     if (e->state == StateNew) {
-        e->radius = 0;
-        e->state = StateActive;
-        e->hitMode = HitNone;
-        e->x += 16;
-        e->y += 16;
-        e->activationMarginX = -1;
-        e->activationMarginY = -1;
+        SetUpMachinery(e, 0);
         AttachPartB(e, 0, GearKind, -20, -16, 0, nullptr, 1);
         if (e->state == StateFree) return;
         AttachPartB(e, 1, GearKind, -16, 20, 0, nullptr, 1);
