@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "enemies/stage/boss_protocol.h"
+#include "enemies/stage/bubble_mine.h"
 #include "world/object_pools.h"
 #include "world/routine_services.h"
 
@@ -22,10 +23,8 @@ constexpr int SideGunBulletKind = 0;
 constexpr int BeamBulletKind = 9;
 constexpr int MineBulletKind = 16;
 constexpr int SoundBossDeath = 25;
-constexpr int SoundMissile = 29;
 constexpr int SoundCharge = 32;
 constexpr int SoundBeam = 35;
-constexpr int SoundBurst = 45;   // "data/se/area5/bubble_slime.wav"
 constexpr int AttackEveryActiveFrames = 750;
 constexpr int HoldBeforeDive = 65;
 constexpr double DiveSpeed = 12.8;
@@ -413,6 +412,12 @@ void RunBeamHead(EnemyPart* p, const Enemy* boss) {
     p->angle = p->aimAngle;
 }
 
+// A mine that burst by itself fires one shot at the player.
+void FireAtPlayer(const Missile* m) {
+    const short aim = AngleBetween(m->x, m->y, PlayerHeadX(), PlayerHeadAimY());
+    FireEnemyBullet(MineBulletKind, 1, 0, 0, 0, m->x, m->y, 6.4, aim, 256, 0);
+}
+
 }  // namespace
 
 void EnemyStage406Boss(Enemy* enemy) {
@@ -464,63 +469,6 @@ void PartStage406WeaponPod(EnemyPart* part) {
 }
 
 void MissileStage406BubbleMine(Missile* missile) {
-    Missile* m = missile;
-    if (m->state == StateNew) {
-        m->radius = 32;
-        m->margin = 256;
-        m->hitPoints = 200;
-        m->velocityX = 0;
-        m->velocityY = 0;
-        m->contactDamage = 120;
-        m->circleRadius[0] = 14;
-        m->circleOffsetX[0] = 0;
-        m->circleOffsetY[0] = 0;
-        m->frame = 0;
-        m->phase = 0;
-        m->timer = 0;
-        m->rotation = 0;
-        m->mapCollision = 0;   // it meets the map itself
-        m->speed = 1.5 + 1.5 * std::abs(m->param);
-        m->work0 = m->speed;                     // its start speed
-        m->work1 = m->param < 0 ? -1 : 1;       // the side it was launched to
-        m->work2 = m->speed / 8;                 // its braking step
-        m->state = StateActive;
-        RequestSoundEffect(SoundMissile);
-        return;
-    }
-    if (m->state == StateActive) {
-        m->velocityX = m->speed * CosAt(m->direction);
-        m->velocityY = m->speed * SinAt(m->direction);
-        if (m->age % 4 == 0) {
-            ++m->frame;
-            if (m->frame >= 4) m->frame = 2;
-        }
-        ++m->timer;
-        const int burstAt = BalanceFrames(80, 2);
-        if (m->phase == 0) {
-            if (m->timer >= 12) {
-                m->phase = 1;
-                m->timer = 0;
-            }
-        } else {
-            m->speed = Approach(m->speed, m->work2, 0.5);
-            if (m->timer == burstAt - 18) SpawnEffect(m->x, m->y, 0, 0, 1.0, 1, EffectStageKind34, 0);
-            if (m->timer > burstAt) m->state = StateDying;
-        }
-        short direction = static_cast<short>(WrapAngleInt(TruncToInt(m->direction)));
-        const short hit = SweepPoint(&m->x, 3, 3, 3, 0, 0, m->x + m->velocityX, m->y + m->velocityY, 32, &m->y,
-                                     &direction);
-        if (hit != SweepFree) m->speed = 0;   // it sticks
-        return;
-    }
-    if (m->state == StateDying) {
-        if (m->hitPoints > 0) {
-            // It burst by itself: a shot at the player.
-            const short aim = AngleBetween(m->x, m->y, PlayerHeadX(), PlayerHeadAimY());
-            FireEnemyBullet(MineBulletKind, 1, 0, 0, 0, m->x, m->y, 6.4, aim, 256, 0);
-        }
-        SpawnEffect(m->x, m->y, static_cast<short>(NextRandom() % 1024), 0, 1.0, 1, EffectAreaKind32, 0);
-        RequestSoundEffect(SoundBurst);
-        m->state = StateFree;
-    }
+    static constexpr BubbleMineKind Mine = {32, 200, 14, 3, EffectStageKind34, EffectAreaKind32, FireAtPlayer};
+    RunBubbleMine(missile, Mine);
 }
