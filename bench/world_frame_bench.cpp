@@ -52,6 +52,9 @@
 //                           full of area 3 kinds at work: erupting volcano vents,
 //                           swoop flyers steering and firing, leaping mines
 //                           bursting into shrapnel, and the bobbing water line.
+//   BM_Area5KindsUpdateOnly  the update-only frame with the enemy pool full of the
+//                           area 5 kinds: waterfall columns, strips, crumbling
+//                           blocks, bubble vents, bubbles, slime spawners and slimes.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -1459,3 +1462,83 @@ int main(int argc, char** argv) {
     ShutdownPlatform();
     return 0;
 }
+
+namespace {
+
+// The area 5 kinds fill the whole enemy pool on INSANE: falling waterfall
+// columns with their trail pieces and splashes over water strips, waterfall
+// sources, crumbling blocks set into the floor, bubble vents, large, medium and
+// small bubbles drifting and bouncing in the air, slime spawners and slimes
+// crawling along the floor; all set up by their routines and Active (but the
+// few bubbles that burst in the setup frame). Every 64
+// frames the world is built again, since columns land and bubbles burst.
+void FillArea5Kinds() {
+    StartScene(403, 5, 3);
+    for (int r = 0; r <= 10; ++r) {
+        for (int c = 0; c < MapWidth; ++c) TerrainMap[r][c] = 0;
+    }
+    static const short bubbleSizes[] = {10, 5, 1};   // large, medium, small
+    static const int stripColumns[] = {1, 8, 15, 22};
+    for (int band = 0; band < EnemyBandCount; ++band) {
+        const int code = 64 * band;
+        for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band]; ++i) {
+            const int k = i - EnemyBandStart[band];
+            const double airX = 40.0 + (i * 37) % 816;
+            const double airY = 110.0 + (i * 53) % 170;
+            if (band == 1 && k < 24) {
+                const int column = 1 + k;   // a falling column from the ceiling
+                CreateEnemy(code + 16, 1, column * 32.0 + 32.0, 48.0, 0, column, 1, 0, static_cast<short>(k));
+            } else if (band == 1 && k < 28) {
+                const int column = stripColumns[k - 24];
+                CreateEnemy(code + 16, 0, column * 32.0 + 16.0, 48.0, 0, column, 1, 0, static_cast<short>(k));
+            } else if (band == 1 && k < 32) {
+                const int column = stripColumns[k - 28];
+                CreateEnemy(code + 24, 3, column * 32.0 + 16.0, 336.0, 0, column, 10, 0, static_cast<short>(k));
+            } else if (band == 1 && k < 52) {
+                const int column = 2 + (k - 32);
+                CreateEnemy(code + 20, 0, column * 32.0 + 16.0, 368.0, 0, column, 11, 0, static_cast<short>(k));
+            } else if (band == 1 && k < 60) {
+                CreateEnemy(code + 25, 0, 100.0 + 90.0 * (k - 52), 200.0, 512 * (k % 2), -1, -1, 0,
+                            static_cast<short>(k));
+            } else if (band == 1 && k < 68) {
+                CreateEnemy(code + 27, 0, 100.0 + 90.0 * (k - 60), 336.0, 960, -1, -1, 0, static_cast<short>(k));
+            } else if (i % 4 == 3) {
+                CreateEnemy(code + 28, 0, 40.0 + (i * 29) % 816, 336.0, 960, -1, -1, 0, static_cast<short>(k));
+            } else {
+                Enemy* b = CreateEnemy(code + 26, bubbleSizes[i % 3], airX, airY, (i * 149) % 1024, -1, -1, 0,
+                                       static_cast<short>(k));
+                if (b != nullptr) b->speed = 1.5;
+            }
+        }
+    }
+    RunSetupFrame();
+}
+
+void BM_Area5KindsUpdateOnly(benchmark::State& state) {
+    RunScene(state, FillArea5Kinds, [&] {
+        int byKind[40] = {};
+        int live = 0;
+        for (const Enemy& e : EnemyPool) {
+            if (e.state != StateActive || e.kind < 0 || e.kind >= 40) continue;
+            ++byKind[e.kind];
+            ++live;
+        }
+        int parts = 0;
+        for (const EnemyPart& p : EnemyPartPool) parts += p.state == StateActive ? 1 : 0;
+        state.counters["waterfalls"] = byKind[16];
+        state.counters["blocks"] = byKind[20];
+        state.counters["strips"] = byKind[24];
+        state.counters["bubbles"] = byKind[26];
+        state.counters["slimes"] = byKind[28];
+        state.counters["parts"] = parts;
+        RequireScene(state,
+                     live >= EnemyPoolSize - 16 && byKind[16] == 28 && byKind[20] == 20 && byKind[24] == 4 &&
+                         byKind[25] == 8 && byKind[27] == 8 && byKind[26] > 500 && byKind[28] > 200 &&
+                         PlayerDeathTimer == 0,
+                     "the area 5 kinds are not all there");
+    });
+}
+
+BENCHMARK(BM_Area5KindsUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,6 +1,23 @@
 #include "enemies/stage/stage_412.h"
 
+#include "enemies/stage/bubble_mine.h"
 #include "world/object_pools.h"
+#include "world/routine_services.h"
+
+namespace {
+
+constexpr int RingShotKind = 17;
+
+// Eight shots at 64, 192, ... 960, each from 16 px (x) and 12 px (y) along its way.
+void FireRing(const Missile* m) {
+    for (int i = 0; i < 8; ++i) {
+        const int angle = 64 + 128 * i;
+        FireEnemyBullet(RingShotKind, 1, 0, 0, 0, m->x + 16 * CosAt(angle), m->y + 12 * SinAt(angle), 1.2, angle,
+                        256, 0);
+    }
+}
+
+}  // namespace
 
 void EnemyStage412Boss(Enemy* enemy) {
     // Placeholder until this kind is built: it only finishes its setup.
@@ -17,7 +34,9 @@ void PartStage412Tentacle(EnemyPart* part) {
     if (part->state == StateNew) part->state = StateActive;
 }
 
+// The big bubble of the tentacle ends: a bigger, tougher bubble mine that
+// bursts into a ring of eight small shots.
 void MissileStage412BigBubble(Missile* missile) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (missile->state == StateNew) missile->state = StateActive;
+    static constexpr BubbleMineKind BigBubble = {48, 400, 24, 5, EffectStageKind35, EffectAreaKind31, FireRing};
+    RunBubbleMine(missile, BigBubble);
 }
