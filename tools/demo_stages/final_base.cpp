@@ -1,10 +1,106 @@
 // The final base and the ending, behind door 2 of the area 6 hub 501.
+// Stage 503: a route platform carries the player from the floor up to the
+// ledge of the exit (door 1 back to the hub, door 2 on to 506). Stage 506: a
+// floor switch opens the gate that shuts the corridor (door 2 on to 508).
+// Stages 508, 523 and 524 are plain corridors on to the ending stage 526,
+// where the staff roll plays over the scene and the game completes.
 #include "demo_stages/demo_stages.h"
 
 namespace {
 
+const char* const RouteLayout[] = {
+    "################################################",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#.....................................2........C",
+    "#.......................########################",
+    "#.......................########################",
+    "#.......................########################",
+    "#.......................########################",
+    "#.......................########################",
+    "#.......................########################",
+    "#.......................########################",
+    "B1....$.................########################",
+    "################################################",
+    "################################################",
+};
+
+// The switch gate stands under a wall from the ceiling, so the way on is shut
+// until the switch is pressed.
+const char* const SwitchGateLayout[] = {
+    "################################################",
+    "#.............................#................#",
+    "#.............................#................#",
+    "#.............................#................#",
+    "#.............................#................#",
+    "#.............................#................#",
+    "#.............................#................#",
+    "#.............................#................#",
+    "#.............................#................#",
+    "#.............................#................#",
+    "#..............................................#",
+    "#..............................................#",
+    "#..............................................#",
+    "B1............................................2C",
+    "################################################",
+    "################################################",
+};
+
+// One screen with no way out: the player arrives from the escape and watches.
+const char* const EndingLayout[] = {
+    "############################",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "#..........................#",
+    "B1...........0.............#",
+    "############################",
+    "############################",
+};
+
+// Kind 30 the route platform (band 1, solid to the player), starting right;
+// the marks turn it up at column 20 and end its route level with the ledge.
+const DemoSpawn Stage503Spawns[] = {
+    {8, 13, 64 + 30, 0, 48 + 0},
+};
+const DemoCellMark Stage503Marks[] = {
+    {20, 13, -1, 48 + 12},   // up
+    {20, 6, -1, 48 + 4},     // down: a reversal, the end of the route
+};
+// Kinds 31 floor switch and 32 switch gate (band 1), there from the stage's start.
+const DemoSpawn Stage506Spawns[] = {
+    {10, 13, 64 + 31, 0, 0},
+    {30, 11, 64 + 32, 0, 0},
+};
+// Kinds of the ending (band 0, nothing to shoot): 30 the staff roll
+// controller, 31 the scene props (parameter: its picture; 1 the shrine, 5 the
+// closing picture), 34 the fly-by craft.
+const DemoSpawn Stage526Spawns[] = {
+    {4, 3, 30, 0, 0},
+    {6, 3, 31, 0, 0},
+    {8, 3, 31, 1, 0},
+    {10, 3, 31, 5, 0},
+    {12, 3, 34, 0, 0},
+};
+
 const DemoStage Stages[] = {
-    {503, CorridorRows, {-1, 1, -1, -1, -1}},
+    {503, LayoutOf<RouteLayout>, {-1, 1, 6, -1, -1}, Stage503Spawns, CountOf(Stage503Spawns), Stage503Marks,
+     CountOf(Stage503Marks)},
+    {506, LayoutOf<SwitchGateLayout>, {-1, 3, 8, -1, -1}, Stage506Spawns, CountOf(Stage506Spawns)},
+    {508, CorridorRows, {-1, 6, 23, -1, -1}},
+    {523, CorridorRows, {-1, 8, 24, -1, -1}},
+    {524, CorridorRows, {-1, 23, 26, -1, -1}},
+    {526, LayoutOf<EndingLayout>, {-1, 24, -1, -1, -1}, Stage526Spawns, CountOf(Stage526Spawns)},
 };
 
 }  // namespace
