@@ -1,0 +1,76 @@
+// The ending stage 526 of the demo data through the real game loop: the
+// closing message, the staff roll over the scene, the fly-by craft and the
+// static noise, then the completed game's ending screen with its best result
+// written, on NORMAL and INSANE.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "demo_data/demo_files.h"
+#include "saves/result_files.h"
+#include "state/hud_state.h"
+#include "state/message_text.h"
+#include "state/stage_flow.h"
+#include "support/headless_runner.h"
+#include "support/work_dir.h"
+#include "world/object_pools.h"
+
+namespace {
+
+struct Milestones {
+    int messageOpened = -1;     // frame the closing message opened
+    int rollStarted = -1;       // first frame the roll scrolled past its start
+    int rollPassed = -1;        // first frame the roll's lines were all gone after it started
+    int noise = -1;             // first frame of the static noise (controller phase 5)
+    int gameComplete = -1;      // frame the stage flow took the completion
+    short highestScroll = -10;
+    short lines = 0;
+};
+Milestones Seen;
+
+void Watch(int frame) {
+    if (Seen.messageOpened < 0 && MessageWindowOpen == 1 && CurrentStageId == 526) Seen.messageOpened = frame;
+    if (StaffRollCount > Seen.lines) Seen.lines = StaffRollCount;
+    if (StaffRollScroll > Seen.highestScroll) Seen.highestScroll = StaffRollScroll;
+    if (Seen.rollStarted < 0 && StaffRollScroll > 0) Seen.rollStarted = frame;
+    if (Seen.rollStarted >= 0 && Seen.rollPassed < 0 && StaffRollCount == 0) Seen.rollPassed = frame;
+    if (Seen.noise < 0 && CurrentStageId == 526 && StageWork[0] == 5) Seen.noise = frame;
+    if (Seen.gameComplete < 0 && CurrentStageId == 0 && StageExitReason == ExitReasonGameComplete) {
+        Seen.gameComplete = frame;
+    }
+}
+
+TEST(EndingStageDemoTest, TheStaffRollPlaysAndTheGameCompletesIntoTheEndingWithItsResult) {
+    ScopedWorkDir dir;
+    ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    for (short difficulty : {1, 3}) {
+        EXPECT_FALSE(dir.Exists("Option/results" + std::to_string(difficulty) + ".dat"));
+        Seen = Milestones{};
+        HeadlessRun run;
+        run.startStageId = 526;
+        run.difficulty = difficulty;
+        run.frames = 1900;
+        run.drawPixels = false;
+        run.onFrame = Watch;
+        AddOkPresses(&run, 700, 1900);   // closes the message, then the ending's totals
+        const HeadlessResult result = RunHeadless(run);
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty << " message " << Seen.messageOpened << " roll " << Seen.rollStarted << "-" << Seen.rollPassed << " noise " << Seen.noise << " complete " << Seen.gameComplete);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(Seen.lines, 6) << "the staff lines of the demo file";
+        EXPECT_EQ(Seen.messageOpened, 702) << "age 700 of the controller, after the start-up frames";
+        ASSERT_GT(Seen.rollStarted, Seen.messageOpened) << "the roll waits for the message";
+        ASSERT_GT(Seen.rollPassed, Seen.rollStarted);
+        // Six lines 30 px apart scroll 1 px a frame from 504 until the last one is at -10.
+        EXPECT_EQ(Seen.rollPassed - Seen.rollStarted, 504 + 150 + 10);
+        ASSERT_GT(Seen.noise, Seen.rollPassed) << "the craft flies out before the noise";
+        ASSERT_GT(Seen.gameComplete, Seen.noise);
+        // The stage is left 33 frames into the noise, then the stage change
+        // counts from 160 (black) to its end.
+        EXPECT_EQ(Seen.gameComplete - Seen.noise, 33 + 81);
+        const std::string name = "Option/results" + std::to_string(difficulty) + ".dat";
+        EXPECT_TRUE(dir.Exists(name)) << "the best result of the difficulty is written";
+        EXPECT_FALSE(dir.ReadFile(name).empty());
+    }
+}
+
+}  // namespace
