@@ -2,8 +2,9 @@
 // Stage 503: a route platform carries the player from the floor up to the
 // ledge of the exit (door 1 back to the hub, door 2 on to 506). Stage 506: a
 // floor switch opens the gate that shuts the corridor (door 2 on to 508).
-// Stages 508, 523 and 524 are plain corridors on to the ending stage 526,
-// where the staff roll plays over the scene and the game completes.
+// Stages 508 and 523 are plain corridors on to the escape 524, which runs
+// the player left into the ending stage 526, where the staff roll plays over
+// the scene and the game completes.
 #include "demo_stages/demo_stages.h"
 
 namespace {
@@ -48,6 +49,28 @@ const char* const SwitchGateLayout[] = {
     "################################################",
 };
 
+// The escape: a long hall run from the right (door 2, from 523) to the exit
+// on the left (door 1, on to the ending). The hall ends in a low tunnel, so the
+// player who takes off near its end still runs out through the door.
+const char* const EscapeLayout[] = {
+    "########################################################################",
+    "#############..........................................................#",
+    "#############..........................................................#",
+    "#############..........................................................#",
+    "#############..........................................................#",
+    "#############..........................................................#",
+    "#############..........................................................#",
+    "#############..........................................................#",
+    "#############..........................................................#",
+    "#############..........................................................#",
+    "#############..........................................................#",
+    "#############..........................................................#",
+    "#......................................................................#",
+    "B1........................................................0.2..........C",
+    "########################################################################",
+    "########################################################################",
+};
+
 // One screen with no way out: the player arrives from the escape and watches.
 const char* const EndingLayout[] = {
     "############################",
@@ -82,6 +105,15 @@ const DemoSpawn Stage506Spawns[] = {
     {10, 13, 64 + 31, 0, 0},
     {30, 11, 64 + 32, 0, 0},
 };
+// Kinds of the escape (band 0): 36 the collapse controller that runs the
+// player, 30 the VTOL (it comes only for the rescued cargo), 31 the cargo on
+// its platform (parameter 1).
+const DemoSpawn Stage524Spawns[] = {
+    {66, 3, 36, 0, 0},
+    {40, 12, 30, 0, 0},
+    {40, 13, 31, 1, 0},
+    {39, 12, 31, 0, 0},
+};
 // Kinds of the ending (band 0, nothing to shoot): 30 the staff roll
 // controller, 31 the scene props (parameter: its picture; 1 the shrine, 5 the
 // closing picture), 34 the fly-by craft.
@@ -99,7 +131,7 @@ const DemoStage Stages[] = {
     {506, LayoutOf<SwitchGateLayout>, {-1, 3, 8, -1, -1}, Stage506Spawns, CountOf(Stage506Spawns)},
     {508, CorridorRows, {-1, 6, 23, -1, -1}},
     {523, CorridorRows, {-1, 8, 24, -1, -1}},
-    {524, CorridorRows, {-1, 23, 26, -1, -1}},
+    {524, LayoutOf<EscapeLayout>, {-1, 26, 23, -1, -1}, Stage524Spawns, CountOf(Stage524Spawns)},
     {526, LayoutOf<EndingLayout>, {-1, 24, -1, -1, -1}, Stage526Spawns, CountOf(Stage526Spawns)},
 };
 
