@@ -1,4 +1,5 @@
-// The ending stage 526 of the demo data through the real game loop: the
+// The escape 524 and the ending stage 526 of the demo data through the real
+// game loop. The escape: the player run left to the door. The ending: the
 // closing message, the staff roll over the scene, the fly-by craft and the
 // static noise, then the completed game's ending screen with its best result
 // written, on NORMAL and INSANE.
@@ -9,11 +10,13 @@
 #include "demo_data/demo_files.h"
 #include "saves/result_files.h"
 #include "state/hud_state.h"
+#include "state/input.h"
 #include "state/message_text.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"
+#include "world/player.h"
 
 namespace {
 
@@ -70,6 +73,53 @@ TEST(EndingStageDemoTest, TheStaffRollPlaysAndTheGameCompletesIntoTheEndingWithI
         const std::string name = "Option/results" + std::to_string(difficulty) + ".dat";
         EXPECT_TRUE(dir.Exists(name)) << "the best result of the difficulty is written";
         EXPECT_FALSE(dir.ReadFile(name).empty());
+    }
+}
+
+struct EscapeMilestones {
+    int runStarted = -1;     // first frame the player's left action is held by the escape
+    int tookOff = -1;        // first frame of the scripted jet pack
+    int endingEntered = -1;  // first frame on stage 526
+    double startX = 0;
+    double takeOffX = 0;
+};
+EscapeMilestones Escape;
+
+void WatchEscape(int frame) {
+    if (CurrentStageId == 524 && Escape.runStarted < 0 && ScriptedButtons[0] == 999) {
+        Escape.runStarted = frame;
+        Escape.startX = PlayerX;
+    }
+    if (CurrentStageId == 524 && Escape.tookOff < 0 && ScriptedButtons[6] > 0) {
+        Escape.tookOff = frame;
+        Escape.takeOffX = PlayerX + PlayerCircleDx[2];
+    }
+    if (Escape.endingEntered < 0 && CurrentStageId == 526) Escape.endingEntered = frame;
+}
+
+TEST(EscapeDemoTest, TheEscapeRunsThePlayerLeftIntoTheEndingStage) {
+    ScopedWorkDir dir;
+    ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    for (short difficulty : {1, 2}) {
+        Escape = EscapeMilestones{};
+        HeadlessRun run;
+        run.startStageId = 524;
+        run.difficulty = difficulty;
+        run.frames = 900;
+        run.drawPixels = false;
+        run.onFrame = WatchEscape;
+        const HeadlessResult result = RunHeadless(run);
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty << " run " << Escape.runStarted << " take-off "
+                                        << Escape.tookOff << " ending " << Escape.endingEntered);
+        EXPECT_EQ(result.exitCode, 0);
+        // No rescued cargo in a new game: no VTOL to wait for, the run starts at once.
+        EXPECT_GE(Escape.runStarted, 0);
+        EXPECT_LE(Escape.runStarted, 4);
+        EXPECT_GT(Escape.startX, 1800.0);
+        ASSERT_GT(Escape.tookOff, Escape.runStarted);
+        EXPECT_LT(Escape.takeOffX, 288.0) << "a new game's single tank takes off left of 288";
+        EXPECT_GT(Escape.takeOffX, 240.0);
+        ASSERT_GT(Escape.endingEntered, Escape.tookOff) << "through the door on the left";
     }
 }
 
