@@ -16,10 +16,8 @@ constexpr short CargoPlatformParam = 1;
 
 enum VtolPhase : short { VtolDescending = 0, VtolBraking = 1, VtolWaiting = 2, VtolLeaving = 3 };
 
-// Flag 6 of area 6 (the first word holds flags 0-30 in bits 1-31).
-bool CargoRescued() {
-    return (static_cast<unsigned int>(AreaEventFlags[5][0]) & (1u << (RescueFlag + 1))) != 0;
-}
+// The cargo was saved: flag 6 of area 6.
+bool CargoRescued() { return TestAreaEventFlagOf(6, RescueFlag) != 0; }
 
 EnemyPart* PartOfListB(Enemy* e, int n) {
     if (n >= e->partCountB) return nullptr;

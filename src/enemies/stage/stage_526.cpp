@@ -36,10 +36,8 @@ enum RollPhase : short {
     RollDone = 6,
 };
 
-// Flag 6 of area 6 (the first word holds flags 0-30 in bits 1-31).
-bool RescueFlagSet() {
-    return (static_cast<unsigned int>(AreaEventFlags[5][0]) & (1u << (RescueFlag + 1))) != 0;
-}
+// The cargo was saved: flag 6 of area 6.
+bool RescueFlagSet() { return TestAreaEventFlagOf(6, RescueFlag) != 0; }
 
 void ReadStaffLines() {
     const int file = OpenTextFile("data/txt/staff.txt");
