@@ -11,6 +11,7 @@
 #include "state/stage_flow.h"
 #include "support/routine_harness.h"
 #include "world/camera.h"
+#include "world/angles.h"
 #include "world/effects.h"
 #include "world/object_creation.h"
 #include "world/object_pools.h"
@@ -257,6 +258,54 @@ TEST(EscapeVtolTest, WithTheRescueTheVtolComesDownWaitsAndLiftsTheCargo) {
     EXPECT_LT(vtol->y, 220.0);
     EXPECT_NEAR(crate->y - vtol->y, crateOffsetY, 2.0 + 1e-9) << "the cargo rides with the VTOL, shaking";
     EXPECT_EQ(crate->work2, 2.0);
+}
+
+TEST(EscapeVtolTest, TheNozzleTurnsWhileItWaitsAndTheFlameFlickersThenBurnsHotterOnTheWayOut) {
+    RoutineHarness h;
+    h.Start(Collapse(524));
+    SetRescueFlag();
+    Enemy* vtol = CreateEnemy(VtolCode, 0, 1237, 300, 0, -1, -1, 0, 0);
+    h.RunFrames(2);
+    ASSERT_EQ(vtol->partCountB, 2);
+    const EnemyPart& flame = EnemyPartPool[vtol->partListB[0]];
+    const EnemyPart& nozzle = EnemyPartPool[vtol->partListB[1]];
+    const EnemyPart& body = EnemyPartPool[vtol->partListA[0]];
+    EXPECT_EQ(body.radius, 96.0);
+    EXPECT_EQ(nozzle.radius, 64.0);
+    EXPECT_EQ(flame.radius, 128.0);
+    EXPECT_EQ(flame.blendMode, BlendAdditive);
+    EXPECT_EQ(flame.blendAmount, 128);
+    EXPECT_EQ(flame.parent, vtol->partListB[1]) << "the flame hangs on the nozzle";
+    int previousFrame = flame.frame;
+    bool sawWaitTurn = false;
+    for (int f = 0; f < 400 && vtol->phase < 3; ++f) {
+        const double nozzleAngle = nozzle.angle;
+        h.RunFrame();
+        if (vtol->phase < 3) {
+            EXPECT_GE(flame.frame, 5);
+            EXPECT_LE(flame.frame, 7) << "flickering 5-7 while the VTOL has not left";
+            EXPECT_LE(std::abs(flame.frame - previousFrame), 1);
+        } else {
+            EXPECT_GE(flame.frame, 9) << "it jumps to the hot flame as the VTOL leaves";
+        }
+        previousFrame = flame.frame;
+        // List B entry 0 is updated before its parent, entry 1: a frame behind it.
+        EXPECT_EQ(flame.angle, nozzleAngle) << "with its parent's angle";
+        if (vtol->phase == 2 && nozzleAngle != 128) {
+            EXPECT_NEAR(std::fabs(AngleDiff(nozzle.angle, nozzleAngle)), 4.0, 1e-9) << "4 a frame toward 128";
+            sawWaitTurn = true;
+        }
+        if (vtol->phase < 2) {
+            EXPECT_EQ(nozzle.angle, 256.0) << "it turns only while the VTOL waits";
+        }
+    }
+    EXPECT_TRUE(sawWaitTurn);
+    EXPECT_EQ(nozzle.angle, 128.0);
+    for (int f = 0; f < 30; ++f) {
+        h.RunFrame();
+        EXPECT_GE(flame.frame, 9);
+        EXPECT_LE(flame.frame, 11) << "9-11 on the way out";
+    }
 }
 
 }  // namespace
