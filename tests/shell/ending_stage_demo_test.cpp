@@ -12,6 +12,7 @@
 #include "state/hud_state.h"
 #include "state/input.h"
 #include "state/message_text.h"
+#include "state/progress.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
@@ -121,6 +122,49 @@ TEST(EscapeDemoTest, TheEscapeRunsThePlayerLeftIntoTheEndingStage) {
         EXPECT_GT(Escape.takeOffX, 240.0);
         ASSERT_GT(Escape.endingEntered, Escape.tookOff) << "through the door on the left";
     }
+}
+
+constexpr int JumpKey = 80;   // the jump action's key of the default mapping
+
+struct SwitchMilestones {
+    int pressed = -1;        // frame area flag 11 was set
+    int gateOpen = -1;       // frame the gate reached its open place
+    int nextEntered = -1;    // first frame on stage 508
+};
+SwitchMilestones Switch;
+
+void WatchSwitch(int frame) {
+    if (CurrentStageId == 506) {
+        if (Switch.pressed < 0 && TestAreaEventFlag(11)) Switch.pressed = frame;
+        for (const Enemy& e : EnemyPool) {
+            if (Switch.gateOpen < 0 && e.state == StateActive && e.kind == 32 && e.phase == 2) Switch.gateOpen = frame;
+        }
+    }
+    if (Switch.nextEntered < 0 && CurrentStageId == 508) Switch.nextEntered = frame;
+}
+
+TEST(SwitchGateDemoTest, WalkingOverTheSwitchOpensTheGateAndTheWayOn) {
+    ScopedWorkDir dir;
+    ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    Switch = SwitchMilestones{};
+    HeadlessRun run;
+    run.startStageId = 506;
+    run.frames = 1000;
+    run.drawPixels = false;
+    run.onFrame = WatchSwitch;
+    // Right to the switch, which stands 16 px proud of the floor: a jump, right
+    // let go to come down on it, then right on to the gate and the door.
+    run.events = {{1, KeyRightArrow, true},   {110, JumpKey, true},        {118, KeyRightArrow, false},
+                  {125, JumpKey, false},      {170, KeyRightArrow, true}};
+    const HeadlessResult result = RunHeadless(run);
+    SCOPED_TRACE(testing::Message() << "pressed " << Switch.pressed << " open " << Switch.gateOpen << " next "
+                                    << Switch.nextEntered);
+    EXPECT_EQ(result.exitCode, 0);
+    ASSERT_GT(Switch.pressed, 0) << "the player walks over the switch";
+    ASSERT_GT(Switch.gateOpen, Switch.pressed);
+    // The gate sees the flag in the next frame and rises 128 px at 1.6 a frame.
+    EXPECT_EQ(Switch.gateOpen - Switch.pressed, 81);
+    EXPECT_GT(Switch.nextEntered, Switch.gateOpen) << "through the gate to the door";
 }
 
 }  // namespace

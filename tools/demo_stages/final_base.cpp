@@ -29,7 +29,8 @@ const char* const RouteLayout[] = {
 };
 
 // The switch gate stands under a wall from the ceiling, so the way on is shut
-// until the switch is pressed.
+// until the switch is pressed. The switch stands 16 px proud of the floor, a
+// step the player walks up.
 const char* const SwitchGateLayout[] = {
     "################################################",
     "#.............................#................#",
@@ -44,7 +45,7 @@ const char* const SwitchGateLayout[] = {
     "#..............................................#",
     "#..............................................#",
     "#..............................................#",
-    "B1............................................2C",
+    "B1.0..........................................2C",
     "################################################",
     "################################################",
 };
