@@ -55,6 +55,10 @@
 //   BM_Area5KindsUpdateOnly  the update-only frame with the enemy pool full of the
 //                           area 5 kinds: waterfall columns, strips, crumbling
 //                           blocks, bubble vents, bubbles, slime spawners and slimes.
+//   BM_FinalBaseUpdateOnly  the update-only frame on stage 525 with as many route
+//                           platforms as the solid list holds, travelling round a
+//                           loop of turn cells, and (argument 1) on stage 526 with
+//                           the ending's controller, shrine, flashes, smoke and noise.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -78,6 +82,7 @@
 #include "state/input.h"
 #include "state/options.h"
 #include "state/presentation.h"
+#include "state/progress.h"
 #include "state/sprite_tables.h"
 #include "state/stage_flow.h"
 #include "world/angles.h"
@@ -1441,6 +1446,101 @@ void BM_Area3KindsUpdateOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Area3KindsUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+// The final base and the ending. Argument 0: stage 525 (INSANE) with as many
+// route platforms as the solid list holds, all travelling round one loop of
+// four turn cells (right, down, left, up) inside the view, slowing into each
+// corner and snapping onto it, and the collapse controller of the stage.
+// Argument 1: stage 526 with the staff roll controller, the shrine bursting
+// and sinking, and the rest of the enemy pool flashes, smoke puffs and static
+// noise tiles. All set up by their routines and Active; every 64 frames the
+// world is built again.
+constexpr int RouteLeft = 2, RouteRight = 25, RouteTop = 1, RouteBottom = 9;
+
+void MarkRouteLoop() {
+    for (int r = 0; r < MapHeight; ++r) {
+        for (int c = 0; c < MapWidth; ++c) {
+            SpawnDirectionMap[r][c] = -1;
+            SpawnModeMap[r][c] = 0;
+        }
+    }
+    SpawnDirectionMap[RouteTop][RouteRight] = 4;      // down
+    SpawnDirectionMap[RouteBottom][RouteRight] = 8;   // left
+    SpawnDirectionMap[RouteBottom][RouteLeft] = 12;   // up
+    SpawnDirectionMap[RouteTop][RouteLeft] = 0;       // right
+}
+
+void FillFinalBase(int ending) {
+    StartScene(ending == 1 ? 526 : 525, 6, 3);
+    CheckpointNumber = 0;
+    if (ending == 0) {
+        MarkRouteLoop();
+        CreateEnemy(36, 0, 0, 0, 0, -1, -1, 0, 0);
+        int n = 0;
+        for (int band = 1; band < EnemyBandCount && n < SolidEnemyListSize; ++band) {
+            for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band] && n < SolidEnemyListSize; ++i, ++n) {
+                // Spread over the loop's four sides, each moving along its side.
+                const int side = n % 4;
+                const double along = (n / 4 % 20) / 20.0;
+                const double left = RouteLeft * 32 + 16, right = RouteRight * 32 + 16;
+                const double top = RouteTop * 32 + 16, bottom = RouteBottom * 32 + 16;
+                const double x = side == 0 ? left + (right - left) * along : side == 2 ? right - (right - left) * along
+                                 : side == 1 ? right : left;
+                const double y = side == 1 ? top + (bottom - top) * along : side == 3 ? bottom - (bottom - top) * along
+                                 : side == 0 ? top : bottom;
+                CreateEnemy(30 + 64 * band, 0, x, y, 0, -1, -1, 0, 0);
+            }
+        }
+        RunSetupFrame();
+        int n2 = 0;
+        for (Enemy& e : EnemyPool) {
+            if (e.state != StateActive || e.kind != 30) continue;
+            e.moveAngle = 256 * (n2++ % 4);
+            e.phase = 1;
+            e.speed = e.work0;
+        }
+        return;
+    }
+    CreateEnemy(30, 0, 0, 0, 0, -1, -1, 0, 0);
+    CreateEnemy(31, 1, 0, 0, 0, -1, -1, 0, 0);
+    for (int band = 1; band < EnemyBandCount; ++band) {
+        for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band]; ++i) {
+            const int code = band == 3 ? 35 + 64 * 3 : (band == 1 ? 32 : 33) + 64 * band;
+            CreateEnemy(code, 0, 40.0 + (i * 37) % 800, 40.0 + (i * 23) % 380, 0, -1, -1, 0, 0);
+        }
+    }
+    RunSetupFrame();
+    // Every flash and puff part way through its pictures, so they keep going between rebuilds.
+    for (Enemy& e : EnemyPool) {
+        if (e.state == StateActive && (e.kind == 32 || e.kind == 33)) e.age = e.slot % 5;
+    }
+}
+
+void BM_FinalBaseUpdateOnly(benchmark::State& state) {
+    const int ending = static_cast<int>(state.range(0));
+    RunScene(state, [ending] { FillFinalBase(ending); }, [&] {
+        int platforms = 0, travelling = 0, bursts = 0, noise = 0, scene = 0;
+        for (const Enemy& e : EnemyPool) {
+            if (e.state != StateActive) continue;
+            if (ending == 0) {
+                platforms += e.kind == 30 ? 1 : 0;
+                travelling += e.kind == 30 && e.phase == 1 && e.solidType != SolidNone ? 1 : 0;
+            } else {
+                bursts += e.kind == 32 || e.kind == 33 ? 1 : 0;
+                noise += e.kind == 35 ? 1 : 0;
+                scene += e.kind == 30 || e.kind == 31 ? 1 : 0;
+            }
+        }
+        state.counters["platforms"] = platforms;
+        state.counters["bursts"] = bursts;
+        RequireScene(state,
+                     ending == 0 ? platforms == SolidEnemyListSize && travelling == platforms
+                                 : scene == 2 && bursts > 300 && noise > 400,
+                     "the final base scene is not all there");
+    });
+}
+
+BENCHMARK(BM_FinalBaseUpdateOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

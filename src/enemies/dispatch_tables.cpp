@@ -165,7 +165,7 @@ const EnemyStageRow EnemyStageKinds[] = {
     {523, {Run(EnemyStage523Boss), Run(EnemyStage523Lift), Run(EnemyStage523BossGate), Run(EnemyStage523FinalLift), Run(EnemyStage523WallGun), Run(EnemyStage523SecondBoss), Run(EnemyStage523Collapse), Gate(-1)}},
     {524, {Run(EnemyStage524EscapeVtol), Run(EnemyStage524VtolCargo), kNone, kNone, kNone, kNone, Run(EnemyStage523Collapse), kNone}},
     {525, {Run(EnemyStage503MovingPlatform), kNone, kNone, kNone, kNone, kNone, Run(EnemyStage523Collapse), kNone}},
-    {526, {Run(EnemyStage526StaffRoll), Run(EnemyStage526CirclingActor), Run(EnemyStage526Flash), Run(EnemyStage526RisingPuff), Run(EnemyStage526FlyBy), Blinker(EnemyStage526Blinker), kNone, kNone}},
+    {526, {Run(EnemyStage526StaffRoll), Run(EnemyStage526SceneProp), Run(EnemyStage526Flash), Run(EnemyStage526RisingPuff), Run(EnemyStage526FlyBy), Blinker(EnemyStage526Blinker), kNone, kNone}},
     {527, {Run(EnemyStage503MovingPlatform), kNone, kNone, kNone, kNone, kNone, kNone, kNone}},
     {528, {Run(EnemyStage528Boss), kNone, Gate(10), kNone, kNone, kNone, kNone, kNone}},
 };

@@ -71,8 +71,10 @@ void SetAreaEventFlag(short n) {
     AreaEventFlags[area][word] = static_cast<int>(static_cast<unsigned int>(AreaEventFlags[area][word]) | bit);
 }
 
-unsigned char TestAreaEventFlag(short n) {
-    const int area = CurrentAreaIndex();
+unsigned char TestAreaEventFlag(short n) { return TestAreaEventFlagOf(CurrentArea, n); }
+
+unsigned char TestAreaEventFlagOf(short areaNumber, short n) {
+    const int area = areaNumber >= 1 && areaNumber <= AreaCount ? areaNumber - 1 : -1;
     if (n < 0 || n >= AreaEventFlagCount || area < 0) {
         return 0;
     }

@@ -79,6 +79,8 @@ extern unsigned int PlayTime;
 // Flags 0-61 of CurrentArea; other numbers (and an area outside 1-6) do nothing / read 0.
 void SetAreaEventFlag(short n);
 unsigned char TestAreaEventFlag(short n);
+// Flag n of the given area (1-6), whatever the current area.
+unsigned char TestAreaEventFlagOf(short area, short n);
 // Map completion 0-100 from the live (0) or checkpoint (1) visited cells; reads
 // all six area maps and leaves area 6's loaded.
 short ComputeMapPercent(unsigned char fromCheckpoint);

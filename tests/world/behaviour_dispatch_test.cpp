@@ -506,7 +506,7 @@ const Expected<EnemyBehaviour> EnemySlots[] = {
     {36, 6, 525, DispatchAction::Routine, EnemyStage523Collapse, 0},
     {37, 6, 525, DispatchAction::None, nullptr, 0},
     {30, 6, 526, DispatchAction::Routine, EnemyStage526StaffRoll, 0},
-    {31, 6, 526, DispatchAction::Routine, EnemyStage526CirclingActor, 0},
+    {31, 6, 526, DispatchAction::Routine, EnemyStage526SceneProp, 0},
     {32, 6, 526, DispatchAction::Routine, EnemyStage526Flash, 0},
     {33, 6, 526, DispatchAction::Routine, EnemyStage526RisingPuff, 0},
     {34, 6, 526, DispatchAction::Routine, EnemyStage526FlyBy, 0},

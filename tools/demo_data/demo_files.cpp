@@ -144,6 +144,7 @@ const std::vector<DemoFileKind> DemoFileKinds = {
     AddSaveScreenPictures,
     AddScreenPictures,
     AddDemoMedia,
+    AddEndingTexts,
 };
 
 const std::vector<std::string> PackedFolders = {"data"};

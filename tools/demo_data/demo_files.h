@@ -12,6 +12,8 @@ void AddAreaNames(DemoFiles* files);
 void AddMenuHelpTexts(DemoFiles* files);
 // The stage messages of the demo stages and the item texts, in English and Japanese.
 void AddMessageTexts(DemoFiles* files);
+// The staff roll and the closing message of the ending stage.
+void AddEndingTexts(DemoFiles* files);
 // The arrows of the save and load lists.
 void AddSaveScreenPictures(DemoFiles* files);
 

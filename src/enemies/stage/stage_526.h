@@ -5,7 +5,7 @@ struct Enemy;
 struct EnemyPart;
 
 void EnemyStage526StaffRoll(Enemy* enemy);
-void EnemyStage526CirclingActor(Enemy* enemy);
+void EnemyStage526SceneProp(Enemy* enemy);
 void EnemyStage526Flash(Enemy* enemy);
 void EnemyStage526RisingPuff(Enemy* enemy);
 void EnemyStage526FlyBy(Enemy* enemy);
