@@ -59,6 +59,9 @@ TEST_F(BomberRoutinesTest, DroneParametersChooseDroneCarrierOrNothing) {
 }
 
 TEST_F(BomberRoutinesTest, DroneCirclesAboveThenDivesWithItsDifficultySpeeds) {
+    // The top speeds of the approach and of the dive, EASY to INSANE.
+    const double approachSpeed[4] = {1.6, 2.4, 3.2, 4.0};
+    const double diveSpeed[4] = {2.8, 4.2, 5.6, 7.0};
     for (short d = 0; d <= 3; ++d) {
         RoutineHarness h;
         Enemy* e = h.Start(Drone(d));
@@ -82,6 +85,8 @@ TEST_F(BomberRoutinesTest, DroneCirclesAboveThenDivesWithItsDifficultySpeeds) {
         EXPECT_LE(fastestApproach, 1.6 + 0.8 * d + 1e-9) << "difficulty " << d;
         EXPECT_GT(fastestDive, 1.6 + 0.8 * d) << "difficulty " << d;
         EXPECT_LE(fastestDive, 2.8 + 1.4 * d + 1e-9) << "difficulty " << d;
+        EXPECT_NEAR(fastestApproach, approachSpeed[d], 1e-9) << "difficulty " << d;
+        EXPECT_NEAR(fastestDive, diveSpeed[d], 1e-9) << "difficulty " << d;
     }
 }
 
