@@ -79,6 +79,9 @@ TEST_F(TurretRoutinesTest, EmplacementParametersChooseTheGunTheBatteryOrNothing)
 TEST_F(TurretRoutinesTest, WallGunFiresAtThePlayerAtItsScaledInterval) {
     // Interval 48 scaled by the difficulty's attack factor; the shot leaves 16
     // frames into the attack, and the next attack waits a full interval again.
+    // The frames of the first shot and from it to the next, EASY to INSANE.
+    const int firstShot[4] = {135, 111, 87, 63};
+    const int nextShot[4] = {150, 126, 102, 78};
     for (short d = 0; d <= 3; ++d) {
         RoutineHarness h;
         ASSERT_NE(h.Start(WallGunFacingRight(d)), nullptr);
@@ -86,10 +89,8 @@ TEST_F(TurretRoutinesTest, WallGunFiresAtThePlayerAtItsScaledInterval) {
         h.RunFrames(2 * interval + 80);
         const std::vector<int> shots = ShotFrames(h, 1);
         ASSERT_GE(shots.size(), 2u) << "difficulty " << d;
-        EXPECT_GE(shots[0], interval + 14) << "difficulty " << d;
-        EXPECT_LE(shots[0], interval + 18) << "difficulty " << d;
-        EXPECT_GE(shots[1] - shots[0], interval + 30) << "difficulty " << d;
-        EXPECT_LE(shots[1] - shots[0], interval + 34) << "difficulty " << d;
+        EXPECT_EQ(shots[0], firstShot[d]) << "difficulty " << d;
+        EXPECT_EQ(shots[1] - shots[0], nextShot[d]) << "difficulty " << d;
         // Aimed at the player's head, at the gun's speed for this difficulty.
         const EnemyBullet& b = h.Trace()[shots[0] - 1].bullets.back();
         const double toHead = AngleBetween(b.x, b.y, PlayerX, PlayerY - 14.0);
@@ -99,7 +100,9 @@ TEST_F(TurretRoutinesTest, WallGunFiresAtThePlayerAtItsScaledInterval) {
 }
 
 TEST_F(TurretRoutinesTest, FifthSlotGunFiresSooner) {
-    for (short d : {1, 3}) {
+    // The first shot of a gun in a fifth slot, EASY to INSANE (24 frames below INSANE, 32 on it).
+    const int firstShot[4] = {75, 63, 51, 47};
+    for (short d : {0, 1, 2, 3}) {
         RoutineHarness h;
         RoutineSetup s = WallGunFacingRight(d);
         s.kindCode = Band2 + MortarKind;
@@ -110,8 +113,7 @@ TEST_F(TurretRoutinesTest, FifthSlotGunFiresSooner) {
         h.RunFrames(interval + 40);
         const std::vector<int> shots = ShotFrames(h, 1);
         ASSERT_FALSE(shots.empty());
-        EXPECT_GE(shots[0], interval + 14) << "difficulty " << d;
-        EXPECT_LE(shots[0], interval + 18) << "difficulty " << d;
+        EXPECT_EQ(shots[0], firstShot[d]) << "difficulty " << d;
     }
 }
 
