@@ -2,6 +2,7 @@
 // dispatch with the player at known places.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -173,8 +174,12 @@ TEST_F(BomberRoutinesTest, CarrierHoldsOverThePlayerForTheScaledWarningThenDrops
         int dropFrame = -1;
         double holdSpeed = 0.0;
         double dropSpeed = 0.0;
+        double lastSpeed = e->speed;
+        double largestChange = 0.0;   // it speeds up and brakes by a twentieth of its top speed of 4.8
         for (int i = 0; i < 400 && dropFrame < 0; ++i) {
             const RoutineFrame& f = h.RunFrame();
+            largestChange = std::max(largestChange, std::fabs(f.enemy.speed - lastSpeed));
+            lastSpeed = f.enemy.speed;
             if (holdFrame < 0 && f.enemy.timer2 == 1) {
                 holdFrame = f.frame;
                 holdSpeed = f.enemy.speed;
@@ -190,6 +195,7 @@ TEST_F(BomberRoutinesTest, CarrierHoldsOverThePlayerForTheScaledWarningThenDrops
         EXPECT_GE(dropFrame - holdFrame, warning) << "difficulty " << d;
         EXPECT_LE(dropFrame - holdFrame, warning + 2) << "difficulty " << d;
         EXPECT_TRUE(holdSpeed == 0.0 || dropSpeed < holdSpeed) << "it brakes to hang still; difficulty " << d;
+        EXPECT_NEAR(largestChange, 4.8 / 20, 1e-9) << "difficulty " << d;
         const Missile& bomb = h.Trace().back().missiles.front();
         EXPECT_EQ(bomb.kind, 2);
         EXPECT_EQ(bomb.hitPoints, 10) << "the bomb keeps its hit points";
