@@ -174,29 +174,49 @@ TEST_F(TurretRoutinesTest, BatteryVolleyLaunchesItsNarrowingFanByDifficulty) {
         short difficulty;
         size_t missiles;
         std::set<int> halfAngles;
+        int firstLaunch;        // the frame of the first missile: 96 frames balanced, and 21 to open
+        int fifthSlotLaunch;    // in a fifth slot: 48, on INSANE 64
     } const cases[] = {
-        {0, 8, {168, 120, 72, 24}},
-        {1, 8, {168, 120, 72, 24}},
-        {2, 16, {168, 144, 120, 96, 72, 48, 24, 0}},
-        {3, 16, {168, 144, 120, 96, 72, 48, 24, 0}},
+        {0, 8, {168, 120, 72, 24}, 261, 141},
+        {1, 8, {168, 120, 72, 24}, 213, 117},
+        {2, 16, {168, 144, 120, 96, 72, 48, 24, 0}, 165, 93},
+        {3, 16, {168, 144, 120, 96, 72, 48, 24, 0}, 117, 85},
     };
     for (const Case& c : cases) {
         RoutineHarness h;
         ASSERT_NE(StartOnItsCell(h, Battery(c.difficulty)), nullptr);
         std::vector<Missile> launched;
+        int firstLaunch = -1;
         const int frames = BalanceFrames(96, 0) + 80;
         for (int i = 0; i < frames; ++i) {
-            h.RunFrame();
+            const RoutineFrame& f = h.RunFrame();
             for (const Missile& m : MissilePool) {
                 if (m.state != StateFree && m.age == 1 && m.kind == 1) launched.push_back(m);
             }
+            if (firstLaunch < 0 && !launched.empty()) firstLaunch = f.frame;
         }
         EXPECT_EQ(launched.size(), c.missiles) << "difficulty " << c.difficulty;
+        EXPECT_EQ(firstLaunch, c.firstLaunch) << "difficulty " << c.difficulty;
         std::set<int> halfAngles;
         for (const Missile& m : launched) halfAngles.insert(std::abs(TruncToInt(m.direction) - 768));
         EXPECT_EQ(halfAngles, c.halfAngles) << "difficulty " << c.difficulty;
         EXPECT_EQ(h.Trace().back().enemy.phase, 0) << "the pods closed again";
         EXPECT_EQ(h.Trace().back().parts.at(0).frame, 3);
+
+        RoutineHarness fifth;
+        RoutineSetup s = Battery(c.difficulty);
+        s.kindCode = Band2 + MortarKind;
+        Enemy* e = StartOnItsCell(fifth, s);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->slot % 5, 4);
+        int fifthLaunch = -1;
+        for (int i = 0; i < frames && fifthLaunch < 0; ++i) {
+            const RoutineFrame& f = fifth.RunFrame();
+            for (const Missile& m : f.missiles) {
+                if (m.kind == 1 && fifthLaunch < 0) fifthLaunch = f.frame;
+            }
+        }
+        EXPECT_EQ(fifthLaunch, c.fifthSlotLaunch) << "difficulty " << c.difficulty << " in a fifth slot";
     }
 }
 
