@@ -273,6 +273,9 @@ TEST_F(BomberRoutinesTest, HopBombJumpsOnlyAsItCrossesEightyPixelsTowardThePlaye
         wasAirborne = airborne;
         previousDistance = distance;
     }
+    // Set up with a follower part (kind 5) in list B entry 0 that carries its picture.
+    ASSERT_EQ(h.Trace().front().parts.size(), 1u);
+    EXPECT_EQ(h.Trace().front().parts[0].kind, 5);
     EXPECT_GE(jumps, 1);
 }
 
