@@ -319,6 +319,30 @@ TEST_F(TurretRoutinesTest, TwinGunsSweepOutwardShotByShot) {
         EXPECT_NEAR(-upper[i], expected[i], 8) << "upper gun shot " << i;
         EXPECT_NEAR(lower[i], expected[i], 8) << "lower gun shot " << i;
     }
+
+    // The first shot on every difficulty: 32 frames balanced, in a fifth slot
+    // 16 (24 on INSANE), and one to fire.
+    const int firstShot[4] = {81, 65, 49, 33};
+    const int fifthSlotShot[4] = {41, 33, 25, 25};
+    for (short d = 0; d < 4; ++d) {
+        for (const bool fifth : {false, true}) {
+            RoutineHarness g;
+            RoutineSetup t = Popup(1);
+            t.kindCode = (fifth ? Band2 : Band1) + PopupKind;
+            t.difficulty = d;
+            Enemy* e = g.Start(t);
+            ASSERT_NE(e, nullptr);
+            ASSERT_EQ(e->slot % 5 == 4, fifth);
+            int first = -1;
+            for (int i = 0; i < 200 && first < 0; ++i) {
+                const RoutineFrame& f = g.RunFrame();
+                for (const EnemyBullet& b : f.bullets) {
+                    if (b.kind == 12 && b.age == 1 && first < 0) first = f.frame;
+                }
+            }
+            EXPECT_EQ(first, fifth ? fifthSlotShot[d] : firstShot[d]) << "difficulty " << d << (fifth ? " fifth slot" : "");
+        }
+    }
 }
 
 }  // namespace
