@@ -384,11 +384,25 @@ TEST(Area1WalkersTest, BeamCannonOnAWalkingWalkerFiresOnlyInAStandstill) {
     // Far from its place it walks in, stopping for a moment at each footfall.
     Enemy* e = h.Start(Walker(Band1 + BeamKind, 860, FloorY - 144, 100, 3));
     ASSERT_NE(e, nullptr);
+    TurnSoundsOn();
+    constexpr int Footstep = 36;
     int triggers = 0;
     int movingFrames = 0;
+    int footfalls = 0;
+    Step(h);
     for (int i = 0; i < 400; ++i) {
+        const RoutineFrame before = h.Trace().back();
+        SoundCooldowns[Footstep] = 0;   // each footfall may be heard
         const RoutineFrame& f = Step(h);
         if (f.enemy.velocityX != 0.0) ++movingFrames;
+        // Either foot (list A and list B entry 2) coming down on the floor is heard,
+        // from its third frame on (the age counts on after the routine).
+        bool fell = false;
+        for (int foot : {2, 6}) {
+            fell |= before.parts[foot].auxShort > 0 && f.parts[foot].auxShort == 0 && f.parts[foot].age > 3;
+        }
+        footfalls += fell ? 1 : 0;
+        EXPECT_EQ(Sounded(f, Footstep), fell) << "frame " << i;
         if (f.parts[3].phase == 202) {
             ++triggers;
             EXPECT_EQ(f.enemy.velocityX, 0.0) << "frame " << i;
@@ -396,6 +410,7 @@ TEST(Area1WalkersTest, BeamCannonOnAWalkingWalkerFiresOnlyInAStandstill) {
     }
     EXPECT_GT(movingFrames, 40);
     EXPECT_GT(triggers, 0);
+    EXPECT_GE(footfalls, 2);
 }
 
 TEST(Area1WalkersTest, BeamWalkerFallsPuffingAndGivesItsRewardWhereItLands) {

@@ -70,6 +70,43 @@ TEST(GunFlyerTest, ParameterChoosesTheSize) {
     }
 }
 
+// The gun's attack comes due at its balanced interval (small 64, medium 32,
+// large 80 frames at NORMAL), shorter in a fifth slot (32 / 16 / 40, on INSANE
+// 48 / 24 / 60); the frame of the first attack, with the frames the gun first
+// needs to bear on the player.
+TEST(GunFlyerTest, EachSizeAttacksAtItsBalancedIntervalWithTheFifthSlotShorter) {
+    struct Case {
+        short param;
+        short difficulty;
+        bool fifthSlot;
+        int due;
+    } const cases[] = {
+        {0, 0, false, 163},  {0, 1, false, 131},  {0, 2, false, 99},  {0, 3, false, 67},
+        {0, 0, true, 83},    {0, 1, true, 67},    {0, 2, true, 51},   {0, 3, true, 51},
+        {8, 0, false, 81},   {8, 1, false, 65},   {8, 2, false, 49},  {8, 3, false, 33},
+        {8, 0, true, 41},    {8, 1, true, 33},    {8, 2, true, 25},   {8, 3, true, 25},
+        {12, 0, false, 206}, {12, 1, false, 166}, {12, 2, false, 126}, {12, 3, false, 81},
+        {12, 0, true, 101},  {12, 1, true, 81},   {12, 2, true, 61},  {12, 3, true, 61},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "parameter " << c.param << " difficulty " << c.difficulty
+                                        << (c.fifthSlot ? " fifth slot" : ""));
+        RoutineHarness h;
+        // The medium flyer fires only straight down over the player.
+        RoutineSetup s = Flyer(c.param, c.param == 8 ? 300 : 700, c.param == 12 ? 270 : 80, 300, c.difficulty);
+        s.startOffset = c.fifthSlot ? 2 : 0;
+        Enemy* e = h.Start(s);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->slot % 5 == 4, c.fifthSlot);
+        int due = -1;
+        for (int i = 0; i < 300 && due < 0; ++i) {
+            const RoutineFrame& f = h.RunFrame();
+            if (f.parts[0].phase >= 1) due = f.frame;
+        }
+        EXPECT_EQ(due, c.due);
+    }
+}
+
 TEST(GunFlyerTest, SmallFlyerBrakesToFireAndFliesOnAfterTheShot) {
     RoutineHarness h;
     ASSERT_NE(h.Start(Flyer(0, 700, 80, 300, 3)), nullptr);

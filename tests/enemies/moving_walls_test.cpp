@@ -112,10 +112,18 @@ TEST(MovingWallsTest, CrusherSlamsWhenThePlayerIsNearAndBacksOffAfterItsWait) {
         short param;
         double playerX;
         bool triggers;
-    } const cases[] = {{1, 400.0, true}, {1, 447.0, true}, {1, 449.0, false}, {3, 500.0, true}, {3, 513.0, false}};
+        short difficulty = 1;
+        int slamFrames = -1;   // from the trigger to the line: 224 px at 2 x (0.4 + 0.2 x difficulty)
+        int backFrames = -1;   // from easing off to rest again
+    } const cases[] = {
+        {1, 400.0, true},  {1, 447.0, true},         {1, 449.0, false},        {3, 500.0, true},
+        {3, 513.0, false}, {1, 400.0, true, 0, 280, 279}, {1, 400.0, true, 1, 188, 187},
+        {1, 400.0, true, 2, 141, 140}, {1, 400.0, true, 3, 113, 112},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty);
         RoutineHarness h;
-        RoutineSetup s = Wall(CrusherCode, c.param, 400, 304, 256, 8, 1);
+        RoutineSetup s = Wall(CrusherCode, c.param, 400, 304, 256, 8, c.difficulty);
         s.playerX = c.playerX;
         Enemy* e = h.Start(s);
         ASSERT_NE(e, nullptr);
@@ -125,7 +133,7 @@ TEST(MovingWallsTest, CrusherSlamsWhenThePlayerIsNearAndBacksOffAfterItsWait) {
         EXPECT_EQ(e->work3, line);
         EXPECT_EQ(e->work2, line - 224.0);
         int slammedAt = -1;
-        for (int i = 0; i < 200 && slammedAt < 0; ++i) {
+        for (int i = 0; i < 400 && slammedAt < 0; ++i) {
             h.RunFrame();
             if (e->phase == -1) slammedAt = i;
         }
@@ -135,6 +143,7 @@ TEST(MovingWallsTest, CrusherSlamsWhenThePlayerIsNearAndBacksOffAfterItsWait) {
             continue;
         }
         ASSERT_GE(slammedAt, 0) << "param " << c.param << " player x " << c.playerX;
+        if (c.slamFrames >= 0) EXPECT_EQ(slammedAt, c.slamFrames);
         EXPECT_EQ(e->y, line);
         int waited = 0;
         while (e->y == line && waited < 200) {
@@ -145,8 +154,10 @@ TEST(MovingWallsTest, CrusherSlamsWhenThePlayerIsNearAndBacksOffAfterItsWait) {
         EXPECT_EQ(waited, 98);
         // With the player gone it settles back at rest.
         PlayerX = 1500.0;
-        for (int i = 0; i < 400 && e->phase != 0; ++i) h.RunFrame();
+        int back = 0;
+        for (; back < 400 && e->phase != 0; ++back) h.RunFrame();
         EXPECT_EQ(e->phase, 0);
+        if (c.backFrames >= 0) EXPECT_EQ(back, c.backFrames);
         EXPECT_EQ(e->y, line - 224.0);
     }
 }

@@ -250,14 +250,14 @@ TEST(Stage10Boss, AttackCycleSlamsTheSlabBesideThePlayer) {
     }
 }
 
-// The shoulder cannon's volley: one shot on NORMAL, three slowing shots on
-// HARD, all straight down the body's axis.
+// The shoulder cannon's volley: one shot on EASY and NORMAL, three slowing shots on
+// HARD and INSANE, all straight down the body's axis.
 TEST(Stage10Boss, ShoulderCannonVolleyByDifficulty) {
     struct Case {
         short difficulty;
         int shots;
     };
-    for (const Case& c : {Case{1, 1}, Case{2, 3}}) {
+    for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{2, 3}, Case{3, 3}}) {
         Fight f;
         f.Start(c.difficulty);
         ASSERT_GT(f.RunToPhase(0), 0);
@@ -281,14 +281,14 @@ TEST(Stage10Boss, ShoulderCannonVolleyByDifficulty) {
 }
 
 // The beam emitter: the second beam 130 frames after the charge with a fixed
-// aim on NORMAL, 100 frames after it and sweeping on HARD.
+// aim on EASY and NORMAL, 100 frames after it and sweeping on HARD and INSANE.
 TEST(Stage10Boss, BeamTimingAndSweepByDifficulty) {
     struct Case {
         short difficulty;
         int gap;
         bool sweeps;
     };
-    for (const Case& c : {Case{1, 130, false}, Case{2, 100, true}}) {
+    for (const Case& c : {Case{0, 130, false}, Case{1, 130, false}, Case{2, 100, true}, Case{3, 100, true}}) {
         Fight f;
         f.Start(c.difficulty);
         ASSERT_GT(f.RunToPhase(0), 0);

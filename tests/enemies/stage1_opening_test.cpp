@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "enemies/stage/stage_1.h"
@@ -142,6 +144,18 @@ TEST_F(Stage1Test, SceneObjectBringsTheWholeOpeningOnAFirstVisitAndOnlyTheParked
             int fastest = 0;
             for (const Enemy* s : Live(SoldierKind)) fastest = s->angle > fastest ? s->angle : fastest;
             EXPECT_EQ(fastest, 5);
+            // Each soldier at its place on the floor, with its speed (angle) and sprite set (parameter).
+            std::multiset<std::tuple<int, int, int>> placed;
+            for (const Enemy* s : Live(SoldierKind)) {
+                EXPECT_DOUBLE_EQ(s->y, SceneY + 16);
+                placed.insert({static_cast<int>(std::lround(s->x - SceneX)), s->angle, s->frame});
+            }
+            const std::multiset<std::tuple<int, int, int>> marks = {
+                {480, 0, 0},  {430, 0, 1},  {430, 0, 2},  {470, 0, 3},  {350, 0, 0},  {280, 0, 1},  {290, 0, 2},
+                {240, 0, 3},  {-100, 0, 0}, {-160, 0, 1}, {190, 5, 0},  {140, 1, 1},  {150, 3, 2},  {110, 2, 3},
+                {60, 3, 0},   {10, 1, 1},   {20, 2, 2},   {-20, 4, 3},  {-160, 0, 2}, {-220, 0, 3},
+            };
+            EXPECT_TRUE(placed == marks) << "the twenty soldiers of the opening";
         } else {
             EXPECT_EQ(PlayerHp, 10);
             EXPECT_EQ(CheckpointStageId, 9);

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "state/input.h"
 #include "state/options.h"
 #include "state/stage_flow.h"
+#include "support/golden_files.h"
 #include "support/work_dir.h"
 
 namespace {
@@ -134,6 +136,61 @@ TEST_F(OptionFilesTest, EveryFileRoundTrips) {
     }
     for (int i = 4; i < PadActionCount; ++i) {
         EXPECT_EQ(PadSlotOfAction[i], 15u - i) << i;
+    }
+}
+
+// The golden option files, one value each, all off their defaults.
+TEST_F(OptionFilesTest, GoldenFilesReadFieldByFieldAndWriteBackByteForByte) {
+    std::vector<std::string> paths = {"Option/volumese.dat", "Option/volumemusic.dat", "Option/screen.dat",
+                                      "Option/jap.dat"};
+    for (int i = 0; i < KeyActionCount; ++i) {
+        paths.push_back("Option/confKey" + std::to_string(i) + ".dat");
+    }
+    for (int i = 0; i < 8; ++i) {
+        paths.push_back("Option/confPad" + std::to_string(i) + ".dat");
+    }
+    for (const std::string& path : paths) {
+        dir.WriteFile(path, GoldenFile(path));
+    }
+
+    ReadOptions();
+    EXPECT_EQ(SoundVolume, 37);
+    EXPECT_EQ(MusicVolume, 64);
+    EXPECT_EQ(ScreenMode, 2);   // 21: 1280 x 800, windowed
+    EXPECT_EQ(WindowedFlag, 1);
+    EXPECT_EQ(JapaneseText, 1);
+    // The key files run left, right, up, down, then in the order of the actions.
+    EXPECT_EQ(KeyCodeOfAction[KeyActionLeft], 203u);
+    EXPECT_EQ(KeyCodeOfAction[KeyActionRight], 205u);
+    EXPECT_EQ(KeyCodeOfAction[KeyActionUp], 200u);
+    EXPECT_EQ(KeyCodeOfAction[KeyActionDown], 208u);
+    EXPECT_EQ(KeyCodeOfAction[KeyActionShoot], 44u);
+    EXPECT_EQ(KeyCodeOfAction[KeyActionJump], 45u);
+    EXPECT_EQ(KeyCodeOfAction[KeyActionJet], 46u);
+    EXPECT_EQ(KeyCodeOfAction[KeyActionPreviousWeapon], 47u);
+    EXPECT_EQ(KeyCodeOfAction[KeyActionNextWeapon], 48u);
+    EXPECT_EQ(KeyCodeOfAction[KeyActionStatus], 15u);
+    EXPECT_EQ(KeyCodeOfAction[KeyActionScreenshot], 88u);
+    EXPECT_EQ(KeyCodeOfAction[KeyActionReset], 14u);
+    EXPECT_EQ(KeyCodeOfAction[KeyActionPause], 197u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(PadSlotOfAction[i], DefaultPadSlotOfAction[i]) << "direction " << i;
+    }
+    EXPECT_EQ(PadSlotOfAction[PadActionShoot], 12u);
+    EXPECT_EQ(PadSlotOfAction[PadActionJump], 13u);
+    EXPECT_EQ(PadSlotOfAction[PadActionJet], 14u);
+    EXPECT_EQ(PadSlotOfAction[PadActionPreviousWeapon], 15u);
+    EXPECT_EQ(PadSlotOfAction[PadActionNextWeapon], 5u);
+    EXPECT_EQ(PadSlotOfAction[PadActionStatus], 4u);
+    EXPECT_EQ(PadSlotOfAction[PadActionScreenshot], 6u);
+    EXPECT_EQ(PadSlotOfAction[PadActionPause], 9u);
+
+    for (const std::string& path : paths) {
+        dir.WriteFile(path, "");
+    }
+    ASSERT_TRUE(WriteOptions());
+    for (const std::string& path : paths) {
+        EXPECT_TRUE(dir.ReadFile(path) == GoldenFile(path)) << path << " holds " << dir.ReadFile(path);
     }
 }
 

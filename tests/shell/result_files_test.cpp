@@ -16,6 +16,7 @@
 #include "state/decimal_text.h"
 #include "state/difficulty.h"
 #include "state/presentation.h"
+#include "support/golden_files.h"
 
 namespace {
 
@@ -100,6 +101,52 @@ TEST_F(ResultFilesTest, ShortRowKeepsZerosAndWriteReplacesOneTriple) {
     WriteResult(0, 3, 1, 1, 1);  // no such ending
     EXPECT_FALSE(Exists("Option/results4.dat"));
     EXPECT_EQ(BestResults[0][0], 5);
+}
+
+// The golden results files: every value of the four rows a different one.
+TEST_F(ResultFilesTest, GoldenResultsReadFieldByFieldAndWriteBackByteForByte) {
+    mkdir("Option", 0755);
+    for (int d = 0; d < 4; ++d) {
+        const std::string path = "Option/results" + std::to_string(d) + ".dat";
+        Write(path, GoldenFile(path));
+    }
+    ReadResults();
+    // Per difficulty: NORMAL END, GOOD END, PERFECT END, each time, items, map.
+    const int expected[4][9] = {
+        {341217, 58, 47, 298761, 83, 71, 402983, 100, 96},
+        {287654, 62, 53, 254321, 88, 76, 365432, 99, 94},
+        {312345, 45, 39, 276543, 79, 68, 388888, 97, 91},
+        {401010, 33, 29, 356565, 74, 61, 420042, 95, 89},
+    };
+    for (int d = 0; d < 4; ++d) {
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(BestResults[d][i], expected[d][i]) << "difficulty " << d << ", value " << i;
+        }
+    }
+
+    // Each ending written again with what was read rewrites its row as it was.
+    for (int d = 0; d < 4; ++d) {
+        const std::string path = "Option/results" + std::to_string(d) + ".dat";
+        for (short ending = 0; ending < 3; ++ending) {
+            Write(path, "");
+            const int* triple = &expected[d][ending * 3];
+            WriteResult(static_cast<short>(d), ending, triple[0], static_cast<short>(triple[1]),
+                        static_cast<short>(triple[2]));
+            EXPECT_TRUE(Read(path) == GoldenFile(path)) << path << " holds " << Read(path);
+        }
+    }
+}
+
+// The golden screenshot counter: the number of the next screenshot.
+TEST_F(ResultFilesTest, GoldenScreenshotCounterReadsAndWritesBackByteForByte) {
+    mkdir("Option", 0755);
+    Write("Option/savess.dat", GoldenFile("Option/savess.dat"));
+    ScreenshotNumber = 0;
+    ReadScreenshotCounter();
+    EXPECT_EQ(ScreenshotNumber, 4711);
+    Write("Option/savess.dat", "");
+    ASSERT_TRUE(WriteScreenshotCounter());
+    EXPECT_TRUE(Read("Option/savess.dat") == GoldenFile("Option/savess.dat")) << Read("Option/savess.dat");
 }
 
 TEST_F(ResultFilesTest, EraseAllEmptiesResultsSlotsAndScreenshots) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "state/difficulty.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
+#include "support/golden_files.h"
 #include "support/work_dir.h"
 #include "system/files.h"
 #include "world/checkpoints.h"
@@ -199,6 +201,107 @@ TEST_F(SaveSlotsTest, AFullProgressStateComesBackFromItsSlot) {
     EXPECT_EQ(CheckpointProgress.playerHp, 77);
     EXPECT_EQ(CheckpointProgress.visitedCells[5][49][24], LiveProgress.visitedCells[5][49][24]);
     EXPECT_EQ(CheckpointProgress.areaEventFlags[3][1], 0x40000003);
+}
+
+// The golden slot: a game on HARD in stage 415, every field of the progress
+// state a value of its own (the visited cells a pattern that no swap of areas,
+// columns or rows keeps).
+TEST_F(SaveSlotsTest, GoldenSlotReadsFieldByFieldAndWritesBackByteForByte) {
+    const std::string golden = GoldenFile("Option/sav/save07.dat");
+    work_.WriteFile("Option/sav/save07.dat", golden);
+    const auto visited = [](int area, int column, int row) {
+        const int step = (area + 2 * column + 3 * row) % 7;
+        return step == 0 || step == 3;
+    };
+
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    short difficulty = 0, stage = 0, items = 0, map = 0, maxHp = 0, hp = 0;
+    ASSERT_TRUE(ReadSaveSlot(7, true, &year, &month, &day, &hour, &minute, &difficulty, &stage, &items, &map,
+                             &maxHp, &hp));
+    EXPECT_EQ(year, 2031);
+    EXPECT_EQ(month, 7);
+    EXPECT_EQ(day, 19);
+    EXPECT_EQ(hour, 13);
+    EXPECT_EQ(minute, 42);
+    EXPECT_EQ(difficulty, 2);
+    EXPECT_EQ(stage, 415);
+    EXPECT_EQ(items, 65);
+    EXPECT_EQ(map, 37);
+    EXPECT_EQ(maxHp, 450);
+    EXPECT_EQ(hp, 377);
+
+    ASSERT_TRUE(ReadFull(7));
+    EXPECT_EQ(Difficulty, 2);
+    EXPECT_EQ(CurrentStageId, 415);
+    EXPECT_EQ(PlayTime, 123457u);
+    EXPECT_EQ(CheckpointNumber, 3);
+    EXPECT_EQ(PlayerFacing, 1);
+    int cellsOff = 0;
+    for (int a = 0; a < AreaCount; ++a) {
+        EXPECT_EQ(AreaEventFlags[a][0], -7001 - a) << "area " << a + 1;
+        EXPECT_EQ(AreaEventFlags[a][1], 0x40000000 + 0x101 * a + 5) << "area " << a + 1;
+        for (int c = 0; c < VisitedColumns; ++c) {
+            for (int r = 0; r < VisitedRows; ++r) {
+                cellsOff += VisitedCells[a][c][r] != (visited(a, c, r) ? 1 : 0);
+            }
+        }
+    }
+    EXPECT_EQ(cellsOff, 0) << "visited cells out of place";
+    EXPECT_EQ(ItemsCollected, 41);
+    EXPECT_EQ(PlayerMaxHp, 450);
+    EXPECT_EQ(PlayerHp, 377);
+    EXPECT_EQ(DropAccumulator, -5123);
+    EXPECT_EQ(DropCounter, 6);
+    EXPECT_EQ(DropRate, 37);   // above the floor a checkpoint in a new stage raises it to
+    EXPECT_EQ(PlayerMaxFuel, 120);
+    EXPECT_EQ(PlayerFuel, 88);
+    EXPECT_EQ(FuelRechargeDelay, 12);
+    EXPECT_EQ(PlayerSpeedLevel, 4);
+    EXPECT_EQ(CurrentWeapon, 7);
+    const short energy[WeaponCount] = {1000, 1111, -1, 1333, 1444, 1555, 1666, 1777};
+    const short level[WeaponCount] = {5, 0, -1, 1, 2, 3, 4, 5};
+    for (int w = 0; w < WeaponCount; ++w) {
+        EXPECT_EQ(WeaponEnergy[w], energy[w]) << "weapon " << w;
+        EXPECT_EQ(WeaponLevel[w], level[w]) << "weapon " << w;
+        EXPECT_EQ(WeaponBoostTimer[w], 30 * w + 15) << "weapon " << w;
+    }
+    EXPECT_EQ(UpgradePoints, 19);
+    EXPECT_EQ(HasGlasses, 1);
+    EXPECT_EQ(HasRolling, 0);
+    EXPECT_EQ(HasGlasses2, 1);
+    EXPECT_EQ(KeyCount, 3);
+    const unsigned char mapOwned[AreaCount] = {1, 0, 0, 1, 1, 0};
+    for (int a = 0; a < AreaCount; ++a) {
+        EXPECT_EQ(AreaMapOwned[a], mapOwned[a]) << "area " << a + 1;
+    }
+    EXPECT_EQ(AutomapSeenFlag, 1);
+
+    // The codec gives the line back as it was.
+    static int values[SaveSlotValueCount];
+    ASSERT_TRUE(ReadSaveSlotValues("Option/sav/save07.dat", values));
+    static char line[SaveSlotLineCapacity];
+    const int length = FormatSaveSlotLine(values, line, sizeof line);
+    ASSERT_GT(length, 0);
+    EXPECT_TRUE(std::string(line, static_cast<std::size_t>(length)) == golden);
+
+    // Saved again, the game writes the same line but for the date of now and
+    // the map percent of the area maps at hand (none here).
+    LocalDateTime before {};
+    GetLocalDateTime(&before);
+    work_.WriteFile("Option/sav/save07.dat", "");
+    ASSERT_TRUE(WriteSaveSlot(7));
+    LocalDateTime after {};
+    GetLocalDateTime(&after);
+    const std::vector<int> written = Numbers(Slot(7));
+    ASSERT_EQ(written.size(), static_cast<std::size_t>(SaveSlotValueCount));
+    const std::vector<int> dateBefore = {before.year, before.month, before.day, before.hour, before.minute};
+    const std::vector<int> dateAfter = {after.year, after.month, after.day, after.hour, after.minute};
+    const std::vector<int> date(written.begin(), written.begin() + 5);
+    EXPECT_TRUE(date == dateBefore || date == dateAfter);
+    std::vector<int> expected = Numbers(golden);
+    std::copy(date.begin(), date.end(), expected.begin());
+    expected[9] = 0;
+    EXPECT_TRUE(Slot(7) == Line(expected));
 }
 
 TEST_F(SaveSlotsTest, ItemsPercentComesFromTheCheckpointCopy) {

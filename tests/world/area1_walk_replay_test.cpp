@@ -208,6 +208,8 @@ struct Walk {
     std::vector<short> route;       // the stages entered, in order, up to the next area
     std::vector<short> bossFlags;   // area 1 flags the beaten bosses set
     short nextArea;                 // the area the walk ends in
+    std::vector<int> hpFrames;      // frames whose hit points are checked
+    std::vector<ReplayMilestone> milestones;
 };
 
 struct WalkWatch {
@@ -218,11 +220,14 @@ struct WalkWatch {
     short nextArea = 0;
     std::vector<short> bossFlags;
     std::vector<int> beatenAt;      // per boss flag, the frame it was first set (-1 never)
+    ReplayMilestonePlan plan;
+    ReplayMilestones milestones;
 };
 WalkWatch Watch;
 
 void OnFrame(int frame) {
     RouteFrame(frame);
+    NoteReplayMilestones(frame, Watch.plan, &Watch.milestones);
     if (StageAssetsLoaded == 0) return;
     if (CurrentArea == 1) {
         for (size_t i = 0; i < Watch.bossFlags.size(); ++i) {
@@ -249,6 +254,7 @@ HeadlessResult RunWalk(const Walk& walk, const ReplayFixture& fixture, bool reco
     Watch.nextArea = walk.nextArea;
     Watch.bossFlags = walk.bossFlags;
     Watch.beatenAt.assign(walk.bossFlags.size(), -1);
+    Watch.plan = {walk.hpFrames, {{10, 30}, {6, 30}}};
     BeginRoute(walk.plans, walk.planCount, recording);
     HeadlessRun run;
     run.frames = recording ? RecordFrameLimit : fixture.frames;
@@ -310,20 +316,80 @@ void CheckWalk(const Walk& walk) {
     EXPECT_GT(seen.nextAreaFrame, 0) << "the walk ends in area " << walk.nextArea;
     EXPECT_EQ(seen.nextAreaStage, stages[walk.route.size()]);
     EXPECT_EQ(seen.nextAreaStage / 100 + 1, walk.nextArea);
+    if (std::getenv("QUELVARIS_RECORD_REPLAY") == nullptr) ExpectReplayMilestones(seen.milestones, walk.milestones);
 
     RecordOrCompareReplay(path, fixture, first);
 }
 
 TEST(Area1WalkReplayTest, FromTheStage10ShaftThroughItsBossAndBackIntoAreaTwo) {
     const Walk walk{"area1_shaft_walk.txt", 10, ShaftPlans, static_cast<int>(std::size(ShaftPlans)),
-                    {10, 15, 8, 13}, {Stage10BossFlag}, 2};
+                    {10, 15, 8, 13}, {Stage10BossFlag}, 2, {1500, 3000, 4500, 6000},
+                    {
+                        {"stage 10 entered", 1},
+                        {"stage 10 boss appears", 2},
+                        {"area 1 flag 40 set", 242},
+                        {"player HP at frame 1500", 210},
+                        {"player HP at frame 3000", 210},
+                        {"area 1 flag 44 set", 4374},
+                        {"stage 10 boss dying", 4451},
+                        {"player HP at frame 4500", 360},
+                        {"area 1 flag 5 set", 4561},   // the boss beaten
+                        {"stage 10 boss gone", 4593},
+                        {"stage 15 entered", 4905},
+                        {"area 1 flag 43 set", 5129},
+                        {"stage 8 entered", 5857},
+                        {"player HP at frame 6000", 420},
+                        {"stage 13 entered", 6666},
+                        {"stage 101 entered", 6943},
+                    }};
     CheckWalk(walk);
 }
 
 TEST(Area1WalkReplayTest, ANewGameWalksThroughAreaOneBeatsBothBossesAndGoesOnIntoAreaThree) {
     const Walk walk{"area1_walk.txt", StartStage, WholeWalkPlans, static_cast<int>(std::size(WholeWalkPlans)),
                     {StartStage, HubStage, 13, 8, 15, 10, 15, 8, 13, HubStage, 20, 7, 6, 7, 20},
-                    {Stage6BossFlag, Stage10BossFlag}, 3};
+                    {Stage6BossFlag, Stage10BossFlag}, 3, {3000, 6000, 9000, 12000, 15000, 18000, 21000},
+                    {
+                        {"stage 1 entered", 1},
+                        {"stage 2 entered", 1460},
+                        {"area 1 flag 16 set", 1985},   // the hub's save point
+                        {"stage 13 entered", 2610},
+                        {"player HP at frame 3000", 300},
+                        {"stage 8 entered", 4407},
+                        {"stage 15 entered", 5233},
+                        {"area 1 flag 43 set", 5979},
+                        {"player HP at frame 6000", 360},
+                        {"stage 10 entered", 6126},
+                        {"stage 10 boss appears", 6127},
+                        {"area 1 flag 40 set", 6353},
+                        {"player HP at frame 9000", 270},
+                        {"stage 10 boss dying", 9992},
+                        {"area 1 flag 5 set", 10179},   // the stage 10 boss beaten
+                        {"stage 10 boss gone", 10211},
+                        {"area 1 flag 44 set", 10678},
+                        {"stage 15 entered, time 2", 10932},
+                        {"stage 8 entered, time 2", 11724},
+                        {"player HP at frame 12000", 420},
+                        {"stage 13 entered, time 2", 12533},
+                        {"stage 2 entered, time 2", 14897},
+                        {"player HP at frame 15000", 330},
+                        {"area 1 flag 45 set", 15929},
+                        {"stage 20 entered", 16142},
+                        {"stage 7 entered", 17095},
+                        {"area 1 flag 41 set", 17480},
+                        {"player HP at frame 18000", 230},
+                        {"area 1 flag 42 set", 18202},
+                        {"stage 6 entered", 18349},
+                        {"stage 6 boss appears", 18350},
+                        {"stage 6 boss at half its hit points", 18802},
+                        {"stage 6 boss dying", 19209},
+                        {"area 1 flag 2 set", 19337},   // the stage 6 boss beaten
+                        {"stage 6 boss gone", 19337},
+                        {"stage 7 entered, time 2", 19689},
+                        {"stage 20 entered, time 2", 20574},
+                        {"player HP at frame 21000", 340},
+                        {"stage 201 entered", 21561},
+                    }};
     CheckWalk(walk);
 }
 

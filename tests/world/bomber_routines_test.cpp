@@ -2,6 +2,7 @@
 // dispatch with the player at known places.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -59,6 +60,9 @@ TEST_F(BomberRoutinesTest, DroneParametersChooseDroneCarrierOrNothing) {
 }
 
 TEST_F(BomberRoutinesTest, DroneCirclesAboveThenDivesWithItsDifficultySpeeds) {
+    // The top speeds of the approach and of the dive, EASY to INSANE.
+    const double approachSpeed[4] = {1.6, 2.4, 3.2, 4.0};
+    const double diveSpeed[4] = {2.8, 4.2, 5.6, 7.0};
     for (short d = 0; d <= 3; ++d) {
         RoutineHarness h;
         Enemy* e = h.Start(Drone(d));
@@ -82,6 +86,8 @@ TEST_F(BomberRoutinesTest, DroneCirclesAboveThenDivesWithItsDifficultySpeeds) {
         EXPECT_LE(fastestApproach, 1.6 + 0.8 * d + 1e-9) << "difficulty " << d;
         EXPECT_GT(fastestDive, 1.6 + 0.8 * d) << "difficulty " << d;
         EXPECT_LE(fastestDive, 2.8 + 1.4 * d + 1e-9) << "difficulty " << d;
+        EXPECT_NEAR(fastestApproach, approachSpeed[d], 1e-9) << "difficulty " << d;
+        EXPECT_NEAR(fastestDive, diveSpeed[d], 1e-9) << "difficulty " << d;
     }
 }
 
@@ -168,8 +174,12 @@ TEST_F(BomberRoutinesTest, CarrierHoldsOverThePlayerForTheScaledWarningThenDrops
         int dropFrame = -1;
         double holdSpeed = 0.0;
         double dropSpeed = 0.0;
+        double lastSpeed = e->speed;
+        double largestChange = 0.0;   // it speeds up and brakes by a twentieth of its top speed of 4.8
         for (int i = 0; i < 400 && dropFrame < 0; ++i) {
             const RoutineFrame& f = h.RunFrame();
+            largestChange = std::max(largestChange, std::fabs(f.enemy.speed - lastSpeed));
+            lastSpeed = f.enemy.speed;
             if (holdFrame < 0 && f.enemy.timer2 == 1) {
                 holdFrame = f.frame;
                 holdSpeed = f.enemy.speed;
@@ -185,6 +195,7 @@ TEST_F(BomberRoutinesTest, CarrierHoldsOverThePlayerForTheScaledWarningThenDrops
         EXPECT_GE(dropFrame - holdFrame, warning) << "difficulty " << d;
         EXPECT_LE(dropFrame - holdFrame, warning + 2) << "difficulty " << d;
         EXPECT_TRUE(holdSpeed == 0.0 || dropSpeed < holdSpeed) << "it brakes to hang still; difficulty " << d;
+        EXPECT_NEAR(largestChange, 4.8 / 20, 1e-9) << "difficulty " << d;
         const Missile& bomb = h.Trace().back().missiles.front();
         EXPECT_EQ(bomb.kind, 2);
         EXPECT_EQ(bomb.hitPoints, 10) << "the bomb keeps its hit points";
@@ -262,6 +273,9 @@ TEST_F(BomberRoutinesTest, HopBombJumpsOnlyAsItCrossesEightyPixelsTowardThePlaye
         wasAirborne = airborne;
         previousDistance = distance;
     }
+    // Set up with a follower part (kind 5) in list B entry 0 that carries its picture.
+    ASSERT_EQ(h.Trace().front().parts.size(), 1u);
+    EXPECT_EQ(h.Trace().front().parts[0].kind, 5);
     EXPECT_GE(jumps, 1);
 }
 

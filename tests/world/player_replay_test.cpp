@@ -34,10 +34,30 @@ struct ReplayWatch {
     double furthestX = 0;
     bool jumped = false;
     bool flew = false;
+    ReplayMilestones milestones;
 };
 ReplayWatch Watch;
 
+const ReplayMilestonePlan Plan = {{200, 400, 600, 800, 1000, 1200, 1400, 1599}, {}};
+const std::vector<ReplayMilestone> Milestones = {
+    {"stage 2 entered", 1},
+    {"player HP at frame 200", 300},
+    {"the first jump", 345},
+    {"player HP at frame 400", 230},
+    {"the first flight", 440},
+    {"the rifle trooper downed", 496},
+    {"player HP at frame 600", 180},
+    {"player HP at frame 800", 130},
+    {"the mech walker downed", 915},
+    {"player HP at frame 1000", 80},
+    {"player HP at frame 1200", 30},
+    {"player HP at frame 1400", 30},
+    {"stage 30 entered", 1571},   // out through the exit
+    {"player HP at frame 1599", 30},
+};
+
 void OnReplayFrame(int frame) {
+    NoteReplayMilestones(frame, Plan, &Watch.milestones);
     if (StageAssetsLoaded == 0) return;
     if (Watch.firstStage < 0) {
         Watch.firstStage = CurrentStageId;
@@ -53,6 +73,10 @@ void OnReplayFrame(int frame) {
     if (PlayerX > Watch.furthestX) Watch.furthestX = PlayerX;
     if (PlayerAirState == 1) Watch.jumped = true;
     if (PlayerJetActive == 1) Watch.flew = true;
+    NoteReplayMilestoneOnce(&Watch.milestones, "the first jump", Watch.jumped, frame);
+    NoteReplayMilestoneOnce(&Watch.milestones, "the first flight", Watch.flew, frame);
+    NoteReplayMilestoneOnce(&Watch.milestones, "the rifle trooper downed", Watch.mapEnemiesDowned.count(1) != 0, frame);
+    NoteReplayMilestoneOnce(&Watch.milestones, "the mech walker downed", Watch.mapEnemiesDowned.count(16) != 0, frame);
 }
 
 TEST(PlayerReplayTest, TheDemoStageScriptReplaysToTheRecordedChecksums) {
@@ -63,6 +87,7 @@ TEST(PlayerReplayTest, TheDemoStageScriptReplaysToTheRecordedChecksums) {
 
     EXPECT_EQ(firstWatch.firstStage, fixture.stage);
     EXPECT_EQ(firstWatch.firstDifficulty, fixture.difficulty);
+    ExpectReplayMilestones(firstWatch.milestones, Milestones);
     EXPECT_TRUE(firstWatch.jumped);
     EXPECT_TRUE(firstWatch.flew);
     // The hub's rifle trooper and mech walker stand in his way and are shot down.

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "shell/stage_loading.h"
 #include "state/progress.h"
@@ -27,10 +28,29 @@ struct FightWatch {
     std::set<int> enemyKinds;
     std::set<int> bulletKinds;
     std::set<int> missileKinds;
+    ReplayMilestones milestones;
 };
 FightWatch Watch;
 
+const ReplayMilestonePlan Plan = {{100, 200, 300, 400, 500, 600, 700, 800, 899}, {}};
+const std::vector<ReplayMilestone> Milestones = {
+    {"stage 12 entered", 1},
+    {"a walker hurt", 82},
+    {"player HP at frame 100", 300},
+    {"the first homing missile", 104},
+    {"player HP at frame 200", 200},
+    {"player HP at frame 300", 200},
+    {"player HP at frame 400", 200},
+    {"a walker falls", 424},
+    {"player HP at frame 500", 200},
+    {"player HP at frame 600", 200},
+    {"player HP at frame 700", 200},
+    {"player HP at frame 800", 200},
+    {"player HP at frame 899", 200},
+};
+
 void OnFrame(int frame) {
+    NoteReplayMilestones(frame, Plan, &Watch.milestones);
     if (StageAssetsLoaded == 0 || CurrentStageId != 12) return;
     ++Watch.stageFrames;
     for (const Enemy& e : EnemyPool) {
@@ -46,6 +66,9 @@ void OnFrame(int frame) {
         if (m.state != StateFree) Watch.missileKinds.insert(m.kind);
     }
     if (PlayerHp < Watch.lowestPlayerHp) Watch.lowestPlayerHp = PlayerHp;
+    NoteReplayMilestoneOnce(&Watch.milestones, "a walker hurt", Watch.walkerHurt, frame);
+    NoteReplayMilestoneOnce(&Watch.milestones, "a walker falls", Watch.walkerFell, frame);
+    NoteReplayMilestoneOnce(&Watch.milestones, "the first homing missile", Watch.missileKinds.count(0) != 0, frame);
 }
 
 TEST(Stage12ReplayTest, TheHeavyWalkerFightReplaysToTheRecordedChecksums) {
@@ -54,6 +77,7 @@ TEST(Stage12ReplayTest, TheHeavyWalkerFightReplaysToTheRecordedChecksums) {
     FightWatch firstWatch;
     ASSERT_NO_FATAL_FAILURE(ReplayFixtureTwice(FixturePath, OnFrame, Watch, &fixture, &first, &firstWatch));
 
+    ExpectReplayMilestones(firstWatch.milestones, Milestones);
     // What the replay is about: a fight with the walkers.
     EXPECT_GT(firstWatch.stageFrames, fixture.frames - 20) << "it stays on stage 12";
     for (int kind : {10, 11}) EXPECT_EQ(firstWatch.enemyKinds.count(kind), 1u) << "enemy kind " << kind;

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "demo_maps.h"
 #include "shell/stage_loading.h"
@@ -25,12 +26,28 @@ struct FieldWatch {
     int freeFramesAfterHeld = 0;
     std::set<int> enemyKinds;     // enemies seen on stage 1
     std::set<int> bulletKinds;    // enemy bullets seen on stage 1
+    ReplayMilestones milestones;
 };
 FieldWatch Watch;
 
-void OnFrame(int) {
+const ReplayMilestonePlan Plan = {{300, 600, 900, 1200, 1499}, {}};
+const std::vector<ReplayMilestone> Milestones = {
+    {"stage 1 entered", 1},
+    {"player HP at frame 300", 300},
+    {"the walker's first shell", 313},
+    {"player HP at frame 600", 300},
+    {"player HP at frame 900", 300},
+    {"player HP at frame 1200", 300},
+    {"the scene lets the player go", 1211},
+    {"player HP at frame 1499", 300},
+};
+
+void OnFrame(int frame) {
+    NoteReplayMilestones(frame, Plan, &Watch.milestones);
     if (StageAssetsLoaded == 0 || CurrentStageId != 1) return;
     ++Watch.stageFrames;
+    NoteReplayMilestoneOnce(&Watch.milestones, "the scene lets the player go",
+                            ScriptedInputMode == 0 && Watch.heldFrames > 0, frame);
     if (ScriptedInputMode != 0) ++Watch.heldFrames;
     else if (Watch.heldFrames > 0) ++Watch.freeFramesAfterHeld;
     for (const Enemy& e : EnemyPool) {
@@ -39,6 +56,8 @@ void OnFrame(int) {
     for (const EnemyBullet& b : EnemyBulletPool) {
         if (b.state != StateFree) Watch.bulletKinds.insert(b.kind);
     }
+    NoteReplayMilestoneOnce(&Watch.milestones, "the walker's first shell", Watch.bulletKinds.count(1) != 0, frame);
+    NoteReplayMilestoneOnce(&Watch.milestones, "the cyborgs come", Watch.enemyKinds.count(36) != 0, frame);
 }
 
 TEST(Stage1ReplayTest, TheOpeningReplaysToTheRecordedChecksums) {
@@ -47,6 +66,7 @@ TEST(Stage1ReplayTest, TheOpeningReplaysToTheRecordedChecksums) {
     FieldWatch firstWatch;
     ASSERT_NO_FATAL_FAILURE(ReplayFixtureTwice(FixturePath, OnFrame, Watch, &fixture, &first, &firstWatch));
 
+    ExpectReplayMilestones(firstWatch.milestones, Milestones);
     // What the replay is about: the opening played to the release, then the player free on the field.
     EXPECT_GT(firstWatch.stageFrames, fixture.frames - 20) << "it stays on stage 1";
     EXPECT_GT(firstWatch.heldFrames, 900) << "the scene holds the player";

@@ -192,8 +192,8 @@ TEST_F(Stage6BossTest, FlightHaltsAtOnceWhileTheBellyHatchIsBusy) {
 }
 
 TEST_F(Stage6BossTest, TurretFiresNarrowingFansOnlyOnHardAndInsane) {
-    struct Case { short difficulty; int frames; int volleys; };
-    const Case cases[] = {{0, 900, 0}, {1, 900, 0}, {2, 900, 3}, {3, 700, 3}};
+    struct Case { short difficulty; int frames; int volleys; int firstVolley; };
+    const Case cases[] = {{0, 900, 0, -1}, {1, 900, 0, -1}, {2, 900, 3, 614}, {3, 700, 3, 512}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
         ASSERT_NE(StartBoss(448, 120, 448, 380, c.difficulty), nullptr);
@@ -216,6 +216,7 @@ TEST_F(Stage6BossTest, TurretFiresNarrowingFansOnlyOnHardAndInsane) {
         // the volleys leave once the turret has been open 8 frames.
         EXPECT_GT(firstVolley, BalanceFrames(960, 2) - BalanceFrames(480, 2));
         EXPECT_LT(firstVolley, BalanceFrames(960, 2) - BalanceFrames(480, 2) + 2 * BalanceFrames(32, 2) + 20);
+        EXPECT_EQ(firstVolley, c.firstVolley);
     }
 }
 
@@ -262,7 +263,7 @@ TEST_F(Stage6BossTest, BellyHatchDropsHopBombsWhileFewerThanFourAreAbout) {
 
 TEST_F(Stage6BossTest, CannonArmsFireRocketsAtShorteningIntervals) {
     struct Case { short difficulty; double speed; };
-    for (const Case c : {Case{1, 2.1}, Case{3, 3.6}}) {
+    for (const Case c : {Case{0, 2.1}, Case{1, 2.1}, Case{2, 3.6}, Case{3, 3.6}}) {
         SCOPED_TRACE(c.difficulty);
         ASSERT_NE(StartBoss(448, 120, 448, 380, c.difficulty), nullptr);
         ShieldPlayer();

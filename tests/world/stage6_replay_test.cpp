@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "shell/stage_loading.h"
 #include "state/progress.h"
@@ -24,10 +25,31 @@ struct ArenaWatch {
     int lowestPlayerHp = 1 << 30;
     std::set<int> bulletKinds;        // bullets seen on stage 6
     std::set<int> enemyKinds;         // enemies seen on stage 6
+    ReplayMilestones milestones;
 };
 ArenaWatch Watch;
 
+const ReplayMilestonePlan Plan = {{100, 200, 300, 400, 500, 600, 700, 800, 899}, {{6, 30}}};
+const std::vector<ReplayMilestone> Milestones = {
+    {"stage 6 entered", 1},
+    {"stage 6 boss appears", 2},
+    {"player HP at frame 100", 300},
+    {"the boss first hurt", 103},
+    {"player HP at frame 200", 300},
+    {"player HP at frame 300", 300},
+    {"a hop bomb out", 361},
+    {"player HP at frame 400", 300},
+    {"player HP at frame 500", 300},
+    {"the first turret shot", 513},   // HARD: the turret fires
+    {"player HP at frame 600", 210},
+    {"the first rocket", 608},
+    {"player HP at frame 700", 210},
+    {"player HP at frame 800", 120},
+    {"player HP at frame 899", 120},
+};
+
 void OnFrame(int frame) {
+    NoteReplayMilestones(frame, Plan, &Watch.milestones);
     if (StageAssetsLoaded == 0 || CurrentStageId != 6) return;
     ++Watch.stageFrames;
     for (const Enemy& e : EnemyPool) {
@@ -39,6 +61,10 @@ void OnFrame(int frame) {
         if (b.state != StateFree) Watch.bulletKinds.insert(b.kind);
     }
     if (PlayerHp < Watch.lowestPlayerHp) Watch.lowestPlayerHp = PlayerHp;
+    NoteReplayMilestoneOnce(&Watch.milestones, "the boss first hurt", Watch.lowestBossHp < 9600, frame);
+    NoteReplayMilestoneOnce(&Watch.milestones, "the first rocket", Watch.bulletKinds.count(7) != 0, frame);
+    NoteReplayMilestoneOnce(&Watch.milestones, "the first turret shot", Watch.bulletKinds.count(10) != 0, frame);
+    NoteReplayMilestoneOnce(&Watch.milestones, "a hop bomb out", Watch.enemyKinds.count(5) != 0, frame);
 }
 
 TEST(Stage6ReplayTest, TheBossFightReplaysToTheRecordedChecksums) {
@@ -47,6 +73,7 @@ TEST(Stage6ReplayTest, TheBossFightReplaysToTheRecordedChecksums) {
     ArenaWatch firstWatch;
     ASSERT_NO_FATAL_FAILURE(ReplayFixtureTwice(FixturePath, OnFrame, Watch, &fixture, &first, &firstWatch));
 
+    ExpectReplayMilestones(firstWatch.milestones, Milestones);
     // What the replay is about: a fight in the arena.
     EXPECT_GT(firstWatch.stageFrames, fixture.frames - 20) << "it stays on stage 6";
     EXPECT_LT(firstWatch.lowestBossHp, 9600) << "the player's shots hurt the boss";

@@ -79,6 +79,9 @@ TEST_F(TurretRoutinesTest, EmplacementParametersChooseTheGunTheBatteryOrNothing)
 TEST_F(TurretRoutinesTest, WallGunFiresAtThePlayerAtItsScaledInterval) {
     // Interval 48 scaled by the difficulty's attack factor; the shot leaves 16
     // frames into the attack, and the next attack waits a full interval again.
+    // The frames of the first shot and from it to the next, EASY to INSANE.
+    const int firstShot[4] = {135, 111, 87, 63};
+    const int nextShot[4] = {150, 126, 102, 78};
     for (short d = 0; d <= 3; ++d) {
         RoutineHarness h;
         ASSERT_NE(h.Start(WallGunFacingRight(d)), nullptr);
@@ -86,10 +89,8 @@ TEST_F(TurretRoutinesTest, WallGunFiresAtThePlayerAtItsScaledInterval) {
         h.RunFrames(2 * interval + 80);
         const std::vector<int> shots = ShotFrames(h, 1);
         ASSERT_GE(shots.size(), 2u) << "difficulty " << d;
-        EXPECT_GE(shots[0], interval + 14) << "difficulty " << d;
-        EXPECT_LE(shots[0], interval + 18) << "difficulty " << d;
-        EXPECT_GE(shots[1] - shots[0], interval + 30) << "difficulty " << d;
-        EXPECT_LE(shots[1] - shots[0], interval + 34) << "difficulty " << d;
+        EXPECT_EQ(shots[0], firstShot[d]) << "difficulty " << d;
+        EXPECT_EQ(shots[1] - shots[0], nextShot[d]) << "difficulty " << d;
         // Aimed at the player's head, at the gun's speed for this difficulty.
         const EnemyBullet& b = h.Trace()[shots[0] - 1].bullets.back();
         const double toHead = AngleBetween(b.x, b.y, PlayerX, PlayerY - 14.0);
@@ -99,7 +100,9 @@ TEST_F(TurretRoutinesTest, WallGunFiresAtThePlayerAtItsScaledInterval) {
 }
 
 TEST_F(TurretRoutinesTest, FifthSlotGunFiresSooner) {
-    for (short d : {1, 3}) {
+    // The first shot of a gun in a fifth slot, EASY to INSANE (24 frames below INSANE, 32 on it).
+    const int firstShot[4] = {75, 63, 51, 47};
+    for (short d : {0, 1, 2, 3}) {
         RoutineHarness h;
         RoutineSetup s = WallGunFacingRight(d);
         s.kindCode = Band2 + MortarKind;
@@ -110,8 +113,7 @@ TEST_F(TurretRoutinesTest, FifthSlotGunFiresSooner) {
         h.RunFrames(interval + 40);
         const std::vector<int> shots = ShotFrames(h, 1);
         ASSERT_FALSE(shots.empty());
-        EXPECT_GE(shots[0], interval + 14) << "difficulty " << d;
-        EXPECT_LE(shots[0], interval + 18) << "difficulty " << d;
+        EXPECT_EQ(shots[0], firstShot[d]) << "difficulty " << d;
     }
 }
 
@@ -172,29 +174,49 @@ TEST_F(TurretRoutinesTest, BatteryVolleyLaunchesItsNarrowingFanByDifficulty) {
         short difficulty;
         size_t missiles;
         std::set<int> halfAngles;
+        int firstLaunch;        // the frame of the first missile: 96 frames balanced, and 21 to open
+        int fifthSlotLaunch;    // in a fifth slot: 48, on INSANE 64
     } const cases[] = {
-        {0, 8, {168, 120, 72, 24}},
-        {1, 8, {168, 120, 72, 24}},
-        {2, 16, {168, 144, 120, 96, 72, 48, 24, 0}},
-        {3, 16, {168, 144, 120, 96, 72, 48, 24, 0}},
+        {0, 8, {168, 120, 72, 24}, 261, 141},
+        {1, 8, {168, 120, 72, 24}, 213, 117},
+        {2, 16, {168, 144, 120, 96, 72, 48, 24, 0}, 165, 93},
+        {3, 16, {168, 144, 120, 96, 72, 48, 24, 0}, 117, 85},
     };
     for (const Case& c : cases) {
         RoutineHarness h;
         ASSERT_NE(StartOnItsCell(h, Battery(c.difficulty)), nullptr);
         std::vector<Missile> launched;
+        int firstLaunch = -1;
         const int frames = BalanceFrames(96, 0) + 80;
         for (int i = 0; i < frames; ++i) {
-            h.RunFrame();
+            const RoutineFrame& f = h.RunFrame();
             for (const Missile& m : MissilePool) {
                 if (m.state != StateFree && m.age == 1 && m.kind == 1) launched.push_back(m);
             }
+            if (firstLaunch < 0 && !launched.empty()) firstLaunch = f.frame;
         }
         EXPECT_EQ(launched.size(), c.missiles) << "difficulty " << c.difficulty;
+        EXPECT_EQ(firstLaunch, c.firstLaunch) << "difficulty " << c.difficulty;
         std::set<int> halfAngles;
         for (const Missile& m : launched) halfAngles.insert(std::abs(TruncToInt(m.direction) - 768));
         EXPECT_EQ(halfAngles, c.halfAngles) << "difficulty " << c.difficulty;
         EXPECT_EQ(h.Trace().back().enemy.phase, 0) << "the pods closed again";
         EXPECT_EQ(h.Trace().back().parts.at(0).frame, 3);
+
+        RoutineHarness fifth;
+        RoutineSetup s = Battery(c.difficulty);
+        s.kindCode = Band2 + MortarKind;
+        Enemy* e = StartOnItsCell(fifth, s);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->slot % 5, 4);
+        int fifthLaunch = -1;
+        for (int i = 0; i < frames && fifthLaunch < 0; ++i) {
+            const RoutineFrame& f = fifth.RunFrame();
+            for (const Missile& m : f.missiles) {
+                if (m.kind == 1 && fifthLaunch < 0) fifthLaunch = f.frame;
+            }
+        }
+        EXPECT_EQ(fifthLaunch, c.fifthSlotLaunch) << "difficulty " << c.difficulty << " in a fifth slot";
     }
 }
 
@@ -296,6 +318,30 @@ TEST_F(TurretRoutinesTest, TwinGunsSweepOutwardShotByShot) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_NEAR(-upper[i], expected[i], 8) << "upper gun shot " << i;
         EXPECT_NEAR(lower[i], expected[i], 8) << "lower gun shot " << i;
+    }
+
+    // The first shot on every difficulty: 32 frames balanced, in a fifth slot
+    // 16 (24 on INSANE), and one to fire.
+    const int firstShot[4] = {81, 65, 49, 33};
+    const int fifthSlotShot[4] = {41, 33, 25, 25};
+    for (short d = 0; d < 4; ++d) {
+        for (const bool fifth : {false, true}) {
+            RoutineHarness g;
+            RoutineSetup t = Popup(1);
+            t.kindCode = (fifth ? Band2 : Band1) + PopupKind;
+            t.difficulty = d;
+            Enemy* e = g.Start(t);
+            ASSERT_NE(e, nullptr);
+            ASSERT_EQ(e->slot % 5 == 4, fifth);
+            int first = -1;
+            for (int i = 0; i < 200 && first < 0; ++i) {
+                const RoutineFrame& f = g.RunFrame();
+                for (const EnemyBullet& b : f.bullets) {
+                    if (b.kind == 12 && b.age == 1 && first < 0) first = f.frame;
+                }
+            }
+            EXPECT_EQ(first, fifth ? fifthSlotShot[d] : firstShot[d]) << "difficulty " << d << (fifth ? " fifth slot" : "");
+        }
     }
 }
 

@@ -222,6 +222,23 @@ def points_of(build, path):
     return unique
 
 
+def cached_points_of(build, path):
+    """points_of, kept in build/mutant-points/ under the hash of the file's
+    text, so that a run started again does not parse every file anew."""
+    import hashlib
+    with open(os.path.join(ROOT, path), "rb") as f:
+        digest = hashlib.sha1(f.read()).hexdigest()
+    cache = os.path.join(build, "mutant-points", path.replace("/", "_") + "." + digest + ".json")
+    if os.path.exists(cache):
+        with open(cache) as f:
+            return json.load(f)
+    points = points_of(build, path)
+    os.makedirs(os.path.dirname(cache), exist_ok=True)
+    with open(cache, "w") as f:
+        json.dump(points, f)
+    return points
+
+
 def sources_in(folders):
     out = []
     for folder in folders:
@@ -292,6 +309,39 @@ def failed_tests(build, jobs, select, timeout):
     return failed
 
 
+# Which test binaries to try first for a file: the shell's for the files and
+# screens, the world's and the routines' for the rest.
+SHELL_FIRST = ("src/saves/", "src/state/", "src/screens/", "src/shell/")
+
+
+def failed_in_binaries(build, path, timeout):
+    """The focused tests run binary by binary (all tests of a binary in one
+    process, the replays filtered out), stopping at the first failing test."""
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    binaries = []
+    for folder in sorted(os.listdir(os.path.join(build, "tests"))):
+        d = os.path.join(build, "tests", folder)
+        if not os.path.isdir(d):
+            continue
+        for n in sorted(os.listdir(d)):
+            f = os.path.join(d, n)
+            if n.startswith("test_") and os.path.isfile(f) and os.access(f, os.X_OK):
+                binaries.append(f)
+    first = "/shell/" if path.startswith(SHELL_FIRST) else "/world/"
+    # The allocation count runs whole frames of the game: slow, and seldom the first to notice.
+    binaries.sort(key=lambda b: ("allocation" in b, first not in b and "/enemies/" not in b, b))
+    for b in binaries:
+        try:
+            out = subprocess.run([b, "--gtest_filter=-*ReplayTest.*", "--gtest_fail_fast", "--gtest_brief=1"],
+                                 cwd=os.path.dirname(b), text=True, capture_output=True, env=env, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return ["(%s timed out)" % os.path.basename(b)]
+        failed = sorted(set(re.findall(r"^\[  FAILED  \] (\S+\.\S+)", out.stdout, re.M)))
+        if out.returncode != 0:
+            return failed or ["(%s exited with %d)" % (os.path.basename(b), out.returncode)]
+    return []
+
+
 def write_table(path, results, started):
     counts = {}
     for r in results:
@@ -324,14 +374,23 @@ def command_run(args):
     prepare_build(build, args.jobs)
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     pool = []
-    for path in args.files or sources_in(args.folders):
+    for path in [] if args.again else args.files or sources_in(args.folders):
         try:
-            pool.extend(points_of(build, path))
+            pool.extend(cached_points_of(build, path))
         except RuntimeError as e:
             print("skipped: %s" % e, file=sys.stderr)
     sample = args.sample if args.sample is not None else (len(pool) if args.files else 400)
     mutants = random.Random(args.seed).sample(pool, min(sample, len(pool)))
-    mutants.sort(key=lambda m: (m["file"], m["offset"]))
+    if not args.shuffled:
+        mutants.sort(key=lambda m: (m["file"], m["offset"]))
+    if args.again:
+        # The mutants an earlier run let through, tried again on the tests of now.
+        with open(args.again) as f:
+            earlier = [json.loads(line) for line in f]
+        mutants = [m for m in earlier if m["result"] in ("survived", "only by replays")]
+        for m in mutants:
+            for k in ("result", "by"):
+                m.pop(k, None)
 
     # Results so far, one JSON line a mutant, so that a run cut short goes on
     # where it stopped when it is started again with the same choice.
@@ -369,7 +428,10 @@ def command_run(args):
             if not build_ok(build, args.jobs):
                 result["result"] = "did not build"
             else:
-                by = failed_tests(build, args.jobs, ["-E", args.replays], args.timeout)
+                if args.binaries:
+                    by = failed_in_binaries(build, m["file"], args.timeout)
+                else:
+                    by = failed_tests(build, args.jobs, ["-E", args.replays], args.timeout)
                 if by:
                     result.update(result="killed", by=by)
                 else:
@@ -402,6 +464,13 @@ def main():
                    help="how many mutants to draw (default: all of --files, or 400 across --folders)")
     r.add_argument("--seed", type=int, default=1)
     r.add_argument("--folders", nargs="*", default=DEFAULT_FOLDERS)
+    r.add_argument("--shuffled", action="store_true",
+                   help="run the sample in the order it is drawn, so that a run cut short spreads across the files")
+    r.add_argument("--again", metavar="LOG",
+                   help="instead of a sample, the mutants that survived or fell only to replays in an earlier .jsonl")
+    r.add_argument("--binaries", action="store_true",
+                   help="run the focused tests binary by binary, each in one process, instead of one ctest "
+                        "test at a time (much faster; the layering checks are left out)")
     r.add_argument("--replays", default=DEFAULT_REPLAYS, help="ctest regex of the long replays")
     r.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     r.add_argument("--timeout", type=int, default=300)
