@@ -1,7 +1,8 @@
 // The set pieces of area 4 through the real game loop on the demo stages: the
 // player rides the lift of stage 310 down and sends it back up by walking on;
 // in stage 302 standing on the switch reverses the laser spinners, and the
-// two stage barriers take turns burning their cells.
+// two stage barriers take turns burning their cells; stage 323's corridor at
+// the foot of its shaft is reached again once its lift stays down.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "demo_data/demo_files.h"
+#include "state/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
 #include "world/map_layers.h"
@@ -212,6 +214,58 @@ TEST(DemoArea4SetPiecesTest, Stage323HoldsItsLiftAndTheOtherKindsOfTheArea) {
     EXPECT_EQ(RunHeadless(run).exitCode, 0);
     for (int kind : {16, 25, 27, 28, LiftKind}) EXPECT_EQ(KindsOn323.count(kind), 1u) << "kind " << kind;
     EXPECT_GT(DropsOn323, 0) << "the drop spawner's dive bombers";
+}
+
+// ---- Stage 323 again, with its lift down ---------------------------------------
+
+// One visit of stage 323: where the lift was when first seen, and whether the
+// player got to the corridor at the shaft's foot.
+struct Visit323 {
+    double liftYAtEntry = -1.0;
+    short liftPhaseAtEntry = -1;
+    bool reachedCorridor = false;
+};
+std::vector<Visit323> Visits323;
+short LastStage = -1;
+
+void WatchReturnTo323(int) {
+    const bool entered = CurrentStageId != LastStage;
+    LastStage = CurrentStageId;
+    if (CurrentStageId != 323) return;
+    if (entered) Visits323.emplace_back();
+    Visit323& v = Visits323.back();
+    const Enemy* lift = FindKind(LiftKind);
+    if (lift != nullptr && v.liftPhaseAtEntry < 0) {
+        v.liftPhaseAtEntry = lift->phase;
+        v.liftYAtEntry = lift->y;
+    }
+    // The corridor: right of the shaft, rows 95-98.
+    if (PlayerX > 22 * 32 && PlayerY > 95 * 32 && PlayerY <= 99 * 32) v.reachedCorridor = true;
+}
+
+// Walking right all along: the lift takes the player down on his first visit,
+// the corridor's door and stage 302's right door bring him back to the top,
+// and with the lift staying down he drops down the open shaft onto it and
+// walks into the corridor again.
+TEST(DemoArea4SetPiecesTest, Stage323CorridorIsReachedAgainOnceTheLiftStaysDown) {
+    ScopedWorkDir dir;
+    ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    Visits323.clear();
+    LastStage = -1;
+    HeadlessRun run;
+    run.frames = 2400;
+    run.startStageId = 323;
+    run.difficulty = 1;
+    run.drawPixels = false;
+    run.onFrame = WatchReturnTo323;
+    run.events = {{20, KeyRight, true}};
+    EXPECT_EQ(RunHeadless(run).exitCode, 0);
+    ASSERT_GE(Visits323.size(), 2u);
+    EXPECT_EQ(Visits323[0].liftPhaseAtEntry, 0) << "at its top on the first visit";
+    EXPECT_TRUE(Visits323[0].reachedCorridor) << "first visit";
+    EXPECT_EQ(Visits323[1].liftPhaseAtEntry, 2) << "down on the later visit";
+    EXPECT_EQ(Visits323[1].liftYAtEntry, 3200.0);
+    EXPECT_TRUE(Visits323[1].reachedCorridor) << "the way down is still open";
 }
 
 }  // namespace
