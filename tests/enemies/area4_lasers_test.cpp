@@ -15,6 +15,7 @@
 #include "world/angles.h"
 #include "world/object_creation.h"
 #include "world/hit_tests.h"
+#include "world/camera.h"
 
 namespace {
 
@@ -201,20 +202,27 @@ TEST(Area4SpinnerTest, BeamReachIsItsDifficultysLengthAndItBurnsThePlayerFor70) 
             EXPECT_EQ(b.damage, 70);
         }
     }
-    // The player in the beam's way loses 70.
-    RoutineHarness h;
-    RoutineSetup s = Area4(SpinnerCode, 0, 400, 300, 0, 1);
-    s.playerX = 312.0;
-    s.playerY = 640.0;
-    Enemy* e = h.Start(s);
-    ASSERT_NE(e, nullptr);
-    e->y = GetPlayerCircleY(2) - 16.0;   // the left beam runs through his head
-    h.RunFrame();
-    StageWork[0] = 0;   // hold the beams level
-    const int hp = PlayerHp;
-    h.RunFrames(8);
-    EXPECT_EQ(hp - PlayerHp, 70);
-    EXPECT_GT(PlayerInvulnerableTimer, 0);
+    // The player in either beam's way loses 70.
+    for (double playerX : {312.0, 488.0}) {
+        RoutineHarness h;
+        RoutineSetup s = Area4(SpinnerCode, 0, 400, 300, 0, 1);
+        s.playerX = playerX;
+        s.playerY = 640.0;
+        Enemy* e = h.Start(s);
+        ASSERT_NE(e, nullptr);
+        CameraY = -320.0;                    // the view over him and the spinner
+        e->y = GetPlayerCircleY(2) - 16.0;   // the beams run through his head
+        h.RunFrame();
+        StageWork[0] = 0;   // hold the beams level
+        const int hp = PlayerHp;
+        h.RunFrames(8);
+        EXPECT_EQ(hp - PlayerHp, 70) << "player at x " << playerX;
+        EXPECT_GT(PlayerInvulnerableTimer, 0) << "player at x " << playerX;
+        // While he cannot be hurt both beams run through him to their reach.
+        for (const EnemyBullet& b : h.Trace().back().bullets) {
+            if (b.kind == 16) EXPECT_EQ(b.beamLength, 192.0) << "player at x " << playerX << ", beam " << b.moveAngle;
+        }
+    }
 }
 
 TEST(Area4SpinnerTest, AHitStunsForItsDifficultysTimeAndTheBeamsCoastToAStop) {

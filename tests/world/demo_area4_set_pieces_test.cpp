@@ -1,15 +1,20 @@
 // The set pieces of area 4 through the real game loop on the demo stages: the
 // player rides the lift of stage 310 down and sends it back up by walking on;
 // in stage 302 standing on the switch reverses the laser spinners, and the
-// two stage barriers take turns burning their cells.
+// two stage barriers take turns burning their cells; stage 323's corridor at
+// the foot of its shaft is reached again once its lift stays down; and a
+// player gets from stage 310's lower floor back up to the hub.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <vector>
 
 #include "demo_data/demo_files.h"
+#include "state/stage_flow.h"
 #include "support/headless_runner.h"
+#include "support/route_driver.h"
 #include "support/work_dir.h"
 #include "world/map_layers.h"
 #include "world/object_pools.h"
@@ -21,6 +26,17 @@ constexpr int KeyRight = 32;
 constexpr int SpinnerKind = 21;
 constexpr int SwitchKind = 22;
 constexpr int LiftKind = 32;
+
+// A run of the demo stages from a stage, on difficulty 1, without drawing.
+HeadlessRun DemoRun(short stage, int frames, void (*onFrame)(int)) {
+    HeadlessRun run;
+    run.frames = frames;
+    run.startStageId = stage;
+    run.difficulty = 1;
+    run.drawPixels = false;
+    run.onFrame = onFrame;
+    return run;
+}
 
 const Enemy* FindKind(int kind, int column = -1) {
     for (const Enemy& e : EnemyPool) {
@@ -62,12 +78,7 @@ TEST(DemoArea4SetPiecesTest, Stage310LiftCarriesThePlayerDownAndGoesBackUpOnceHe
     ScopedWorkDir dir;
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     Lift = LiftSeen{};
-    HeadlessRun run;
-    run.frames = 560;
-    run.startStageId = 310;
-    run.difficulty = 1;
-    run.drawPixels = false;
-    run.onFrame = WatchLift;
+    HeadlessRun run = DemoRun(310, 560, WatchLift);
     // Walk right from the start onto the lift and, at the bottom, on to the right.
     run.events = {{20, KeyRight, true}};
     EXPECT_EQ(RunHeadless(run).exitCode, 0);
@@ -149,12 +160,7 @@ TEST(DemoArea4SetPiecesTest, Stage302SwitchReversesTheSpinnersAndTheBarriersTake
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     Switch = SwitchSeen{};
     Barriers = BarrierSeen{};
-    HeadlessRun run;
-    run.frames = 420;
-    run.startStageId = 302;
-    run.difficulty = 1;
-    run.drawPixels = false;
-    run.onFrame = WatchSwitch;
+    HeadlessRun run = DemoRun(302, 420, WatchSwitch);
     EXPECT_EQ(RunHeadless(run).exitCode, 0);
 
     ASSERT_GT(Switch.pressFrame, 60) << "the player landed on the switch";
@@ -203,15 +209,81 @@ TEST(DemoArea4SetPiecesTest, Stage323HoldsItsLiftAndTheOtherKindsOfTheArea) {
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     KindsOn323.clear();
     DropsOn323 = 0;
-    HeadlessRun run;
-    run.frames = 300;
-    run.startStageId = 323;
-    run.difficulty = 1;
-    run.drawPixels = false;
-    run.onFrame = WatchStage323;
+    HeadlessRun run = DemoRun(323, 300, WatchStage323);
     EXPECT_EQ(RunHeadless(run).exitCode, 0);
     for (int kind : {16, 25, 27, 28, LiftKind}) EXPECT_EQ(KindsOn323.count(kind), 1u) << "kind " << kind;
     EXPECT_GT(DropsOn323, 0) << "the drop spawner's dive bombers";
+}
+
+// ---- Stage 323 again, with its lift down ---------------------------------------
+
+// One visit of stage 323: where the lift was when first seen, and whether the
+// player got to the corridor at the shaft's foot.
+struct Visit323 {
+    double liftYAtEntry = -1.0;
+    short liftPhaseAtEntry = -1;
+    bool reachedCorridor = false;
+};
+std::vector<Visit323> Visits323;
+short LastStage = -1;
+
+void WatchReturnTo323(int) {
+    const bool entered = CurrentStageId != LastStage;
+    LastStage = CurrentStageId;
+    if (CurrentStageId != 323) return;
+    if (entered) Visits323.emplace_back();
+    Visit323& v = Visits323.back();
+    const Enemy* lift = FindKind(LiftKind);
+    if (lift != nullptr && v.liftPhaseAtEntry < 0) {
+        v.liftPhaseAtEntry = lift->phase;
+        v.liftYAtEntry = lift->y;
+    }
+    // The corridor: right of the shaft, rows 95-98.
+    if (PlayerX > 22 * 32 && PlayerY > 95 * 32 && PlayerY <= 99 * 32) v.reachedCorridor = true;
+}
+
+// Walking right all along: the lift takes the player down on his first visit,
+// the corridor's door and stage 302's right door bring him back to the top,
+// and with the lift staying down he drops down the open shaft onto it and
+// walks into the corridor again.
+TEST(DemoArea4SetPiecesTest, Stage323CorridorIsReachedAgainOnceTheLiftStaysDown) {
+    ScopedWorkDir dir;
+    ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    Visits323.clear();
+    LastStage = -1;
+    HeadlessRun run = DemoRun(323, 2400, WatchReturnTo323);
+    run.events = {{20, KeyRight, true}};
+    EXPECT_EQ(RunHeadless(run).exitCode, 0);
+    ASSERT_GE(Visits323.size(), 2u);
+    EXPECT_EQ(Visits323[0].liftPhaseAtEntry, 0) << "at its top on the first visit";
+    EXPECT_TRUE(Visits323[0].reachedCorridor) << "first visit";
+    EXPECT_EQ(Visits323[1].liftPhaseAtEntry, 2) << "down on the later visit";
+    EXPECT_EQ(Visits323[1].liftYAtEntry, 3200.0);
+    EXPECT_TRUE(Visits323[1].reachedCorridor) << "the way down is still open";
+}
+
+// ---- Stage 310: back up to the hub ---------------------------------------------
+
+using A = RouteAction;
+// Down with the lift and on along the lower floor over the lower step, then
+// back: up the two steps and onto the upper floor, a running jump over the
+// lift's gap, and out through the door to the hub.
+const RouteStep Stage310AndBack[] = {
+    {A::Walk, 990},  {A::Fly, 1072, 416}, {A::Walk, 1200}, {A::Fly, 1072, 416}, {A::Fly, 912, 352},
+    {A::Fly, 820, 288}, {A::Walk, 300}, {A::Fly, 80, 288}, {A::Leave, -1},
+};
+const RoutePlan Stage310Plan[] = {{310, 1, Stage310AndBack, static_cast<int>(std::size(Stage310AndBack))}};
+
+TEST(DemoArea4SetPiecesTest, Stage310LeadsOnPastItsStepsAndBackUpThemToTheHub) {
+    ScopedWorkDir dir;
+    ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    BeginRoute(Stage310Plan, 1, true);
+    HeadlessRun run = DemoRun(310, 2100, RouteFrame);
+    EXPECT_EQ(RunHeadless(run).exitCode, 0);
+    const std::vector<short> stages = RouteStages();
+    ASSERT_GE(stages.size(), 2u) << RouteFailure();
+    EXPECT_EQ(stages[0], 310);
+    EXPECT_EQ(stages[1], 327) << "back at the hub";
 }
 
 }  // namespace

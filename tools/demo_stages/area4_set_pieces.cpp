@@ -24,8 +24,9 @@ constexpr short Marker = 80;
 // Stage 310: the lift waits in a gap of the upper floor, level with it (its
 // top at y 320), and takes the player down to the lower floor (top 512); once
 // he has walked on past x 704 it goes back up. Steps 64 px apart lead from the
-// lower floor back up to the upper one, and a running jump clears the lift's
-// gap on the way back to the hub.
+// lower floor back up to the upper one: the lower step stands on the floor,
+// two cells right of the upper one so that nothing hangs over the jump onto
+// it, and a running jump clears the lift's gap on the way back to the hub.
 const char* const Stage310Layout[] = {
     "################################################",
     "#..............................................#",
@@ -41,8 +42,8 @@ const char* const Stage310Layout[] = {
     "####...........................................#",
     "####.......................###.................#",
     "####...........................................#",
-    "####..........................###..............#",
-    "####..........................................2C",
+    "####............................###............#",
+    "####............................###...........2C",
     "################################################",
     "################################################",
 };
