@@ -12,11 +12,6 @@ void EnemyArea5CrumblingBlock(Enemy* enemy) {
     if (enemy->state == StateNew) enemy->state = StateActive;
 }
 
-void EnemyArea5TrooperHatch(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
 void EnemyArea5WaterStrip(Enemy* enemy) {
     // Placeholder until this kind is built: it only finishes its setup.
     if (enemy->state == StateNew) enemy->state = StateActive;
