@@ -43,10 +43,7 @@ void EnemyArea6HiddenWallGun(Enemy* enemy) {
     }
 }
 
-void EnemyArea6SpreadTrooper(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
+// EnemyArea6SpreadTrooper lives with the common troopers whose body it shares, in common_troopers.cpp.
 
 void EnemyArea6PopupTurret(Enemy* enemy) {
     // Placeholder until this kind is built: it only finishes its setup.
