@@ -45,10 +45,7 @@ void EnemyArea6HiddenWallGun(Enemy* enemy) {
 
 // EnemyArea6SpreadTrooper lives with the common troopers whose body it shares, in common_troopers.cpp.
 
-void EnemyArea6PopupTurret(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
+// EnemyArea6PopupTurret lives with its gun, in area6_popup_turret.cpp.
 
 void EnemyArea6FanWalker(Enemy* enemy) {
     // Placeholder until this kind is built: it only finishes its setup.
