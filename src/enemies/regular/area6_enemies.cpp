@@ -47,7 +47,4 @@ void EnemyArea6HiddenWallGun(Enemy* enemy) {
 
 // EnemyArea6PopupTurret lives with its gun, in area6_popup_turret.cpp.
 
-void EnemyArea6FanWalker(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
+// EnemyArea6FanWalker lives with its legs, in area6_fan_walker.cpp.

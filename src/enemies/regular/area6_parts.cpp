@@ -6,7 +6,4 @@
 
 // PartArea6PopupTurretGun lives with its turret, in area6_popup_turret.cpp.
 
-void PartArea6FanWalkerLeg(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
+// PartArea6FanWalkerLeg lives with its walker, in area6_fan_walker.cpp.
