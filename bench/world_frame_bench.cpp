@@ -38,7 +38,11 @@
 //                           bullets they fire;
 //   BM_GunFlyersUpdateOnly  the update-only frame with the enemy pool full of gun
 //                           flyers of the three sizes, flying after the player and
-//                           firing.
+//                           firing;
+//   BM_Area6KindsUpdateOnly  the update-only frame with the enemy pool full of the
+//                           area 6 kinds: hatches letting troopers and carriers
+//                           out, pod carriers, spread troopers, popup turrets,
+//                           fan walkers on the ceiling and hidden wall guns, firing.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -1175,6 +1179,89 @@ BENCHMARK(BM_MovingWallsUpdateOnly)->Unit(benchmark::kMicrosecond);
 // The argument is the number of bosses: the one of the fight, and as many as the part pool holds.
 BENCHMARK(BM_Stage10BossUpdateOnly)->Arg(1)->Arg(EnemyPartPoolSize / Stage10BossPieces)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GunFlyersUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+// Area 6 on INSANE: the area's kinds in every band, cycling through trooper
+// hatches, heavy trooper hatches, carrier hatches, pod carriers, spread
+// troopers, small and large popup turrets (out of the floor) and fan walkers
+// (under a ceiling at y 32) while the part pool lasts, the rest hidden wall
+// guns; all set up by their routines and Active, their intervals up to 47
+// frames short, so that every one of them opens, releases or fires within the
+// timed frames; the player cannot be hurt. Every 64 frames the world is built
+// again.
+void FillArea6Kinds() {
+    StartScene(505, 6, 3);
+    for (int c = 0; c < MapWidth; ++c) TerrainMap[0][c] = 1;
+    constexpr double floorY = 11 * 32.0;
+    PlayerY = floorY - 32;
+    struct Placed {
+        int kind;
+        short param;
+        double y;
+        int angle;
+        int parts;
+    };
+    static const Placed kinds[] = {
+        {22, 1, floorY - 16, 0, 3},   {26, 2, floorY - 16, 0, 3}, {20, 0, 150.0, 0, 2},
+        {17, 0, 180.0, 0, 6},         {25, 0, floorY - 48, 0, 1}, {27, 0, floorY, 768, 2},
+        {27, 1, floorY, 768, 2},      {28, 0, 120.0, 0, 12},
+    };
+    auto px = [](int i) { return 40.0 + (i * 37) % 816; };
+    int parts = 0;
+    int n = 0;
+    for (int band = 0; band < EnemyBandCount; ++band) {
+        for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band]; ++i, ++n) {
+            const Placed& k = kinds[n % 8];
+            if (parts + k.parts <= EnemyPartPoolSize) {
+                CreateEnemy(k.kind + 64 * band, k.param, px(i), k.y, k.angle, -1, -1, 0, 0);
+                parts += k.parts;
+            } else {
+                CreateEnemy(24 + 64 * band, static_cast<short>(i % 2), px(i), 60.0 + (i * 53) % 240, 512, -1, -1, 0, 0);
+            }
+        }
+    }
+    RunSetupFrame();
+    for (Enemy& e : EnemyPool) {
+        if (e.state != StateActive) continue;
+        switch (e.kind) {
+        case 20: case 22: case 26: e.age = e.timer3 - e.slot % 48; break;
+        case 17: e.activeAge = BalanceFrames(96, 0) - e.slot % 48; break;
+        case 24: e.activeAge = e.timer2 - e.slot % 48; break;
+        case 25: e.activeAge = FifthSlotFrames(&e, 48, 24, 32) - e.slot % 48; break;
+        case 28: e.activeAge = BalanceFrames(140, 0) - e.slot % 48; break;
+        default: break;
+        }
+    }
+    for (int i = 0; i < EnemyPartPoolSize; ++i) {
+        EnemyPart& p = EnemyPartPool[i];
+        if (p.state != StateActive || p.kind != 27) continue;
+        if (p.frame == 0) p.timer = FifthSlotFrames(&EnemyPool[p.owner], 48, 24, 32) - i % 48;
+        if (p.frame == 2) p.timer = FifthSlotFrames(&EnemyPool[p.owner], 56, 28, 42) - i % 48;
+    }
+}
+
+void BM_Area6KindsUpdateOnly(benchmark::State& state) {
+    RunScene(state, FillArea6Kinds, [&] {
+        int counts[32] = {};
+        int parts = 0;
+        for (const Enemy& e : EnemyPool) {
+            if (e.state == StateActive && e.kind >= 0 && e.kind < 32) ++counts[e.kind];
+        }
+        for (const EnemyPart& p : EnemyPartPool) parts += p.state != StateFree ? 1 : 0;
+        state.counters["hatches"] = counts[20] + counts[22] + counts[26];
+        state.counters["pod_carriers"] = counts[17];
+        state.counters["spread_troopers"] = counts[25];
+        state.counters["popup_turrets"] = counts[27];
+        state.counters["fan_walkers"] = counts[28];
+        state.counters["wall_guns"] = counts[24];
+        state.counters["parts"] = parts;
+        RequireScene(state,
+                     counts[20] > 0 && counts[22] > 0 && counts[26] > 0 && counts[17] > 0 && counts[25] > 0 &&
+                         counts[27] > 0 && counts[28] > 0 && counts[24] > 0 && PlayerDeathTimer == 0,
+                     "the area 6 kinds are not all there");
+    });
+}
+
+BENCHMARK(BM_Area6KindsUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
