@@ -6,6 +6,7 @@
 #include "enemies/regular/area6_parts.h"
 #include "enemies/regular/common_enemies.h"
 #include "enemies/regular/common_parts.h"
+#include "enemies/regular/common_turrets.h"
 
 #include <cmath>
 
@@ -43,23 +44,7 @@ void TurretSetup(Enemy* e) {
     if (e->state == StateFree) return;
     AttachPartB(e, 0, GunPartKind, 0.0, 0.0, e->angle, nullptr, large ? LargeCoverSub : SmallCoverSub);
     if (e->state == StateFree) return;
-    const double out = large ? 24.0 : 8.0;
-    const double back = large ? 56.0 : 40.0;
-    int dx = 0;
-    int dy = 0;
-    switch (e->angle) {
-    case 0: dx = 1; break;
-    case 256: dy = 1; break;
-    case 512: dx = -1; break;
-    case 768: dy = -1; break;
-    default: break;
-    }
-    e->x += dx * out;
-    e->y += dy * out;
-    e->work0 = e->x;
-    e->work1 = e->y;
-    e->work2 = e->x - dx * back;
-    e->work3 = e->y - dy * back;
+    SetPopupTurretPositions(e, large ? 24.0 : 8.0, large ? 56.0 : 40.0);
 }
 
 void FollowOwnerState(EnemyPart* part, const Enemy* owner) {

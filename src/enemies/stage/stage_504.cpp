@@ -20,6 +20,8 @@ constexpr short RemovableAtOnce = 99;  // off-view removal applies from the firs
 constexpr double OrbTurnRange = 640.0;
 
 constexpr AreaShotStart HandGunShot = {SoundShot, 2, 20, 80, true};
+constexpr AreaShotStart OrbStart = {SoundShot, 8, 32, 90, false};
+constexpr AreaShotStart BlastStart = {SoundBlast, 32, 64, 115, true};
 
 void StartShake(int frames) {
     ShakeActive = 1;
@@ -101,19 +103,12 @@ void BulletStage504CurvingOrb(EnemyBullet* bullet) {
     const bool clockwise = b->param == 0;
     switch (b->state) {
     case StateNew:
-        b->state = StateActive;
-        RequestSoundEffect(SoundShot);
-        b->circleRadius[0] = 8;
-        b->circleOffsetX[0] = 0;
-        b->circleOffsetY[0] = 0;
+        StartAreaShot(b, OrbStart);
         b->auxInt2 = 0;
-        b->angle = 0;
-        b->damage = 90;
         b->real1 = b->speed / 100.0;
         b->real2 = 2.0 * b->speed;
         b->extra = 0.0;
         b->speed = 0.0;   // it starts at rest
-        b->radius = 32;
         return;
     case StateActive:
         b->speed = Approach(b->speed, b->real1, b->real2);
@@ -148,16 +143,10 @@ void BulletStage504Blast(EnemyBullet* bullet) {
     EnemyBullet* b = bullet;
     switch (b->state) {
     case StateNew:
-        b->state = StateActive;
-        RequestSoundEffect(SoundBlast);
-        b->circleRadius[0] = 32;
-        b->circleOffsetX[0] = 0;
-        b->circleOffsetY[0] = 0;
-        b->radius = 64;
+        StartAreaShot(b, BlastStart);
         b->blendMode = 1;
         b->blendAmount = 255;
         b->frame = 0;
-        b->damage = 115;
         b->mapTest = 0;   // it passes through the map
         b->muzzleFrame = RemovableAtOnce;
         b->angle = static_cast<short>(NextRandom() % 1024);
