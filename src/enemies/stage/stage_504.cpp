@@ -1,7 +1,8 @@
-// Stage 504, the giant on the bridge: the boss, the bridge and the hands,
-// the boss's parts, and the projectiles of the fight (the core's curving
-// orbs, the hand gun's shots, the burst of a shot-down rocket, the rockets
-// the bridge sends up from below and those of the boss's top launchers).
+// Stage 504, the projectiles of the giant's fight: the core's curving orbs,
+// the hand gun's shots, the burst of a shot-down rocket, the rockets the
+// bridge sends up from below and those of the boss's top launchers. The boss,
+// the bridge and the hands are in stage_504_boss.cpp, the parts in
+// stage_504_parts.cpp.
 #include "enemies/stage/stage_504.h"
 #include "enemies/regular/area_bullet_steps.h"
 #include "enemies/regular/common_missiles.h"
@@ -55,46 +56,6 @@ void FlyRocket(Missile* m) {
 }
 
 }  // namespace
-
-void EnemyStage504Boss(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
-void EnemyStage504Bridge(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
-void EnemyStage504Hand(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
-void PartStage504Head(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
-void PartStage504Arm(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
-void PartStage504Turret(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
-void PartStage504LowerBody(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
-void PartStage504HandGun(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
 
 void BulletStage504CurvingOrb(EnemyBullet* bullet) {
     // real1 the acceleration, real2 the top speed, extra the distance
