@@ -24,12 +24,6 @@ constexpr AreaShotStart HandGunShot = {SoundShot, 2, 20, 80, true};
 constexpr AreaShotStart OrbStart = {SoundShot, 8, 32, 90, false};
 constexpr AreaShotStart BlastStart = {SoundBlast, 32, 64, 115, true};
 
-void StartShake(int frames) {
-    ShakeActive = 1;
-    ShakeCounter = 0;
-    ShakeDuration = frames;
-}
-
 // The two rockets share their body: 1200 hit points, two circles of 16 along
 // the nose, rising at 1.6 straight up.
 void StartRocket(Missile* m, double margin) {
@@ -143,7 +137,7 @@ void MissileStage504BurstRocket(Missile* missile) {
         SpawnExplosionTiny(1, m->x, m->y);
         RequestSoundEffect(SoundRocketDown);
         m->state = StateFree;
-        StartShake(16);
+        StartScreenShake(16);
         // The burst checks the bridge's rise or fall for a moment.
         const int bridge = StageWork[1];
         if (bridge >= 0 && bridge < EnemyPoolSize) EnemyPool[bridge].velocityY = 0.0;

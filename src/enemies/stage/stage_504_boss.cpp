@@ -117,12 +117,6 @@ EnemyPart* Entry(const Enemy* e, bool listB, int n) {
     return p->state == StateFree ? nullptr : p;
 }
 
-void StartShake(int frames) {
-    ShakeActive = 1;
-    ShakeCounter = 0;
-    ShakeDuration = frames;
-}
-
 // A ramp toward a target d px away: within 16 px it slows in proportion (at
 // least by the acceleration), farther away it speeds up to its top speed, with
 // the step sound when it starts from rest (the bridge's ramps are silent).
@@ -361,14 +355,14 @@ void BossSink(Enemy* e) {
             SpawnEffect(e->x, e->y - 54.0, 0, 0.0, 1.0, 0, 4, 0);
             RequestSoundEffect(SoundBossDeath);
             e->state = StateFree;
-            StartShake(64);
+            StartScreenShake(64);
             BossFightActive = 0;
             RewardKill(32, 128, 1, e->x, RewardY);
             return;
         }
     }
     if (e->timer % 8 == 0) {
-        StartShake(8);
+        StartScreenShake(8);
         const int r1 = static_cast<int>(NextRandom() % 321);
         const int r2 = static_cast<int>(NextRandom() % 321);
         SpawnExplosionHuge(1, 0, 0, e->x + r2 - 160, e->y + r1 - 214);
@@ -456,7 +450,7 @@ void BridgeActive(Enemy* e) {
         e->velocityY = static_cast<float>(Approach(static_cast<float>(e->velocityY), 0.16f, 6.4f));
         if (e->y >= e->work3 + 16.0) {
             e->y = e->work3 + 16.0;
-            StartShake(32);
+            StartScreenShake(32);
             e->velocityY = 0.0;
             StageWork[2] = BridgeSettled;
         }
@@ -512,7 +506,7 @@ void BridgeActive(Enemy* e) {
         e->work1 = 0.1;
         if (e->y >= StageWorkReal[3]) {
             if (e->speed != 0.0) {
-                StartShake(32);
+                StartScreenShake(32);
                 e->velocityY = 0.0;
             }
             e->y = StageWorkReal[3];

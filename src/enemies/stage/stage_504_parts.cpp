@@ -32,12 +32,6 @@ constexpr int TimerArmRaising = -9999;
 constexpr int TimerArmLowering = -9998;
 constexpr int TimerGripped = -9997;
 
-void StartShake(int frames) {
-    ShakeActive = 1;
-    ShakeCounter = 0;
-    ShakeDuration = frames;
-}
-
 double HeadPointX() { return PlayerX + PlayerCircleDx[2]; }
 double HeadPointY() { return GetPlayerCircleY(2); }
 
@@ -261,7 +255,7 @@ void RunUpperArm(EnemyPart* p, Enemy* boss, bool left) {
         p->angle = TurnToward(384.0, p->angle, 6.4);
         if (Reached(p->angle, 384.0)) {
             boss->timer = TimerGripped;
-            StartShake(16);
+            StartScreenShake(16);
             RequestSoundEffect(SoundCatch);
         }
     }
