@@ -162,13 +162,26 @@ const char* const Stage504Layout[] = {
 };
 
 // Stage kinds 30 boss (it places itself), 31 bridge, 32 boss gate (area flag
-// 0), all in band 1 and there from the stage's start; the machine gun on a
-// pedestal on the ledge (kind 12 + 64; area flag 41 keeps it taken).
+// 0), all in band 1 and there from the stage's start. The armoury before the
+// giant, a row of pedestals (kind 12 + 64) along the ledge and over the
+// bridge's near end: the machine gun (item 5) and four more of it, which
+// raise it to level 4, five life-ups (item 2) and the rolling dash (item 15);
+// area flags 41-51 keep each taken.
 const DemoSpawn Stage504Spawns[] = {
     {18, 95, 64 + 30, 0, 0},
     {17, 85, 64 + 31, 0, 0},
     {1, 84, 64 + 32, 0, 0},
     {4, 84, 64 + 12, 5, 80 + 41},
+    {5, 84, 64 + 12, 5, 80 + 43},
+    {6, 84, 64 + 12, 2, 80 + 44},
+    {7, 84, 64 + 12, 5, 80 + 45},
+    {8, 84, 64 + 12, 2, 80 + 46},
+    {9, 84, 64 + 12, 5, 80 + 47},
+    {10, 84, 64 + 12, 2, 80 + 48},
+    {11, 84, 64 + 12, 5, 80 + 49},
+    {12, 84, 64 + 12, 2, 80 + 42},
+    {13, 84, 64 + 12, 2, 80 + 50},
+    {14, 84, 64 + 12, 15, 80 + 51},
 };
 
 const DemoStage Stages[] = {
