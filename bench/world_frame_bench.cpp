@@ -59,6 +59,13 @@
 //                           platforms as the solid list holds, travelling round a
 //                           loop of turn cells, and (argument 1) on stage 526 with
 //                           the ending's controller, shrine, flashes, smoke and noise.
+//   BM_Area4SetPiecesUpdateOnly  the update-only frame on stage 302 with the enemy
+//                           pool full of laser spinners, wall switches and electric
+//                           barriers at work, the beams filling the bullet pool.
+//   BM_Area6KindsUpdateOnly  the update-only frame with the enemy pool full of the
+//                           area 6 kinds: hatches letting troopers and carriers
+//                           out, pod carriers, spread troopers, popup turrets,
+//                           fan walkers on the ceiling and hidden wall guns, firing.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -1541,6 +1548,163 @@ void BM_FinalBaseUpdateOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FinalBaseUpdateOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Stage 302 on INSANE with the enemy pool full of area 4 set pieces at work:
+// 512 laser spinners (a third turning their beams one way, a third the other,
+// a third riding the floor), 32 wall switches (half on their stroke or
+// pressed; a stage has a few, and every beam marches past each solid one),
+// 480 electric barriers of the area and the stage forms at every point of
+// their cycles, writing their cells, 32 of them with a segment between their
+// end caps (the part pool holds no more). The beams fill the enemy bullet
+// pool. All set up by their routines and Active; the player cannot be hurt.
+// Every 64 frames the world is built again.
+constexpr int Area4Spinners = 512, Area4Switches = 32, Area4Barriers = 480, Area4LongBarriers = 32;
+
+void FillArea4SetPieces() {
+    StartScene(302, 4, 3);
+    int n = 0;
+    for (int band = 0; band < EnemyBandCount; ++band) {
+        for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band]; ++i, ++n) {
+            const double x = 40.0 + (n * 37) % 816;
+            if (n < Area4Spinners) {
+                const short param = static_cast<short>(n % 3 == 2 ? 2 : n % 2);
+                const bool rider = param == 2;
+                CreateEnemy(21 + 64 * band, param, x, rider ? 336.0 : 40.0 + (n * 53) % 280, rider ? 768 : 256,
+                            -1, -1, 0, 0);
+            } else if (n < Area4Spinners + Area4Switches) {
+                CreateEnemy(22 + 64 * band, 0, x, 336.0, 768, -1, -1, 0, 0);
+            } else {
+                const int k = n - Area4Spinners - Area4Switches;
+                const int kind = k % 2 == 0 ? 24 : 30 + k / 2 % 2;
+                const int column = k % 26, row = k / 26 % 10;
+                CreateEnemy(kind + 64 * band, k < Area4LongBarriers ? 1 : 0, column * 32 + 16, row * 32 + 16,
+                            k % 4 < 2 ? 0 : 256, column, row, 0, 0);
+            }
+        }
+    }
+    RunSetupFrame();
+    int k = 0;
+    for (Enemy& e : EnemyPool) {
+        if (e.state != StateActive) continue;
+        if (e.kind == 22 && e.slot % 2 == 0) e.hitPoints = e.maxHitPoints - 1;   // shot: on its stroke
+        if (e.kind == 24 || e.kind == 30 || e.kind == 31) {
+            // Spread over the cycle, a few frames short of a change of phase.
+            e.phase = static_cast<short>(k % 4);
+            e.timer = e.kind == 24 ? (e.phase == 2 ? 100 : e.phase == 0 ? 40 : 2) + k % 24
+                                   : (e.phase == 1 ? 140 : e.phase == 3 ? 150 : 80) + k % 30;
+            ++k;
+        }
+    }
+    RunGameFrame();   // the emitters fire their beams in their first frame
+}
+
+void BM_Area4SetPiecesUpdateOnly(benchmark::State& state) {
+    RunScene(state, FillArea4SetPieces, [&] {
+        int spinners = 0, switches = 0, barriers = 0, segments = 0, beams = 0;
+        for (const Enemy& e : EnemyPool) {
+            if (e.state != StateActive) continue;
+            spinners += e.kind == 21 ? 1 : 0;
+            switches += e.kind == 22 ? 1 : 0;
+            barriers += e.kind == 24 || e.kind == 30 || e.kind == 31 ? 1 : 0;
+        }
+        for (const EnemyPart& p : EnemyPartPool) segments += p.state == StateActive && p.kind == 24 ? 1 : 0;
+        for (const EnemyBullet& b : EnemyBulletPool) beams += b.state == StateActive && b.kind == 16 ? 1 : 0;
+        state.counters["spinners"] = spinners;
+        state.counters["switches"] = switches;
+        state.counters["barriers"] = barriers;
+        state.counters["beams"] = beams;
+        state.counters["segments"] = segments;
+        RequireScene(state,
+                     spinners == Area4Spinners && switches == Area4Switches && barriers == Area4Barriers &&
+                         segments == 2 * Area4Barriers + Area4LongBarriers && beams > 0 && PlayerDeathTimer == 0,
+                     "the set pieces are not all there");
+    });
+}
+
+BENCHMARK(BM_Area4SetPiecesUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+// Area 6 on INSANE: the area's kinds in every band, cycling through trooper
+// hatches, heavy trooper hatches, carrier hatches, pod carriers, spread
+// troopers, small and large popup turrets (out of the floor) and fan walkers
+// (under a ceiling at y 32) while the part pool lasts, the rest hidden wall
+// guns; all set up by their routines and Active, their intervals up to 47
+// frames short, so that every one of them opens, releases or fires within the
+// timed frames; the player cannot be hurt. Every 64 frames the world is built
+// again.
+void FillArea6Kinds() {
+    StartScene(505, 6, 3);
+    for (int c = 0; c < MapWidth; ++c) TerrainMap[0][c] = 1;
+    constexpr double floorY = 11 * 32.0;
+    PlayerY = floorY - 32;
+    struct Placed {
+        int kind;
+        short param;
+        double y;
+        int angle;
+        int parts;
+    };
+    static const Placed kinds[] = {
+        {22, 1, floorY - 16, 0, 3},   {26, 2, floorY - 16, 0, 3}, {20, 0, 150.0, 0, 2},
+        {17, 0, 180.0, 0, 6},         {25, 0, floorY - 48, 0, 1}, {27, 0, floorY, 768, 2},
+        {27, 1, floorY, 768, 2},      {28, 0, 120.0, 0, 12},
+    };
+    auto px = [](int i) { return 40.0 + (i * 37) % 816; };
+    int parts = 0;
+    int n = 0;
+    for (int band = 0; band < EnemyBandCount; ++band) {
+        for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band]; ++i, ++n) {
+            const Placed& k = kinds[n % 8];
+            if (parts + k.parts <= EnemyPartPoolSize) {
+                CreateEnemy(k.kind + 64 * band, k.param, px(i), k.y, k.angle, -1, -1, 0, 0);
+                parts += k.parts;
+            } else {
+                CreateEnemy(24 + 64 * band, static_cast<short>(i % 2), px(i), 60.0 + (i * 53) % 240, 512, -1, -1, 0, 0);
+            }
+        }
+    }
+    RunSetupFrame();
+    for (Enemy& e : EnemyPool) {
+        if (e.state != StateActive) continue;
+        switch (e.kind) {
+        case 20: case 22: case 26: e.age = e.timer3 - e.slot % 48; break;
+        case 17: e.activeAge = BalanceFrames(96, 0) - e.slot % 48; break;
+        case 24: e.activeAge = e.timer2 - e.slot % 48; break;
+        case 25: e.activeAge = FifthSlotFrames(&e, 48, 24, 32) - e.slot % 48; break;
+        case 28: e.activeAge = BalanceFrames(140, 0) - e.slot % 48; break;
+        default: break;
+        }
+    }
+    for (int i = 0; i < EnemyPartPoolSize; ++i) {
+        EnemyPart& p = EnemyPartPool[i];
+        if (p.state != StateActive || p.kind != 27) continue;
+        if (p.frame == 0) p.timer = FifthSlotFrames(&EnemyPool[p.owner], 48, 24, 32) - i % 48;
+        if (p.frame == 2) p.timer = FifthSlotFrames(&EnemyPool[p.owner], 56, 28, 42) - i % 48;
+    }
+}
+
+void BM_Area6KindsUpdateOnly(benchmark::State& state) {
+    RunScene(state, FillArea6Kinds, [&] {
+        int counts[32] = {};
+        int parts = 0;
+        for (const Enemy& e : EnemyPool) {
+            if (e.state == StateActive && e.kind >= 0 && e.kind < 32) ++counts[e.kind];
+        }
+        for (const EnemyPart& p : EnemyPartPool) parts += p.state != StateFree ? 1 : 0;
+        state.counters["hatches"] = counts[20] + counts[22] + counts[26];
+        state.counters["pod_carriers"] = counts[17];
+        state.counters["spread_troopers"] = counts[25];
+        state.counters["popup_turrets"] = counts[27];
+        state.counters["fan_walkers"] = counts[28];
+        state.counters["wall_guns"] = counts[24];
+        state.counters["parts"] = parts;
+        RequireScene(state,
+                     counts[20] > 0 && counts[22] > 0 && counts[26] > 0 && counts[17] > 0 && counts[25] > 0 &&
+                         counts[27] > 0 && counts[28] > 0 && counts[24] > 0 && PlayerDeathTimer == 0,
+                     "the area 6 kinds are not all there");
+    });
+}
+
+BENCHMARK(BM_Area6KindsUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

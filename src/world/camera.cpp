@@ -295,3 +295,9 @@ int ScreenX(double x) {
 int ScreenY(double y) {
     return TruncToInt(y + CameraY + ShakeOffsetY);
 }
+
+void StartScreenShake(int duration) {
+    ShakeActive = 1;
+    ShakeCounter = 0;
+    ShakeDuration = duration;
+}

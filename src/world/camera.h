@@ -50,6 +50,8 @@ extern int ShakeDuration;
 extern int ShakeAmplitude;
 extern int ShakeOffsetX;
 extern int ShakeOffsetY;
+// Starts a screen shake of the given number of frames.
+void StartScreenShake(int duration);
 
 // The last step of every game frame: fade, exits, limits, world shift, stage
 // script, follow, parallax and map spawning.

@@ -18,6 +18,7 @@
 #include "enemies/regular/area4_parts.h"
 #include "enemies/regular/area5_bullets.h"
 #include "enemies/regular/area5_enemies.h"
+#include "enemies/regular/area5_hatches.h"
 #include "enemies/regular/area5_parts.h"
 #include "enemies/regular/area6_bullets.h"
 #include "enemies/regular/area6_enemies.h"

@@ -5,7 +5,6 @@ struct Enemy;
 
 void EnemyArea5TimedWaterfall(Enemy* enemy);
 void EnemyArea5CrumblingBlock(Enemy* enemy);
-void EnemyArea5TrooperHatch(Enemy* enemy);
 void EnemyArea5WaterStrip(Enemy* enemy);
 void EnemyArea5BubbleVent(Enemy* enemy);
 void EnemyArea5SplittingBubble(Enemy* enemy);

@@ -4,12 +4,6 @@
 
 // PartArea6MechWalker lives with the mech walker it serves, in area1_mech_walker.cpp.
 
-void PartArea6PopupTurretGun(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
+// PartArea6PopupTurretGun lives with its turret, in area6_popup_turret.cpp.
 
-void PartArea6FanWalkerLeg(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
+// PartArea6FanWalkerLeg lives with its walker, in area6_fan_walker.cpp.

@@ -3,6 +3,7 @@
 // differ in how they attack.
 #include "enemies/regular/common_enemies.h"
 #include "enemies/regular/common_parts.h"
+#include "enemies/regular/area6_enemies.h"
 
 #include "world/object_pools.h"
 #include "world/routine_services.h"
@@ -17,6 +18,7 @@ enum TrooperKind : int {
     KindLight = 2,
     KindDash = 3,
     KindGrenade = 8,
+    KindSpread = 25,   // the spread trooper of area 6, a rifle trooper with a three-shot spread
 };
 
 // Part kinds the troopers carry.
@@ -24,7 +26,7 @@ constexpr short PartKindStrikeBox = 0;
 constexpr short PartKindDashTrooper = 3;
 constexpr short DashGlowSubKind = 9;
 
-bool IsHeavyBody(int kind) { return kind == KindRifle || kind == KindDash; }
+bool IsHeavyBody(int kind) { return kind == KindRifle || kind == KindDash || kind == KindSpread; }
 
 // Right (1) when the player's head is at or right of the trooper, else Left (-1).
 short PlayerSide(const Enemy* e) { return PlayerHeadX() >= e->x ? 1 : -1; }
@@ -205,8 +207,19 @@ EnemyPart* ListBPart(Enemy* e, int n) {
 
 // ---- Rifle and light troopers -------------------------------------------------
 
+// The spread trooper's three shots: two angled ones from either side of the
+// muzzle, crossing ahead of it when it faces left, and one straight out.
+void FireSpread(double mx, double my, short side) {
+    constexpr int SmallShotKind = 5;
+    const short a = SideAngle(side);
+    const double dx = -2.0 * side;
+    FireEnemyBullet(SmallShotKind, 1, 0, 0, 0, mx + dx, my + 7.0 * side, 4.0, WrapAngleInt(a + 32), 64, 0);
+    FireEnemyBullet(SmallShotKind, 1, 0, 0, 0, mx + dx, my - 7.0 * side, 4.0, WrapAngleInt(a - 32), 64, 0);
+    FireEnemyBullet(SmallShotKind, 1, 0, 0, 0, mx, my, 4.0, a, 64, 0);
+}
+
 void RunGunTrooper(Enemy* e, int bulletKind, short lastFrame, double muzzleDy, double walkSpeed, int formation,
-                   int interval, int fifthBelowInsane, int fifthOnInsane, short walkStep) {
+                   int interval, int fifthBelowInsane, int fifthOnInsane, short walkStep, bool spread = false) {
     KeepAirDrift(e);
     WalkInFormation(e, formation);
     // The frame that ends an attack still shows its last picture.
@@ -233,7 +246,8 @@ void RunGunTrooper(Enemy* e, int bulletKind, short lastFrame, double muzzleDy, d
         case 2:
             if (e->timer == 32) {
                 const short side = FacingSide(e);
-                FireEnemyBullet(bulletKind, 1, 0, 0, 0, e->x + 32 * side, e->y + muzzleDy, 4.8, SideAngle(side), 64,
+                if (spread) FireSpread(e->x + 32 * side, e->y + muzzleDy, side);
+                else FireEnemyBullet(bulletKind, 1, 0, 0, 0, e->x + 32 * side, e->y + muzzleDy, 4.8, SideAngle(side), 64,
                                 0);
             }
             if (e->timer >= 36) {
@@ -333,6 +347,11 @@ void EnemyCommonMeleeTrooper(Enemy* e) {
 void EnemyCommonRifleTrooper(Enemy* e) {
     if (!RunTrooperLifecycle(e)) return;
     RunGunTrooper(e, 1, 22, -4, 2.8, 256, 64, 32, 48, 5);
+}
+
+void EnemyArea6SpreadTrooper(Enemy* e) {
+    if (!RunTrooperLifecycle(e)) return;
+    RunGunTrooper(e, 5, 22, -4, 2.8, 256, 48, 24, 32, 5, true);
 }
 
 void EnemyCommonLightTrooper(Enemy* e) {

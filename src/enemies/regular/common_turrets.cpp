@@ -2,6 +2,7 @@
 // the dive bomber's carrier holds (a sub-kind of the battery gun part).
 #include "enemies/regular/common_enemies.h"
 #include "enemies/regular/common_parts.h"
+#include "enemies/regular/common_turrets.h"
 
 #include <cmath>
 
@@ -263,24 +264,7 @@ void PopupTurretSetup(Enemy* e) {
         AttachPartB(e, 0, PopupTurretGunKind, 0.0, 0.0, e->angle, nullptr, SmallCoverSub);
     }
     if (e->state == StateFree) return;
-    const double out = large ? 24.0 : 8.0;
-    const double back = large ? 56.0 : 40.0;
-    int dx = 0;
-    int dy = 0;
-    switch (e->angle) {
-    case 0: dx = 1; break;
-    case 256: dy = 1; break;
-    case 512: dx = -1; break;
-    case 768: dy = -1; break;
-    default: break;
-    }
-    e->x += dx * out;
-    e->y += dy * out;
-    e->work0 = e->x;
-    e->work1 = e->y;
-    // A turret placed at another angle has no way into the wall: it stays where it is.
-    e->work2 = e->x - dx * back;
-    e->work3 = e->y - dy * back;
+    SetPopupTurretPositions(e, large ? 24.0 : 8.0, large ? 56.0 : 40.0);
 }
 
 void PopupTurretActive(Enemy* e) {
@@ -374,6 +358,25 @@ void RunCoverPlate(EnemyPart* part, const Enemy* owner) {
 }
 
 }  // namespace
+
+void SetPopupTurretPositions(Enemy* e, double out, double back) {
+    int dx = 0;
+    int dy = 0;
+    switch (e->angle) {
+    case 0: dx = 1; break;
+    case 256: dy = 1; break;
+    case 512: dx = -1; break;
+    case 768: dy = -1; break;
+    default: break;
+    }
+    e->x += dx * out;
+    e->y += dy * out;
+    e->work0 = e->x;
+    e->work1 = e->y;
+    // A turret placed at another angle has no way into the wall: it stays where it is.
+    e->work2 = e->x - dx * back;
+    e->work3 = e->y - dy * back;
+}
 
 void EnemyCommonMortarBattery(Enemy* enemy) {
     const short param = enemy->frame;

@@ -1,0 +1,6 @@
+// The trooper hatch of area 5.
+#pragma once
+
+struct Enemy;
+
+void EnemyArea5TrooperHatch(Enemy* enemy);

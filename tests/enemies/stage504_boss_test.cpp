@@ -1,0 +1,460 @@
+// The stage 504 giant, its bridge and hands and its parts through whole game
+// frames: the climb out of the abyss, the grab and the lift, the walk cycles,
+// the throw and the catch, the parts' attacks, and the sinking death.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "state/difficulty.h"
+#include "state/progress.h"
+#include "support/routine_harness.h"
+#include "world/angles.h"
+#include "world/camera.h"
+#include "world/items.h"
+#include "world/object_creation.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr int BossCode = 64 + 30;
+constexpr int BridgeCode = 64 + 31;
+constexpr double BridgeX = 544.0, BridgeY = 2720.0;
+constexpr int SoundWalk = 47;
+constexpr int SoundCatch = 48;
+constexpr int SoundThrow = 49;
+constexpr int SoundBossDeath = 25;
+
+struct Fight {
+    RoutineHarness h;
+    Enemy* boss = nullptr;
+    Enemy* bridge = nullptr;
+    double playerX = 300.0;
+};
+
+void StartFight(Fight& f, short difficulty = 1, double playerX = 300.0) {
+    RoutineSetup s;
+    s.kindCode = BossCode;
+    s.area = 6;
+    s.stageId = 504;
+    s.difficulty = difficulty;
+    s.x = 576.0;
+    s.y = 3136.0;
+    s.playerX = playerX;
+    s.playerY = 2600.0;
+    s.mapWidth = 40;
+    s.mapHeight = 110;
+    f.playerX = playerX;
+    f.boss = f.h.Start(s);
+    TurnSoundsOn();
+    f.bridge = CreateEnemy(BridgeCode, 0, BridgeX, BridgeY, 0, -1, -1, 0, 0);
+    CameraY = -2200.0;   // the view over the bridge
+}
+
+const RoutineFrame& Step(Fight& f) {
+    PlayerInvulnerableTimer = 64;
+    TurnSoundsOn();   // no sound waits out its cooldown here
+    PlayerX = f.playerX;
+    PlayerY = 2600.0;
+    return f.h.RunFrame();
+}
+
+// Runs until the predicate holds after a frame: that frame's number (1-based), or -1.
+int RunUntil(Fight& f, int limit, const std::function<bool(const RoutineFrame&)>& done) {
+    for (int i = 0; i < limit; ++i) {
+        const RoutineFrame& fr = Step(f);
+        if (done(fr)) return fr.frame;
+    }
+    return -1;
+}
+
+EnemyPart* PartB(const Enemy* e, int n) { return &EnemyPartPool[e->partListB[n]]; }
+EnemyPart* PartA(const Enemy* e, int n) { return &EnemyPartPool[e->partListA[n]]; }
+
+std::vector<const Enemy*> Hands() {
+    std::vector<const Enemy*> out;
+    for (int i = EnemyBandStart[2]; i < EnemyBandEnd[2]; ++i) {
+        if (EnemyPool[i].state != StateFree && EnemyPool[i].kind == 33) out.push_back(&EnemyPool[i]);
+    }
+    return out;
+}
+
+TEST(Stage504BossTest, SetsUpItsPartsHandsAndTheFightWithTheCoreCarryingTheGauge) {
+    Fight f;
+    StartFight(f);
+    ASSERT_NE(f.boss, nullptr);
+    const RoutineFrame& first = Step(f);
+    EXPECT_EQ(first.enemy.state, StateActive);
+    EXPECT_EQ(first.enemy.x, 576.0);
+    EXPECT_EQ(first.enemy.hitPoints, -1) << "the body cannot be hurt";
+    EXPECT_EQ(first.enemy.countsForBoss, 1);
+    EXPECT_EQ(BossCounter, 2);
+    EXPECT_EQ(BossFightActive, 1);
+    EXPECT_EQ(BossGaugeMax, 32000) << "only the core adds to the full gauge";
+    EXPECT_EQ(StageWork[0], f.boss->slot);
+    EXPECT_EQ(StageWork[1], f.bridge->slot);
+    ASSERT_EQ(f.boss->partCountA, 7);
+    ASSERT_EQ(f.boss->partCountB, 16);
+    struct Want {
+        bool listB;
+        int entry, kind, sub;
+    } const parts[] = {{false, 0, 33, 0}, {false, 1, 31, 0}, {false, 3, 31, 2}, {false, 5, 31, 4}, {false, 2, 31, 1},
+                       {false, 6, 31, 5}, {true, 8, 32, 0},  {true, 13, 32, 0}, {true, 6, 32, 6},  {true, 7, 32, 6},
+                       {true, 0, 32, 12}, {true, 5, 32, 12}, {true, 14, 30, 4}, {true, 15, 30, 0}};
+    for (const Want& w : parts) {
+        const EnemyPart* p = w.listB ? PartB(f.boss, w.entry) : PartA(f.boss, w.entry);
+        EXPECT_EQ(p->kind, w.kind) << (w.listB ? "B" : "A") << w.entry;
+        if (w.kind == 32 || w.kind == 31) {
+            EXPECT_TRUE(p->auxShort == w.sub || p->frame == w.sub) << (w.listB ? "B" : "A") << w.entry;
+        }
+    }
+    const std::vector<const Enemy*> hands = Hands();
+    ASSERT_EQ(hands.size(), 2u);
+    std::set<int> which;
+    for (const Enemy* hand : hands) {
+        which.insert(hand->timer);
+        EXPECT_EQ(hand->blendAmount, 0) << "invisible while the boss climbs";
+        EXPECT_EQ(hand->hitMode, HitNone);
+    }
+    EXPECT_EQ(which, (std::set<int>{2, 3}));
+}
+
+TEST(Stage504BossTest, BeatenBeforeItStaysAway) {
+    Fight f;
+    StartFight(f);
+    SetAreaEventFlag(0);
+    const RoutineFrame& first = Step(f);
+    EXPECT_EQ(first.enemy.state, StateFree);
+    EXPECT_TRUE(first.parts.empty());
+    EXPECT_EQ(BossGaugeMax, 0);
+    EXPECT_EQ(BossFightActive, 0);
+    EXPECT_TRUE(Hands().empty());
+}
+
+TEST(Stage504BossTest, ClimbsInSixStepsOf96WithAStepSoundEachAndFadesIntoView) {
+    Fight f;
+    StartFight(f);
+    std::vector<double> stops;
+    int walkSounds = 0;
+    const int grabbed = RunUntil(f, 800, [&](const RoutineFrame& fr) {
+        if (Sounded(fr, SoundWalk)) ++walkSounds;
+        // Each step ends at rest on its target height.
+        if (fr.enemy.phase == -3 && fr.enemy.speed == 0.0 && fr.enemy.y != 3136.0) stops.push_back(fr.enemy.y);
+        if (fr.enemy.phase == -3) {
+            const int b = static_cast<short>(static_cast<int>((2880.0 - fr.enemy.y) / 320.0 * 255.0));
+            const int want = std::clamp(b, 0, 255);
+            // The brightness of a frame is taken from the height before the frame's move.
+            EXPECT_NEAR(fr.enemy.brightness, want, 8) << "frame " << fr.frame;
+        }
+        return fr.enemy.phase == -2;
+    });
+    ASSERT_GT(grabbed, 0);
+    EXPECT_EQ(walkSounds, 6) << "one step sound at the start of each climbing step";
+    EXPECT_EQ(f.boss->y, 2560.0);
+    EXPECT_EQ(f.boss->brightness, 255);
+    EXPECT_EQ(f.boss->timer, -9999);
+    EXPECT_EQ(stops, (std::vector<double>{3040.0, 2944.0, 2848.0, 2752.0, 2656.0}))
+        << "the steps end at 3040, 2944, 2848, 2752, 2656 and (grabbing) 2560";
+}
+
+TEST(Stage504BossTest, GripsTheBridgeWithACatchSoundAndShakeLiftsItAndWalksTowardThePlayer) {
+    Fight f;
+    StartFight(f, 1, 300.0);
+    ASSERT_GT(RunUntil(f, 800, [](const RoutineFrame& fr) { return fr.enemy.phase == -2; }), 0);
+    const double bridgeY = f.bridge->y;
+    const int gripped = RunUntil(f, 200, [](const RoutineFrame& fr) { return fr.enemy.timer == -9997; });
+    ASSERT_GT(gripped, 0);
+    const RoutineFrame& grip = f.h.Trace().back();
+    EXPECT_TRUE(Sounded(grip, SoundCatch));
+    EXPECT_EQ(ShakeDuration, 16);
+    EXPECT_EQ(PartA(f.boss, 1)->angle, 384.0) << "the left upper arm comes down on the bridge";
+    // The hands fade in by 16 a frame once the arm comes down, and are solid only at full.
+    for (const Enemy* hand : Hands()) EXPECT_GT(hand->blendAmount, 0);
+    ASSERT_GT(RunUntil(f, 200, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; }), 0);
+    EXPECT_NEAR(bridgeY - f.bridge->y, 48.0, 6.0) << "the bridge is lifted a little over 48 px";
+    for (const Enemy* hand : Hands()) {
+        EXPECT_EQ(hand->blendAmount, 255);
+        EXPECT_EQ(hand->hitMode, HitContactAndShots);
+    }
+    // Seven steps of 64 toward the player (left), inside 448-704, then to the centre.
+    std::vector<double> stepsAt;
+    int lastPhase = 0;
+    const int centred = RunUntil(f, 3000, [&](const RoutineFrame& fr) {
+        if (lastPhase != 0 && fr.enemy.phase == 0) stepsAt.push_back(fr.enemy.x);
+        lastPhase = fr.enemy.phase;
+        return fr.enemy.phase == 3;
+    });
+    ASSERT_GT(centred, 0);
+    ASSERT_GE(stepsAt.size(), 7u);
+    EXPECT_EQ(stepsAt[0], 512.0);
+    EXPECT_EQ(stepsAt[1], 448.0);
+    EXPECT_EQ(stepsAt[2], 512.0) << "no step below 448: it steps the other way";
+    EXPECT_EQ(stepsAt[3], 448.0);
+    for (double x : stepsAt) {
+        EXPECT_GE(x, 448.0);
+        EXPECT_LE(x, 704.0);
+    }
+    EXPECT_EQ(f.boss->x, 640.0);
+    EXPECT_EQ(StageWork[4], 1) << "one walk cycle done";
+    // Centred for at least 65 frames, then a 33-frame wind-up, then the throw.
+    const int windUp = RunUntil(f, 400, [](const RoutineFrame& fr) { return fr.enemy.phase == 4; });
+    EXPECT_GE(windUp - centred, 65);
+    const int thrown = RunUntil(f, 100, [](const RoutineFrame& fr) { return fr.enemy.phase == 5; });
+    EXPECT_EQ(thrown - windUp, 33);
+    int throwSounds = 0;
+    const int top = RunUntil(f, 400, [&](const RoutineFrame& fr) {
+        throwSounds += Sounded(fr, SoundThrow) ? 1 : 0;
+        return fr.enemy.phase == 6;
+    });
+    ASSERT_GT(top, 0);
+    EXPECT_GE(throwSounds, 1);
+    EXPECT_LE(f.bridge->y, 960.0);
+    for (const Enemy* hand : Hands()) EXPECT_LT(hand->blendAmount, 255) << "the hands fade out in the throw";
+    int catchSounds = 0;
+    const int caught = RunUntil(f, 600, [&](const RoutineFrame& fr) {
+        catchSounds += Sounded(fr, SoundCatch) ? 1 : 0;
+        return fr.enemy.phase == 7;
+    });
+    ASSERT_GT(caught, 0);
+    EXPECT_GT(f.bridge->y, 2450.0);
+    ASSERT_GT(RunUntil(f, 200, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; }), 0);
+    EXPECT_EQ(f.bridge->velocityY, 0.0) << "the catch ends once the bridge has stopped";
+    EXPECT_EQ(catchSounds + (Sounded(f.h.Trace().back(), SoundCatch) ? 1 : 0), 1);
+}
+
+TEST(Stage504PartsTest, CoreAndGunsCanBeShotOnlyOnceTheBossHasClimbedIntoView) {
+    Fight f;
+    StartFight(f);
+    Step(f);
+    EnemyPart* core = PartB(f.boss, 15);
+    struct Gun {
+        int entry;
+        int hitPoints;
+    } const guns[] = {{15, 32000}, {8, 4000}, {13, 4000}, {6, 12000}, {7, 12000}};
+    for (const Gun& g : guns) {
+        EXPECT_EQ(PartB(f.boss, g.entry)->hitPoints, -1) << "entry " << g.entry;
+        EXPECT_EQ(PartB(f.boss, g.entry)->hitMode, HitNone);
+    }
+    int gaugeBefore = 0;
+    ASSERT_GT(RunUntil(f, 800,
+                       [&](const RoutineFrame& fr) {
+                           if (fr.enemy.brightness < 255) gaugeBefore = BossGaugeHp;
+                           return fr.enemy.brightness == 255;
+                       }),
+              0);
+    EXPECT_EQ(gaugeBefore, -1) << "the gauge shows the core's -1 while it cannot be hurt";
+    Step(f);
+    for (const Gun& g : guns) {
+        EXPECT_EQ(PartB(f.boss, g.entry)->hitPoints, g.hitPoints) << "entry " << g.entry;
+        EXPECT_EQ(PartB(f.boss, g.entry)->hitMode, HitShotsOnly);
+    }
+    EXPECT_EQ(BossGaugeHp, 32000);
+    EXPECT_EQ(core->circleRadius[0], 54);
+}
+
+TEST(Stage504PartsTest, TheGunScoreFallsAsGunsAreWreckedAndTheWrecksStayOnTheBoss) {
+    Fight f;
+    StartFight(f);
+    ASSERT_GT(RunUntil(f, 800, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; }), 0);
+    EXPECT_EQ(StageWork[3], 12);
+    struct Kill {
+        int entry;
+        int scoreAfter;
+        int wreckFrame;
+    } const kills[] = {{6, 9, 10}, {8, 8, 4}, {7, 5, 10}, {9, 4, 4}, {10, 3, 4}, {11, 2, 4}, {12, 1, 4}, {13, 0, 4}};
+    for (const Kill& k : kills) {
+        EnemyPart* gun = PartB(f.boss, k.entry);
+        gun->state = StateDying;
+        Step(f);
+        Step(f);
+        EXPECT_EQ(StageWork[3], k.scoreAfter) << "entry " << k.entry;
+        EXPECT_EQ(gun->state, 4) << "a wreck";
+        EXPECT_EQ(gun->frame, k.wreckFrame);
+    }
+    // With every gun gone the core's interval base is 192.
+    EXPECT_EQ(BalanceFrames(384 + (StageWork[3] - 12) * 384 / 24, 2), BalanceFrames(192, 2));
+}
+
+TEST(Stage504PartsTest, CoreFiresRingsByTheWalkCyclesDoneAlternatingTheOrbsCurve) {
+    struct Case {
+        short cycles;
+        std::vector<int> angles;
+    } const cases[] = {
+        {0, {128, 384, 640, 896}},
+        {3, {768, 973, 154, 359, 564}},
+        {4, {256, 427, 598, 769, 940, 87}},
+        {7, {768, 914, 36, 182, 328, 474, 620}},
+        {9, {64, 192, 320, 448, 576, 704, 832, 960}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cycles " << c.cycles);
+        Fight f;
+        StartFight(f);
+        ASSERT_GT(RunUntil(f, 800, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; }), 0);
+        EnemyPart* core = PartB(f.boss, 15);
+        std::vector<int> params;
+        std::vector<int> angles;
+        for (int i = 0; i < 1500 && params.size() < 2; ++i) {
+            StageWork[4] = c.cycles;
+            f.boss->timer2 = 0;   // kept in the first steps of its cycle, where it may attack
+            const RoutineFrame& fr = Step(f);
+            std::vector<int> ring;
+            int param = -1;
+            for (const EnemyBullet& b : fr.bullets) {
+                if (b.kind != 20 || b.age != 1) continue;
+                ring.push_back(b.spawnAngle);
+                param = b.param;
+            }
+            if (ring.empty()) continue;
+            params.push_back(param);
+            angles = ring;
+            EXPECT_EQ(core->work1, 48);
+        }
+        ASSERT_EQ(params.size(), 2u);
+        EXPECT_EQ(params[0], 1) << "the first ring curves with parameter 1";
+        EXPECT_EQ(params[1], 0) << "the next the other way";
+        std::vector<int> want = c.angles;
+        std::sort(want.begin(), want.end());
+        std::sort(angles.begin(), angles.end());
+        EXPECT_EQ(angles, want);
+    }
+}
+
+TEST(Stage504BossTest, DestroyedCoreSinksTheBossBackIntoTheAbyssWithTheBossReward) {
+    Fight f;
+    StartFight(f);
+    ASSERT_GT(RunUntil(f, 800, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; }), 0);
+    ASSERT_GT(RunUntil(f, 60, [](const RoutineFrame&) { return true; }), 0);
+    const double startY = BridgeY;
+    EnemyPart* core = PartB(f.boss, 15);
+    core->state = StateDying;
+    const RoutineFrame& hit = Step(f);
+    EXPECT_EQ(core->state, StateFree);
+    const RoutineFrame& first = Step(f);
+    (void)hit;
+    EXPECT_EQ(first.enemy.state, 4);
+    EXPECT_EQ(first.enemy.frame, 1) << "the dead picture";
+    EXPECT_EQ(StageWork[2], -9999);
+    EXPECT_FALSE(Sounded(first, 23)) << "no dying sound of its own";
+    ASSERT_GT(RunUntil(f, 5, [](const RoutineFrame&) { return Hands().empty(); }), 0) << "the hands vanish";
+    int freedAt = -1;
+    bool shakes8 = false;
+    const int end = RunUntil(f, 1500, [&](const RoutineFrame& fr) {
+        if (ShakeDuration == 8) shakes8 = true;
+        if (fr.enemy.state == StateFree) freedAt = fr.frame;
+        return fr.enemy.state == StateFree;
+    });
+    ASSERT_GT(end, 0);
+    const RoutineFrame& last = f.h.Trace().back();
+    EXPECT_TRUE(Sounded(last, SoundBossDeath));
+    EXPECT_GT(last.enemy.y, 3040.0);
+    EXPECT_EQ(BossFightActive, 0);
+    EXPECT_EQ(ShakeDuration, 64);
+    EXPECT_EQ(BossCounter, 1) << "counted out: the gate opens";
+    EXPECT_TRUE(shakes8) << "bursts with small shakes while it sinks";
+    EXPECT_GT(last.items, 0) << "the boss reward";
+    EXPECT_EQ(StageWork[2], -10000) << "the bridge has settled";
+    EXPECT_EQ(f.bridge->y, startY) << "back at its start height";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Stage504PartsTest, HeadChargesAndFiresItsBeamLaterOnHardAndInsane) {
+    for (short difficulty = 0; difficulty <= 3; ++difficulty) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        Fight f;
+        StartFight(f, difficulty);
+        ASSERT_GT(RunUntil(f, 800, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; }), 0);
+        EnemyPart* head = PartB(f.boss, 14);
+        int charged = -1, beamed = -1;
+        for (int i = 0; i < 1500 && beamed < 0; ++i) {
+            f.boss->timer2 = 0;
+            const RoutineFrame& fr = Step(f);
+            if (charged < 0 && Sounded(fr, 32)) {
+                charged = fr.frame;
+                EXPECT_EQ(head->phase, 189);
+                EXPECT_EQ(CountBullets(fr, 9), 1) << "the charge";
+            }
+            if (charged > 0 && Sounded(fr, 35)) {
+                beamed = fr.frame;
+                EXPECT_EQ(head->recoil > 0.0, true);
+            }
+        }
+        ASSERT_GT(charged, 0);
+        ASSERT_GT(beamed, 0);
+        EXPECT_EQ(beamed - charged, difficulty >= 2 ? 100 : 130);
+    }
+}
+
+TEST(Stage504PartsTest, OnlyTheOuterTopLaunchersFireAndOnlyWhileTheBridgeIsThrownHigh) {
+    Fight f;
+    StartFight(f);
+    ASSERT_GT(RunUntil(f, 800, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; }), 0);
+    int rockets = 0;
+    for (int i = 0; i < 200; ++i) rockets += static_cast<int>(Step(f).missiles.size());
+    EXPECT_EQ(rockets, 0) << "shut while the bridge is low";
+    // The bridge thrown up: the launchers open one frame every 4th frame to 15.
+    std::vector<double> xs;
+    for (int i = 0; i < 80; ++i) {
+        StageWorkReal[4] = 2000.0;
+        f.bridge->y = 2000.0;
+        const RoutineFrame& fr = Step(f);
+        for (const Missile& m : fr.missiles) {
+            if (m.kind == 9 && m.age <= 1) xs.push_back(m.x - fr.enemy.x);
+        }
+    }
+    ASSERT_EQ(xs.size(), 2u) << "one rocket from each of list entries 0 and 5";
+    EXPECT_NEAR(xs[0], -97.0, 4.0) << "entry 0 first, at count 16";
+    EXPECT_NEAR(xs[1], 47.0, 4.0) << "entry 5 at count 24";
+}
+
+TEST(Stage504PartsTest, TheRightHandsGunFiresFiveVolleysOfFiveShots) {
+    Fight f;
+    StartFight(f);
+    ASSERT_GT(RunUntil(f, 800, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; }), 0);
+    std::vector<int> volleys;
+    for (int i = 0; i < 1500 && volleys.size() < 6; ++i) {
+        f.boss->timer2 = 0;
+        const RoutineFrame& fr = Step(f);
+        int shots = 0;
+        for (const EnemyBullet& b : fr.bullets) shots += b.kind == 21 && b.age == 1 ? 1 : 0;
+        if (shots == 0) continue;
+        EXPECT_EQ(shots, 5) << "one shot from each of the five muzzles";
+        volleys.push_back(fr.frame);
+    }
+    ASSERT_GE(volleys.size(), 5u);
+    for (int k = 1; k < 5; ++k) EXPECT_EQ(volleys[k] - volleys[k - 1], 6) << "volley " << k;
+    if (volleys.size() > 5) {
+        EXPECT_GT(volleys[5] - volleys[4], 6) << "five volleys to an attack";
+    }
+}
+
+TEST(Stage504PartsTest, SideGunPairsOpenOneAfterAnother) {
+    Fight f;
+    StartFight(f, 3);
+    ASSERT_GT(RunUntil(f, 800, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; }), 0);
+    // Every side gun falls due together.
+    for (int n = 8; n <= 13; ++n) PartB(f.boss, n)->timer = 10000;
+    std::vector<int> opened(14, -1);
+    for (int i = 0; i < 200; ++i) {
+        f.boss->timer2 = 0;
+        const RoutineFrame& fr = Step(f);
+        for (int n = 8; n <= 13; ++n) {
+            if (opened[n] < 0 && PartB(f.boss, n)->frame > 0) opened[n] = fr.frame;
+        }
+    }
+    for (int n = 8; n <= 13; ++n) ASSERT_GT(opened[n], 0) << "entry " << n;
+    EXPECT_EQ(opened[8], opened[9]);
+    EXPECT_EQ(opened[10], opened[11]);
+    EXPECT_EQ(opened[12], opened[13]);
+    EXPECT_EQ(opened[10] - opened[12], 24);
+    EXPECT_EQ(opened[8] - opened[10], 24);
+}
+
+}  // namespace
