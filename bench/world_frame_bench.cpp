@@ -41,27 +41,24 @@
 //                           firing;
 //   BM_Area4SetPiecesUpdateOnly  the update-only frame on stage 302 with the enemy
 //                           pool full of laser spinners, wall switches and electric
-//                           barriers at work, the beams filling the bullet pool.
+//                           barriers at work, the beams filling the bullet pool;
 //   BM_Stage317AirshipsUpdateOnly  the update-only frame on stage 317 with the enemy
 //                           pool full of airships with their propellers, flying,
-//                           and their convoy spawners.
+//                           and their convoy spawners;
 //   BM_Area2BossesUpdateOnly  the update-only frame with as many stage 111
 //                           walkers (argument 111) or stage 115 flying saws
-//                           (argument 115) as the part pool holds, all attacking.
+//                           (argument 115) as the part pool holds, all attacking;
 //   BM_Area3KindsUpdateOnly the update-only frame on stage 202 with the enemy pool
 //                           full of area 3 kinds at work: erupting volcano vents,
 //                           swoop flyers steering and firing, leaping mines
-//                           bursting into shrapnel, and the bobbing water line.
+//                           bursting into shrapnel, and the bobbing water line;
 //   BM_Area5KindsUpdateOnly  the update-only frame with the enemy pool full of the
 //                           area 5 kinds: waterfall columns, strips, crumbling
-//                           blocks, bubble vents, bubbles, slime spawners and slimes.
+//                           blocks, bubble vents, bubbles, slime spawners and slimes;
 //   BM_FinalBaseUpdateOnly  the update-only frame on stage 525 with as many route
 //                           platforms as the solid list holds, travelling round a
 //                           loop of turn cells, and (argument 1) on stage 526 with
-//                           the ending's controller, shrine, flashes, smoke and noise.
-//   BM_Area4SetPiecesUpdateOnly  the update-only frame on stage 302 with the enemy
-//                           pool full of laser spinners, wall switches and electric
-//                           barriers at work, the beams filling the bullet pool.
+//                           the ending's controller, shrine, flashes, smoke and noise;
 //   BM_Area6KindsUpdateOnly  the update-only frame with the enemy pool full of the
 //                           area 6 kinds: hatches letting troopers and carriers
 //                           out, pod carriers, spread troopers, popup turrets,
@@ -1548,80 +1545,6 @@ void BM_FinalBaseUpdateOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FinalBaseUpdateOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-
-// Stage 302 on INSANE with the enemy pool full of area 4 set pieces at work:
-// 512 laser spinners (a third turning their beams one way, a third the other,
-// a third riding the floor), 32 wall switches (half on their stroke or
-// pressed; a stage has a few, and every beam marches past each solid one),
-// 480 electric barriers of the area and the stage forms at every point of
-// their cycles, writing their cells, 32 of them with a segment between their
-// end caps (the part pool holds no more). The beams fill the enemy bullet
-// pool. All set up by their routines and Active; the player cannot be hurt.
-// Every 64 frames the world is built again.
-constexpr int Area4Spinners = 512, Area4Switches = 32, Area4Barriers = 480, Area4LongBarriers = 32;
-
-void FillArea4SetPieces() {
-    StartScene(302, 4, 3);
-    int n = 0;
-    for (int band = 0; band < EnemyBandCount; ++band) {
-        for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band]; ++i, ++n) {
-            const double x = 40.0 + (n * 37) % 816;
-            if (n < Area4Spinners) {
-                const short param = static_cast<short>(n % 3 == 2 ? 2 : n % 2);
-                const bool rider = param == 2;
-                CreateEnemy(21 + 64 * band, param, x, rider ? 336.0 : 40.0 + (n * 53) % 280, rider ? 768 : 256,
-                            -1, -1, 0, 0);
-            } else if (n < Area4Spinners + Area4Switches) {
-                CreateEnemy(22 + 64 * band, 0, x, 336.0, 768, -1, -1, 0, 0);
-            } else {
-                const int k = n - Area4Spinners - Area4Switches;
-                const int kind = k % 2 == 0 ? 24 : 30 + k / 2 % 2;
-                const int column = k % 26, row = k / 26 % 10;
-                CreateEnemy(kind + 64 * band, k < Area4LongBarriers ? 1 : 0, column * 32 + 16, row * 32 + 16,
-                            k % 4 < 2 ? 0 : 256, column, row, 0, 0);
-            }
-        }
-    }
-    RunSetupFrame();
-    int k = 0;
-    for (Enemy& e : EnemyPool) {
-        if (e.state != StateActive) continue;
-        if (e.kind == 22 && e.slot % 2 == 0) e.hitPoints = e.maxHitPoints - 1;   // shot: on its stroke
-        if (e.kind == 24 || e.kind == 30 || e.kind == 31) {
-            // Spread over the cycle, a few frames short of a change of phase.
-            e.phase = static_cast<short>(k % 4);
-            e.timer = e.kind == 24 ? (e.phase == 2 ? 100 : e.phase == 0 ? 40 : 2) + k % 24
-                                   : (e.phase == 1 ? 140 : e.phase == 3 ? 150 : 80) + k % 30;
-            ++k;
-        }
-    }
-    RunGameFrame();   // the emitters fire their beams in their first frame
-}
-
-void BM_Area4SetPiecesUpdateOnly(benchmark::State& state) {
-    RunScene(state, FillArea4SetPieces, [&] {
-        int spinners = 0, switches = 0, barriers = 0, segments = 0, beams = 0;
-        for (const Enemy& e : EnemyPool) {
-            if (e.state != StateActive) continue;
-            spinners += e.kind == 21 ? 1 : 0;
-            switches += e.kind == 22 ? 1 : 0;
-            barriers += e.kind == 24 || e.kind == 30 || e.kind == 31 ? 1 : 0;
-        }
-        for (const EnemyPart& p : EnemyPartPool) segments += p.state == StateActive && p.kind == 24 ? 1 : 0;
-        for (const EnemyBullet& b : EnemyBulletPool) beams += b.state == StateActive && b.kind == 16 ? 1 : 0;
-        state.counters["spinners"] = spinners;
-        state.counters["switches"] = switches;
-        state.counters["barriers"] = barriers;
-        state.counters["beams"] = beams;
-        state.counters["segments"] = segments;
-        RequireScene(state,
-                     spinners == Area4Spinners && switches == Area4Switches && barriers == Area4Barriers &&
-                         segments == 2 * Area4Barriers + Area4LongBarriers && beams > 0 && PlayerDeathTimer == 0,
-                     "the set pieces are not all there");
-    });
-}
-
-BENCHMARK(BM_Area4SetPiecesUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 // Area 6 on INSANE: the area's kinds in every band, cycling through trooper
 // hatches, heavy trooper hatches, carrier hatches, pod carriers, spread
