@@ -46,6 +46,15 @@ const DemoSpawn Stage104Spawns[] = {
     {40, 4, 64 + 20, 0, 1},
 };
 
+// The hub 102: pedestals on the upper floor between the save point and door 3
+// (kind 12 + 64; area flags 40 to 45 keep them taken): the machine gun, met
+// three times (levels 0 to 2), and three life ups, for the walker behind the
+// door.
+const DemoSpawn Stage102Spawns[] = {
+    {8, 10, 12 + 64, 5, 80 + 40}, {7, 10, 12 + 64, 2, 80 + 41}, {5, 10, 12 + 64, 5, 80 + 42},
+    {4, 10, 12 + 64, 2, 80 + 43}, {3, 10, 12 + 64, 5, 80 + 44}, {2, 10, 12 + 64, 2, 80 + 45},
+};
+
 // Stage 111, the boss arena, entered from door 3 of the hub 102. The door and
 // the arrival point lie at the left end of the arena, right of the left
 // camera limit the boss sets (576); the gate (column 23) drops from the wall
@@ -194,7 +203,7 @@ const DemoStage Stages[] = {
     {101, CorridorRows, {-1, 0, 2, -1, -1}},
     // The hub's doors 3 and 4 lead to the boss arenas of stages 111 and 115,
     // its door 0 to the raider scene of stage 119.
-    {102, HubRows, {19, 1, 3, 11, 15}},
+    {102, HubRows, {19, 1, 3, 11, 15}, Stage102Spawns, CountOf(Stage102Spawns)},
     {103, CorridorRows, {-1, 2, 4, -1, -1}},
     {104, LayoutOf<Stage104Layout>, {-1, 3, -1, -1, -1}, Stage104Spawns, CountOf(Stage104Spawns)},
     {111, LayoutOf<Stage111Layout>, {-1, -1, -1, 2, -1}, Stage111Spawns, CountOf(Stage111Spawns)},
