@@ -493,7 +493,7 @@ TEST(Area3FallingShrapnelTest, ItSplashesOnceWhereItFallsThroughTheWaterLineAndN
             surface->x = 5000;
         }
         Step(h);
-        if (!water) ASSERT_LT(WaterSurfaceSlot, 0);
+        if (!water) { ASSERT_LT(WaterSurfaceSlot, 0); }
         FireEnemyBullet(ShrapnelKind, 0, 1, 0, 0, 448, 250, 4.8, 768, 192.0, 0.08);
         EffectWatch watch;
         int splashes = 0;

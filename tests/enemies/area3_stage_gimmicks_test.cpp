@@ -97,7 +97,7 @@ TEST(Stage201LiftTest, SteppedOnItCarriesThePlayerDownTheShaftSettingItsFlagOnTh
         if (started == 0 && f.enemy.phase == 1) started = n;
         if (started != 0 && arrived == 0) {
             // It moves by the speed of the frame before, then takes its new speed.
-            if (f.enemy.phase != 2) ASSERT_NEAR(f.enemy.y - lastY, n == started ? 0.0 : speed, 1e-9) << n;
+            if (f.enemy.phase != 2) { ASSERT_NEAR(f.enemy.y - lastY, n == started ? 0.0 : speed, 1e-9) << n; }
             const double left = 1344.0 - f.enemy.y;
             speed = left <= 16.0 ? std::max(0.2, left * 3.2 / 16.0) : std::min(3.2, speed + 0.2);
             if (f.enemy.phase == 2) {
@@ -194,7 +194,7 @@ TEST(Stage205LiftTest, ItSinksWithTheWaterLineToTheBottomSettingItsFlagAtTenTwen
     for (int n = 1; n <= 1000 && arrived == 0; ++n) {
         const RoutineFrame& f = Step(h);
         EXPECT_EQ(StageWorkReal[0], f.enemy.y);
-        if (f.enemy.phase != 2) ASSERT_NEAR(f.enemy.y - lastY, speed, 1e-9) << n;
+        if (f.enemy.phase != 2) { ASSERT_NEAR(f.enemy.y - lastY, speed, 1e-9) << n; }
         const double left = 1440.0 - f.enemy.y;
         speed = left <= 16.0 ? std::max(0.1, left * 1.6 / 16.0) : std::min(1.6, speed + 0.1);
         if (flagged == 0 && TestAreaEventFlag(4)) {

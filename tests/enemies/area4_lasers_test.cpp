@@ -220,7 +220,7 @@ TEST(Area4SpinnerTest, BeamReachIsItsDifficultysLengthAndItBurnsThePlayerFor70) 
         EXPECT_GT(PlayerInvulnerableTimer, 0) << "player at x " << playerX;
         // While he cannot be hurt both beams run through him to their reach.
         for (const EnemyBullet& b : h.Trace().back().bullets) {
-            if (b.kind == 16) EXPECT_EQ(b.beamLength, 192.0) << "player at x " << playerX << ", beam " << b.moveAngle;
+            if (b.kind == 16) { EXPECT_EQ(b.beamLength, 192.0) << "player at x " << playerX << ", beam " << b.moveAngle; }
         }
     }
 }

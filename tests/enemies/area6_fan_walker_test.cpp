@@ -109,7 +109,7 @@ TEST(Area6FanWalkerTest, FiresAFanOfFiveShotsFromThePlayersSideEveryScaledInterv
             }
             lastSpeed = std::fabs(f.enemy.velocityX);
             // Opening: one frame on every phase divisible by 3 (the phase is 2 in the first frame).
-            if (start > 0 && f.frame - start == 7) EXPECT_EQ(f.enemy.frame, 3) << "open at phase 9";
+            if (start > 0 && f.frame - start == 7) { EXPECT_EQ(f.enemy.frame, 3) << "open at phase 9"; }
             for (const EnemyBullet& b : f.bullets) {
                 if (b.kind == StopAndAimShotKind && b.age == 1) {
                     shots.push_back(b);

@@ -304,7 +304,7 @@ TEST(MechWalkerTest, DiesByFallingWithPuffsAndBurstsWhereItLands) {
     const RoutineFrame second = h.RunFrame();
     for (int i = 0; i < 14; ++i) {
         SCOPED_TRACE(i);
-        if (i == 6 || i == 7) EXPECT_EQ(second.parts[i].state, StateFree) << "hip box and gun go at once";
+        if (i == 6 || i == 7) { EXPECT_EQ(second.parts[i].state, StateFree) << "hip box and gun go at once"; }
         else EXPECT_EQ(second.parts[i].state, 4) << "legs stay on the falling body";
     }
     EXPECT_EQ(second.enemy.bodyOffsetY, 0) << "no bob while it falls";

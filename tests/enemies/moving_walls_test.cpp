@@ -143,7 +143,7 @@ TEST(MovingWallsTest, CrusherSlamsWhenThePlayerIsNearAndBacksOffAfterItsWait) {
             continue;
         }
         ASSERT_GE(slammedAt, 0) << "param " << c.param << " player x " << c.playerX;
-        if (c.slamFrames >= 0) EXPECT_EQ(slammedAt, c.slamFrames);
+        if (c.slamFrames >= 0) { EXPECT_EQ(slammedAt, c.slamFrames); }
         EXPECT_EQ(e->y, line);
         int waited = 0;
         while (e->y == line && waited < 200) {
@@ -157,7 +157,7 @@ TEST(MovingWallsTest, CrusherSlamsWhenThePlayerIsNearAndBacksOffAfterItsWait) {
         int back = 0;
         for (; back < 400 && e->phase != 0; ++back) h.RunFrame();
         EXPECT_EQ(e->phase, 0);
-        if (c.backFrames >= 0) EXPECT_EQ(back, c.backFrames);
+        if (c.backFrames >= 0) { EXPECT_EQ(back, c.backFrames); }
         EXPECT_EQ(e->y, line - 224.0);
     }
 }

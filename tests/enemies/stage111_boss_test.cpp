@@ -198,7 +198,7 @@ TEST(Stage111Boss, GunFiresOneGrenadeFromTheSecondVolleyOn) {
                 }
             }
             EXPECT_EQ(grenades, volley == 1 ? 0 : 1);
-            if (volley == 2) EXPECT_EQ(firedAtPhase, BalanceFrames(10, 2));
+            if (volley == 2) { EXPECT_EQ(firedAtPhase, BalanceFrames(10, 2)); }
         }
     }
 }
@@ -228,7 +228,7 @@ TEST(Stage111Boss, SawChargeStandsThenChargesAtItsSpeed) {
         while (f.boss->dashing == 0 && standing < 200) {
             f.Step();
             ++standing;
-            if (f.boss->dashing == 0) EXPECT_EQ(f.boss->velocityX, 0.0);
+            if (f.boss->dashing == 0) { EXPECT_EQ(f.boss->velocityX, 0.0); }
         }
         EXPECT_EQ(standing, c.stand);
         EXPECT_DOUBLE_EQ(f.boss->work1, c.speed);
@@ -359,7 +359,7 @@ TEST(Stage111Boss, MortarFanOfFourTimeBombs) {
                     frames.push_back(i);
                     angles.push_back(std::atan2(b.velocityY, b.velocityX));
                     EXPECT_EQ(b.damage, 0);
-                    if (frames.size() == 1) EXPECT_TRUE(Sounded(fr, 30));
+                    if (frames.size() == 1) { EXPECT_TRUE(Sounded(fr, 30)); }
                 }
             }
         }

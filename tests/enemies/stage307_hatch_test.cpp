@@ -61,7 +61,7 @@ TEST(Stage307Hatch, OpensAPictureEveryThirdFrameTellsTheBossAndClosesWhenTheMort
     for (int i = 0; i < 9; ++i) {
         b.Step();
         frames.push_back(b.hatch->frame);
-        if (i < 8) EXPECT_EQ(b.boss->timer2, 1) << "not open yet after " << i + 1;
+        if (i < 8) { EXPECT_EQ(b.boss->timer2, 1) << "not open yet after " << i + 1; }
     }
     EXPECT_EQ(frames, (std::vector<int>{0, 0, 1, 1, 1, 2, 2, 2, 3}));
     EXPECT_EQ(b.boss->timer2, 2) << "open: the mortar may fire";

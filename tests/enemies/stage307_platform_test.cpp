@@ -91,7 +91,7 @@ TEST(Stage307Platform, SinksAfter128FramesAt0Point8WaitsForTheBossThenRisesAt1Po
         b.Step();
         if (p->y != y) {
             ++moves;
-            if (p->y != StartY) EXPECT_NEAR(y - p->y, 1.6, 1e-9) << i;
+            if (p->y != StartY) { EXPECT_NEAR(y - p->y, 1.6, 1e-9) << i; }
         }
         if (p->y == StartY) topAt = i;
     }

@@ -206,7 +206,7 @@ TEST(Stage307GuidedShell, HittingThePlayerTurnsIntoABlastWhereItHit) {
     r.Step();
     ASSERT_EQ(Count(BlastKind), 1);
     for (const EnemyBullet& blast : EnemyBulletPool) {
-        if (blast.state != StateFree && blast.kind == BlastKind) EXPECT_DOUBLE_EQ(blast.x, x);
+        if (blast.state != StateFree && blast.kind == BlastKind) { EXPECT_DOUBLE_EQ(blast.x, x); }
     }
 }
 
