@@ -223,6 +223,30 @@ TEST(Stage120Boss, OnePassAtItsFrames) {
     }
 }
 
+// The side of the attack and the points it flies to are taken from the
+// player's head circle, not from his x: a head 24 px right of x 560 is right
+// of 576 and the boss winds up on the right of the head (phase 3), and the
+// other way round.
+TEST(Stage120Boss, SideTakenFromThePlayersHead) {
+    struct Case {
+        double playerX;
+        short headDx;
+        short phase;
+        double side;
+    };
+    const Case cases[] = {{560, 24, 3, -190}, {592, -24, 2, 190}};
+    for (const Case& c : cases) {
+        Fight f;
+        f.Start(c.playerX);
+        PlayerCircleDx[2] = c.headDx;
+        const Pass p = f.Run();
+        PlayerCircleDx[2] = 0;
+        EXPECT_EQ(p.windUpPhase, c.phase) << c.playerX;
+        EXPECT_DOUBLE_EQ(p.windUpTargetX, c.playerX + c.headDx + c.side) << c.playerX;
+        EXPECT_DOUBLE_EQ(p.diveTargetX, c.playerX + c.headDx + c.side) << c.playerX;
+    }
+}
+
 // The left arm is lost in the frame the dive ends, whichever side it dived
 // on: the left shoulder goes Dying and the rest of that arm follows it; the
 // right arm stays.
