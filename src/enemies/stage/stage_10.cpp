@@ -7,8 +7,11 @@
 #include <cmath>
 
 #include "enemies/stage/boss_protocol.h"
+#include "enemies/stage/stage_10_steps.h"
 #include "world/object_pools.h"
 #include "world/routine_services.h"
+
+using namespace flying_machine;
 
 namespace {
 
@@ -55,10 +58,8 @@ constexpr short LeftCannonEntry = 2; // list B, the right one follows
 constexpr short LeftArmBase = 1;     // list A: shoulder, upper arm, forearm, gun, claws, cover
 constexpr short RightArmBase = 8;
 
-// Boss phases.
-constexpr short PhaseEntry = -2, PhaseApproach = -1, PhaseHover = 0, PhasePrepare = 1;
-constexpr short PhaseWindUpLeft = 2, PhaseWindUpRight = 3, PhaseDiveLeft = 4, PhaseDiveRight = 5;
-constexpr short PhaseImpact = 6, PhasePause = 7, PhaseReturn = 8;
+// Boss phases after the impact.
+constexpr short PhasePause = 7, PhaseReturn = 8;
 
 const double SlabGravity = double(0.16f);
 const double SlabFallSpeed = double(6.4f);
@@ -126,7 +127,11 @@ void Shake() {
     ShakeDuration = 64;
 }
 
+}  // namespace
+
 // ---- The boss ------------------------------------------------------------------
+
+namespace flying_machine {
 
 double ClampedTargetX(double margin) {
     double x = PlayerHeadX();
@@ -167,8 +172,8 @@ bool PiecesIdle(const Enemy* boss) {
            PiecePhase(boss, true, LeftCannonEntry + 1) == 0;
 }
 
-void SetUpBoss(Enemy* boss) {
-    if (FreeBeatenBoss(boss, BossFlag)) return;
+void SetUpMachine(Enemy* boss, const MachineSetup& setup) {
+    if (setup.arrivalFlag >= 0 && FreeBeatenBoss(boss, setup.arrivalFlag)) return;
     boss->state = StateActive;
     boss->hitPoints = -1;
     boss->maxHitPoints = -1;
@@ -191,7 +196,8 @@ void SetUpBoss(Enemy* boss) {
     AttachPartA(boss, 0, BossPartKind, 0, 160, 0, nullptr, HangingSubKind);
     for (const ArmSpec& a : ArmPieces) {
         EnemyPart* parent = a.parentEntry >= 0 ? PieceAt(boss, false, a.parentEntry) : nullptr;
-        AttachPartA(boss, a.entry, ArmPartKind, a.offsetX, a.offsetY, a.angle, parent, a.subKind);
+        const double offsetX = a.subKind == HandGun ? setup.handOffsetX : a.offsetX;
+        AttachPartA(boss, a.entry, ArmPartKind, offsetX, a.offsetY, a.angle, parent, a.subKind);
     }
     struct BodySpec {
         double offsetX, offsetY;
@@ -209,8 +215,8 @@ void SetUpBoss(Enemy* boss) {
     }
     boss->moveAngle = 0;
     boss->angle = 0;
-    boss->y = 128;
-    boss->work0 = 128;
+    if (!setup.keepCreatedY) boss->y = 128;
+    boss->work0 = boss->y;
     boss->phase = PhaseEntry;
     boss->timer = 0;
     boss->work1 = 0;
@@ -224,6 +230,71 @@ void SetUpBoss(Enemy* boss) {
     BossCounter = 2;
     BossFightActive = 1;
 }
+
+void StepWindUp(Enemy* boss, double diveX) {
+    const bool left = boss->phase == PhaseWindUpLeft;
+    const double d = TargetDistance(boss);
+    ++boss->timer2;
+    if (boss->timer2 > 32) {
+        const double v = BeamBusy(boss) ? 0.0 : SpeedFor(12.8, d, 128);
+        if (d > 8) {
+            boss->speed = Approach(boss->speed, 0.8, v);
+        } else {
+            boss->speed = v;
+            ++boss->timer;
+        }
+    }
+    TiltToward(boss, left ? 64 : 960, 4.0);
+    if (boss->timer >= 32) {
+        SetTarget(boss, diveX + (left ? 190 : -190), CameraLimitBottom);
+        boss->phase = static_cast<short>(boss->phase + 2);
+    }
+}
+
+void StepDive(Enemy* boss, double topSpeed) {
+    TiltToward(boss, boss->phase == PhaseDiveLeft ? 896 : 128, 8.0);
+    boss->speed = Approach(boss->speed, 1.6, topSpeed);
+}
+
+void StepMotion(Enemy* boss) {
+    const int a = WrapAngleInt(TruncToInt(boss->moveAngle));
+    boss->velocityX = CosineTable[a] * boss->speed;
+    boss->velocityY = SineTable[a] * boss->speed;
+    boss->x += boss->velocityX;
+    boss->work0 += boss->velocityY;
+    boss->work2 = WrapAngle(boss->work2 + 6.4);
+    const bool bobbing = boss->phase == PhaseHover || boss->phase == PhasePrepare;
+    boss->work1 = Approach(boss->work1, 1.6, bobbing ? 16.0 : 0.0);
+    boss->y = boss->work0 + SineTable[WrapAngleInt(TruncToInt(boss->work2))] * boss->work1;
+}
+
+void BeginFall(Enemy* boss) {
+    boss->velocityY = 0;
+    boss->state = 4;
+    boss->age = 0;
+    boss->frame = 1;
+}
+
+void Crash(Enemy* boss) {
+    SpawnExplosionHuge(1, 0, 0, boss->x - 120, boss->y - 48);
+    SpawnExplosionHuge(1, 0, 0, boss->x + 120, boss->y - 48);
+    EndBoss(boss, 0, boss->y, BossRelease::Shake, boss->y - 128, true);
+}
+
+void StepFall(Enemy* boss) {
+    TiltToward(boss, 0, 4.0);
+    if (boss->age % 6 == 0) {
+        const double dx = NextRandom() % 65 - 32;
+        const double dy = NextRandom() % 65 - 32;
+        SpawnEffect(boss->x + dx, boss->y + dy, static_cast<short>(NextRandom() & 1023), 0, 1.0, 1, 0, 0);
+    }
+    boss->velocityY = Approach(boss->velocityY, SlabGravity, SlabFallSpeed);
+    boss->y += boss->velocityY;
+}
+
+}  // namespace flying_machine
+
+namespace {
 
 void StepPhase(Enemy* boss) {
     const double d = TargetDistance(boss);
@@ -281,29 +352,12 @@ void StepPhase(Enemy* boss) {
         }
         break;
     case PhaseWindUpLeft:
-    case PhaseWindUpRight: {
-        const bool left = boss->phase == PhaseWindUpLeft;
-        ++boss->timer2;
-        if (boss->timer2 > 32) {
-            const double v = BeamBusy(boss) ? 0.0 : SpeedFor(12.8, d, 128);
-            if (d > 8) {
-                boss->speed = Approach(boss->speed, 0.8, v);
-            } else {
-                boss->speed = v;
-                ++boss->timer;
-            }
-        }
-        TiltToward(boss, left ? 64 : 960, 4.0);
-        if (boss->timer >= 32) {
-            SetTarget(boss, PlayerX + (left ? 190 : -190), CameraLimitBottom);
-            boss->phase = static_cast<short>(boss->phase + 2);
-        }
+    case PhaseWindUpRight:
+        StepWindUp(boss, PlayerX);
         break;
-    }
     case PhaseDiveLeft:
     case PhaseDiveRight:
-        TiltToward(boss, boss->phase == PhaseDiveLeft ? 896 : 128, 8.0);
-        boss->speed = Approach(boss->speed, 1.6, 14.4);
+        StepDive(boss, 14.4);
         break;
     case PhaseImpact:
         boss->speed = 0;
@@ -337,15 +391,7 @@ void StepPhase(Enemy* boss) {
 
 void MoveBoss(Enemy* boss) {
     StepPhase(boss);
-    const int a = WrapAngleInt(TruncToInt(boss->moveAngle));
-    boss->velocityX = CosineTable[a] * boss->speed;
-    boss->velocityY = SineTable[a] * boss->speed;
-    boss->x += boss->velocityX;
-    boss->work0 += boss->velocityY;
-    boss->work2 = WrapAngle(boss->work2 + 6.4);
-    const bool bobbing = boss->phase == PhaseHover || boss->phase == PhasePrepare;
-    boss->work1 = Approach(boss->work1, 1.6, bobbing ? 16.0 : 0.0);
-    boss->y = boss->work0 + SineTable[WrapAngleInt(TruncToInt(boss->work2))] * boss->work1;
+    StepMotion(boss);
 }
 
 // Falls onto each remaining slab, knocks it loose and rides it down, until
@@ -356,20 +402,11 @@ void FallThroughSlabs(Enemy* boss) {
             slab->phase = 1;
             Shake();
         } else {
-            SpawnExplosionHuge(1, 0, 0, boss->x - 120, boss->y - 48);
-            SpawnExplosionHuge(1, 0, 0, boss->x + 120, boss->y - 48);
-            EndBoss(boss, 0, boss->y, BossRelease::Shake, boss->y - 128, true);
+            Crash(boss);
         }
         boss->velocityY = 0;
     }
-    TiltToward(boss, 0, 4.0);
-    if (boss->age % 6 == 0) {
-        const double dx = NextRandom() % 65 - 32;
-        const double dy = NextRandom() % 65 - 32;
-        SpawnEffect(boss->x + dx, boss->y + dy, static_cast<short>(NextRandom() & 1023), 0, 1.0, 1, 0, 0);
-    }
-    boss->velocityY = Approach(boss->velocityY, SlabGravity, SlabFallSpeed);
-    boss->y += boss->velocityY;
+    StepFall(boss);
 }
 
 // ---- The floor slabs -------------------------------------------------------------
@@ -459,13 +496,17 @@ void MoveSlab(Enemy* slab) {
     }
 }
 
+}  // namespace
+
 // ---- The body pieces ---------------------------------------------------------------
 
-void SetUpBodyPiece(EnemyPart* p) {
+namespace flying_machine {
+
+void SetUpBodyPiece(EnemyPart* p, int coreHitPoints) {
     p->state = StateActive;
     if (p->frame < CannonFirst) {
         p->radius = 48;
-        p->auxInt = CoreHitPoints;
+        p->auxInt = coreHitPoints;
         p->hitPoints = -1;
         p->angle = 0;
         p->circleRadius[0] = 64;
@@ -474,7 +515,7 @@ void SetUpBodyPiece(EnemyPart* p) {
         p->circleRadius[1] = -1;
         p->hitMode = 2;
         p->shotGuard = 1;
-        BossGaugeMax += CoreHitPoints;
+        BossGaugeMax += coreHitPoints;
     } else if (p->frame < EmitterSubKind) {
         p->radius = 32;
         p->auxInt = CannonHitPoints;
@@ -610,7 +651,7 @@ EnemyPart* ArmPiece(const EnemyPart* p, const Enemy* boss, short role) {
     return PieceAt(boss, false, static_cast<short>((IsLeftArm(p) ? LeftArmBase : RightArmBase) + role));
 }
 
-void SetUpArmPiece(EnemyPart* p, const Enemy* boss) {
+void SetUpArmPiece(EnemyPart* p, const Enemy* boss, const ArmRules& rules) {
     p->state = StateActive;
     switch (p->frame) {
     case LeftShoulder: case LeftUpperArm: case RightShoulder: case RightUpperArm:
@@ -655,6 +696,11 @@ void SetUpArmPiece(EnemyPart* p, const Enemy* boss) {
         break;
     }
     case HandGun:
+        if (!rules.handGuns) {
+            p->radius = 64;
+            p->angle = 0;
+            break;
+        }
         p->radius = 32;
         if (p->indexInOwner >= RightArmBase) p->timer = BalanceFrames(128, 2);
         break;
@@ -707,7 +753,7 @@ void RunShoulderOrUpperArm(EnemyPart* p, const Enemy* boss) {
 
 // Aims the arm at the player while idle, braces during the attack, and in
 // its own dive swings down to slam the slab: the slam ends the boss's dive.
-void RunForearm(EnemyPart* p, Enemy* boss) {
+void RunForearm(EnemyPart* p, Enemy* boss, const ArmRules& rules) {
     const bool left = IsLeftArm(p);
     switch (ArmModeOf(p, boss)) {
     case ArmMode::Hold:
@@ -718,7 +764,7 @@ void RunForearm(EnemyPart* p, Enemy* boss) {
     case ArmMode::OwnDive:
         TurnJoint(p, 256, 6.4);
         p->contactDamage = 120;
-        if (p->y + 192 >= FloorLine()) boss->phase = PhaseImpact;
+        if (p->y + 192 >= rules.floorLine()) boss->phase = PhaseImpact;
         break;
     case ArmMode::Idle: {
         p->contactDamage = 0;
@@ -776,7 +822,7 @@ void RunHandGun(EnemyPart* p, const Enemy* boss, EnemyPart* forearm) {
     forearm->phase = p->phase;
 }
 
-void RunArmPiece(EnemyPart* p, Enemy* boss) {
+void RunArmPiece(EnemyPart* p, Enemy* boss, const ArmRules& rules) {
     const bool shoulder = p->frame == LeftShoulder || p->frame == RightShoulder;
     if (shoulder) {
         PlacePartOnOwner(p);
@@ -789,13 +835,18 @@ void RunArmPiece(EnemyPart* p, Enemy* boss) {
         RunShoulderOrUpperArm(p, boss);
         break;
     case LeftForearm: case RightForearm:
-        RunForearm(p, boss);
+        RunForearm(p, boss, rules);
         break;
     case UpperClaw: case LowerClaw:
         if (forearm != nullptr) RunClaw(p, forearm);
         break;
     case HandGun:
-        if (forearm != nullptr) RunHandGun(p, boss, forearm);
+        if (!rules.handGuns) {
+            ApplyPartRecoil(p, 0);
+            p->angle = WrapAngle(p->angle + 48);
+        } else if (forearm != nullptr) {
+            RunHandGun(p, boss, forearm);
+        }
         break;
     default:
         if (forearm != nullptr) {
@@ -808,62 +859,10 @@ void RunArmPiece(EnemyPart* p, Enemy* boss) {
     }
 }
 
-}  // namespace
-
-void EnemyStage10Boss(Enemy* enemy) {
-    switch (enemy->state) {
-    case StateNew:
-        SetUpBoss(enemy);
-        break;
-    case StateActive:
-        MoveBoss(enemy);
-        break;
-    case StateDying:
-        enemy->velocityY = 0;
-        enemy->state = 4;
-        enemy->age = 0;
-        enemy->frame = 1;
-        break;
-    case 4:
-        FallThroughSlabs(enemy);
-        break;
-    case 5:
-        FadeOutBoss(enemy);
-        break;
-    default:
-        break;
-    }
-}
-
-void EnemyStage10FloorSlab(Enemy* enemy) {
-    switch (enemy->state) {
-    case StateNew:
-        SetUpSlab(enemy);
-        break;
-    case StateActive:
-        MoveSlab(enemy);
-        break;
-    case StateDying:
-        Crumble(enemy);
-        break;
-    default:
-        break;
-    }
-}
-
-void EnemyStage10BossGate(Enemy* enemy) {
-    if (enemy->state == StateNew && TestAreaEventFlag(BossFlag) != 0) {
-        const double dx = PlayerX - enemy->x;
-        const double dy = PlayerY - enemy->y;
-        if (dx >= -64 && dx <= 64 && dy >= -128 && dy <= 128) PlayerX = enemy->x;
-    }
-    UpdateBossGate(enemy, BossFlag);
-}
-
-void PartStage10BossCore(EnemyPart* part) {
+void UpdateBodyPiece(EnemyPart* part, int coreHitPoints) {
     Enemy* boss = PartOwner(part);
     if (part->state == StateNew) {
-        SetUpBodyPiece(part);
+        SetUpBodyPiece(part, coreHitPoints);
         return;
     }
     const bool cannon = part->frame >= CannonFirst && part->frame < EmitterSubKind;
@@ -904,11 +903,11 @@ void PartStage10BossCore(EnemyPart* part) {
     }
 }
 
-void PartStage10BossArm(EnemyPart* part) {
+void UpdateArmPiece(EnemyPart* part, const ArmRules& rules) {
     Enemy* boss = PartOwner(part);
     if (boss == nullptr) return;
     if (part->state == StateNew) {
-        SetUpArmPiece(part, boss);
+        SetUpArmPiece(part, boss, rules);
         return;
     }
     if (part->state == StateDying) {
@@ -916,8 +915,73 @@ void PartStage10BossArm(EnemyPart* part) {
         part->state = StateFree;
         return;
     }
-    if (part->state == StateActive) RunArmPiece(part, boss);
+    if (part->state != StateActive) return;
+    if (rules.shedLeftArm && part->frame == LeftShoulder && boss->phase == PhaseImpact) {
+        part->state = StateDying;
+        return;
+    }
+    RunArmPiece(part, boss, rules);
 }
+
+}  // namespace flying_machine
+
+namespace {
+
+constexpr MachineSetup Stage10Setup = {BossFlag, false, 120};
+constexpr ArmRules Stage10Arms = {FloorLine, true, false};
+
+}  // namespace
+
+void EnemyStage10Boss(Enemy* enemy) {
+    switch (enemy->state) {
+    case StateNew:
+        SetUpMachine(enemy, Stage10Setup);
+        break;
+    case StateActive:
+        MoveBoss(enemy);
+        break;
+    case StateDying:
+        BeginFall(enemy);
+        break;
+    case 4:
+        FallThroughSlabs(enemy);
+        break;
+    case 5:
+        FadeOutBoss(enemy);
+        break;
+    default:
+        break;
+    }
+}
+
+void EnemyStage10FloorSlab(Enemy* enemy) {
+    switch (enemy->state) {
+    case StateNew:
+        SetUpSlab(enemy);
+        break;
+    case StateActive:
+        MoveSlab(enemy);
+        break;
+    case StateDying:
+        Crumble(enemy);
+        break;
+    default:
+        break;
+    }
+}
+
+void EnemyStage10BossGate(Enemy* enemy) {
+    if (enemy->state == StateNew && TestAreaEventFlag(BossFlag) != 0) {
+        const double dx = PlayerX - enemy->x;
+        const double dy = PlayerY - enemy->y;
+        if (dx >= -64 && dx <= 64 && dy >= -128 && dy <= 128) PlayerX = enemy->x;
+    }
+    UpdateBossGate(enemy, BossFlag);
+}
+
+void PartStage10BossCore(EnemyPart* part) { UpdateBodyPiece(part, CoreHitPoints); }
+
+void PartStage10BossArm(EnemyPart* part) { UpdateArmPiece(part, Stage10Arms); }
 
 void BulletStage10LargeShot(EnemyBullet* bullet) {
     switch (bullet->state) {

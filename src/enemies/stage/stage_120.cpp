@@ -4,9 +4,13 @@
 // later; the stage's own gate, shut from the start and opened when the boss
 // has crashed (area event flag 11), which blows up when the player keeps left
 // of it for too long; and the gemini, which fires its railgun twice and walks
-// off. The boss itself and its pieces are still to come.
+// off; and the boss, the flying machine of stage 10 back for one pass: it
+// drops in, rises beside the player, dives, loses its left arm as the dive
+// ends and crashes to the floor, with or without its core destroyed.
 #include "enemies/stage/stage_120.h"
 
+#include "enemies/stage/boss_protocol.h"
+#include "enemies/stage/stage_10_steps.h"
 #include "enemies/stage/stage_parts.h"
 #include "world/object_pools.h"
 #include "world/routine_services.h"
@@ -290,11 +294,101 @@ void RunRailgun(EnemyPart* p, Enemy* owner) {
     p->angle = FacesLeft(p->facing) ? WrapAngle(p->aimAngle + 512.0) : p->aimAngle;
 }
 
+// ---- The boss: the stage 10 machine on one floor, for a single pass ----------------
+
+constexpr int MachineCoreHitPoints = 9900;
+constexpr double MachineFloorY = 544;   // the body rests 32 above it, a slamming forearm 192
+constexpr double EntryEndY = -64;       // base height from which the drop slows down
+constexpr double AttackY = -256;        // the wind-up point, above the view
+constexpr double BreakOffY = -54;       // a dive back below this height ends
+constexpr short BreakOffFrames = 170;
+
+double MachineFloor() { return MachineFloorY; }
+
+constexpr flying_machine::MachineSetup MachineSetup120 = {-1, true, 144};
+constexpr flying_machine::ArmRules MachineArms120 = {MachineFloor, false, true};
+
+void StepMachinePhase(Enemy* boss) {
+    using namespace flying_machine;
+    switch (boss->phase) {
+    case PhaseEntry:
+        boss->moveAngle = 256;
+        if (boss->work0 >= EntryEndY) {
+            AimTilt(boss);
+            boss->speed = Approach(boss->speed, 0.1, 0.0);
+            if (boss->speed == 0) {
+                SetTarget(boss, ClampedTargetX(420), 560);
+                boss->phase = PhasePrepare;
+                boss->timer = 0;
+            }
+        }
+        break;
+    case PhasePrepare:
+        boss->speed = Approach(boss->speed, 0.1, 0.0);
+        if (boss->speed == 0 && PiecesIdle(boss)) {
+            const double headX = PlayerHeadX();
+            boss->timer2 = 0;
+            boss->timer = 0;
+            if (headX < 576) {
+                boss->phase = PhaseWindUpLeft;
+            } else if (headX > 576) {
+                boss->phase = PhaseWindUpRight;
+            } else {
+                boss->phase = (NextRandom() & 1) != 0 ? PhaseWindUpRight : PhaseWindUpLeft;
+            }
+            SetTarget(boss, headX + (boss->phase == PhaseWindUpLeft ? 190 : -190), AttackY);
+        }
+        break;
+    case PhaseWindUpLeft:
+    case PhaseWindUpRight:
+        StepWindUp(boss, PlayerHeadX());
+        break;
+    case PhaseDiveLeft:
+    case PhaseDiveRight:
+        StepDive(boss, 6.4);
+        // The break-off counts from the end of the dive, whether the body
+        // ends it here or the slamming forearm does.
+        boss->timer2 = 0;
+        if (boss->y > BreakOffY) boss->phase = PhaseImpact;
+        break;
+    case PhaseImpact:
+        TiltToward(boss, 0, 1.6);
+        boss->speed = Approach(boss->speed, 0.07, -1.6);
+        if (++boss->timer2 >= BreakOffFrames) boss->state = StateDying;
+        break;
+    default:
+        break;
+    }
+}
+
 }  // namespace
 
 void EnemyStage120Boss(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
+    switch (enemy->state) {
+    case StateNew:
+        flying_machine::SetUpMachine(enemy, MachineSetup120);
+        break;
+    case StateActive:
+        StepMachinePhase(enemy);
+        flying_machine::StepMotion(enemy);
+        break;
+    case StateDying:
+        flying_machine::BeginFall(enemy);
+        break;
+    case 4:
+        if (enemy->y + 32 >= MachineFloorY) {
+            flying_machine::Crash(enemy);
+            StageWork[SwitchState] = BossDead;
+            enemy->velocityY = 0;
+        }
+        flying_machine::StepFall(enemy);
+        break;
+    case 5:
+        FadeOutBoss(enemy);
+        break;
+    default:
+        break;
+    }
 }
 
 void EnemyStage120Gemini(Enemy* enemy) {
@@ -324,15 +418,9 @@ void EnemyStage120Trap(Enemy* enemy) {
     else if (enemy->state == StateActive) TrapActive(enemy);
 }
 
-void PartStage120BossCore(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
+void PartStage120BossCore(EnemyPart* part) { flying_machine::UpdateBodyPiece(part, MachineCoreHitPoints); }
 
-void PartStage120BossArm(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
+void PartStage120BossArm(EnemyPart* part) { flying_machine::UpdateArmPiece(part, MachineArms120); }
 
 void PartStage120GeminiRailgun(EnemyPart* part) {
     Enemy* owner = PartOwner(part);
