@@ -50,7 +50,8 @@ const DemoSpawn Stage403Spawns[] = {
 // Stage 406, the flying boss's arena, entered from stage 403: the player
 // arrives inside it (checkpoint 1, or 0 when a game starts here); the boss
 // gate (column 9) drops between him and the way out (door 1) and rises again
-// once the boss is beaten. The arena is tall: the boss drops in from above to
+// once the boss is beaten; door 2 on the right leads on to the boss of stage
+// 412. The arena is tall: the boss drops in from above to
 // hover over the player and dives down to him and to the arena's middle.
 const char* const Stage406Layout[] = {
     "########################################",
@@ -82,13 +83,50 @@ const char* const Stage406Layout[] = {
     "#####....#.............................#",
     "#####..................................#",
     "#####..................................#",
-    "#####B......10.........................#",
+    "#####B......10........................2C",
     "########################################",
     "########################################",
 };
 
 // Mode 0: the boss (30 + 64) and its gate (32 + 64) are made in the stage's first frame.
 const DemoSpawn Stage406Spawns[] = {{18, 4, 64 + 30, 0, 0}, {9, 28, 64 + 32, 0, 0}};
+
+// Stage 412, the floating boss's arena, entered from stage 406 through its
+// door 2: the player arrives inside it (checkpoint 1, or 0 when a game starts
+// here); the boss gate (column 9) drops between him and the way back (door 1)
+// and rises again once the boss is beaten. The arena is wide, for the boss
+// follows the player's x from 448 px inside either end, and high, for its
+// tentacles reach up from its sides.
+const char* const Stage412Layout[] = {
+    "################################################################",
+    "#####....#.....................................................#",
+    "#####....#.....................................................#",
+    "#####....#.....................................................#",
+    "#####....#.....................................................#",
+    "#####....#.....................................................#",
+    "#####....#.....................................................#",
+    "#####....#.....................................................#",
+    "#####....#.....................................................#",
+    "#####....#.....................................................#",
+    "#####....#.....................................................#",
+    "#####....#.....................................................#",
+    "#####....#.....................................................#",
+    "#####....#.....................................................#",
+    "#####....#.....................................................#",
+    "#####....#.....................................................#",
+    "#####....#.....................................................#",
+    "#####....#.....................................................#",
+    "#####....#.....................................................#",
+    "#####....#.....................................................#",
+    "#####..........................................................#",
+    "#####..........................................................#",
+    "#####B......10.................................................#",
+    "################################################################",
+    "################################################################",
+};
+
+// Mode 0: the boss (30 + 64) and its gate (32 + 64) are made in the stage's first frame.
+const DemoSpawn Stage412Spawns[] = {{36, 9, 64 + 30, 0, 0}, {9, 21, 64 + 32, 0, 0}};
 
 // Stage 419, the factory opening, entered from stage 402 through its door on
 // the high left ledge: the player arrives at the stage start (checkpoint 0,
@@ -131,7 +169,8 @@ const DemoStage Stages[] = {
     {402, JunctionRows, {-1, 1, 3, 19, -1}},
     {403, LayoutOf<Stage403Layout>, {-1, 2, 6, -1, -1}, Stage403Spawns, CountOf(Stage403Spawns)},
     {419, LayoutOf<Stage419Layout>, {2, -1, -1, -1, -1}, Stage419Spawns, CountOf(Stage419Spawns)},
-    {406, LayoutOf<Stage406Layout>, {-1, 3, -1, -1, -1}, Stage406Spawns, CountOf(Stage406Spawns)},
+    {406, LayoutOf<Stage406Layout>, {-1, 3, 12, -1, -1}, Stage406Spawns, CountOf(Stage406Spawns)},
+    {412, LayoutOf<Stage412Layout>, {-1, 6, -1, -1, -1}, Stage412Spawns, CountOf(Stage412Spawns)},
 };
 
 }  // namespace

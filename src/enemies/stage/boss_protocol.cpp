@@ -51,7 +51,16 @@ void StartBossDeath(Enemy* boss) {
     boss->state = 4;
 }
 
-void FallAndBurst(Enemy* boss, double slowDown) {
+void StartBossFall(Enemy* boss) {
+    StartBossDeath(boss);
+    boss->boxBottom = 0;
+    boss->airborne = 1;
+    boss->y += 4;
+    boss->timer = 0;
+    ResetEnemyTurn6(boss);
+}
+
+void FallAndBurst(Enemy* boss, double slowDown, PuffDraws draws) {
     boss->velocityX = Approach(boss->velocityX, slowDown, 0.0);
     ApplyEnemyGravityHeavy(boss);
     if (boss->airborne != 0) {
@@ -61,9 +70,17 @@ void FallAndBurst(Enemy* boss, double slowDown) {
     }
     ++boss->timer;
     if (boss->timer % 12 == 0) {
-        const double dx = NextRandom() % 41 - 20;
-        const double dy = NextRandom() % 41 - 20;
-        const short rotation = static_cast<short>(NextRandom() & 1023);
+        double dx = 0, dy = 0;
+        short rotation = 0;
+        if (draws == PuffDraws::OffsetsFirst) {
+            dx = NextRandom() % 41 - 20;
+            dy = NextRandom() % 41 - 20;
+            rotation = static_cast<short>(NextRandom() & 1023);
+        } else {
+            rotation = static_cast<short>(NextRandom() & 1023);
+            dy = NextRandom() % 41 - 20;
+            dx = NextRandom() % 41 - 20;
+        }
         SpawnEffect(boss->x + dx, boss->y + dy, rotation, 0, 1.0, BurstBand, HugePuffEffect, 0);
     }
 }

@@ -21,10 +21,20 @@ void FeedBossGauge(const Enemy* boss);
 // the boss goes on in dying state 4 with its vertical speed and age at 0.
 void StartBossDeath(Enemy* boss);
 
+// The first frame of a falling boss's death: StartBossDeath, then the boss is
+// airborne 4 px lower with no box below it, Enemy.timer 0 and its turn reset.
+void StartBossFall(Enemy* boss);
+
+// Which random draw of a landed boss's puff gives what.
+enum class PuffDraws : unsigned char {
+    OffsetsFirst,    // x offset, y offset, then rotation
+    RotationFirst,   // rotation, y offset, then x offset
+};
+
 // One frame of a falling boss's state 4: the horizontal speed eases to 0 by
 // slowDown, heavy gravity pulls it down; bursts every 8 frames while airborne;
 // once landed Enemy.timer counts and a huge puff shows near the boss every 12.
-void FallAndBurst(Enemy* boss, double slowDown);
+void FallAndBurst(Enemy* boss, double slowDown, PuffDraws draws = PuffDraws::OffsetsFirst);
 
 enum class BossRelease : unsigned char {
     Arena,   // the left camera limit eases back to the stage's

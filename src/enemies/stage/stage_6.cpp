@@ -118,15 +118,6 @@ void MoveBoss(Enemy* boss) {
     boss->y += boss->velocityY;
 }
 
-void StartFall(Enemy* boss) {
-    StartBossDeath(boss);
-    boss->boxBottom = 0;
-    boss->airborne = 1;
-    boss->y += 4;
-    boss->timer = 0;
-    ResetEnemyTurn6(boss);
-}
-
 void Fall(Enemy* boss) {
     if (FreeBossFallenOutOfStage(boss, BossRelease::Arena)) return;
     FallAndBurst(boss, 0.5);
@@ -326,7 +317,7 @@ void EnemyStage6Boss(Enemy* enemy) {
         MoveBoss(enemy);
         break;
     case StateDying:
-        StartFall(enemy);
+        StartBossFall(enemy);
         break;
     case 4:
         Fall(enemy);
