@@ -1,0 +1,172 @@
+// A walk through the giant's arena of stage 504 played only by recorded key
+// input, replayed to its recorded checksums: from the stage start of stage 504
+// (the gate drops behind the player at once) along the row of pedestals of
+// its armoury on the ledge and the bridge's near end, until the giant climbs
+// out of the abyss. The walk does not begin in stage 505 (behind door 2 of the
+// junction 510): the route driver dies there in every way tried, to the
+// troopers of its hatches, the spread trooper and the hidden wall guns.
+// Re-recording (QUELVARIS_RECORD_REPLAY=1) plays the walk again with the route
+// driver and writes the key events it made and the checksums into the fixture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/test_seams.h"
+#include "shell/stage_loading.h"
+#include "state/progress.h"
+#include "state/stage_flow.h"
+#include "support/headless_runner.h"
+#include "support/replay_checks.h"
+#include "support/replay_fixture.h"
+#include "support/route_driver.h"
+#include "support/work_dir.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+
+namespace {
+
+using A = RouteAction;
+
+constexpr int Interval = 100;
+constexpr int RecordFrameLimit = 4000;
+constexpr int FramesAfterRise = 60;   // frames kept once the giant reaches phase 0
+constexpr int GiantKind = 30;
+constexpr int GateKind = 32;
+constexpr short GateClosed = 0;   // the gate's phase once it is down
+
+// Stage 504: along the pedestals on the ledge to the bridge's near end, then
+// wait there for the giant to climb out of the abyss.
+const RouteStep Stage504Armoury[] = {
+    {A::Walk, 480},
+    {A::Wait, 0, 0, RecordFrameLimit},
+};
+
+const RoutePlan Plans[] = {
+    {504, 1, Stage504Armoury, std::size(Stage504Armoury)},
+};
+
+const ReplayMilestonePlan MilestonePlan = {{1, 600, 1400, 2500}, {}};
+
+struct WalkWatch {
+    bool recording = false;
+    bool closing = false;
+    int riseFrame = -1;
+    ReplayMilestones log;
+};
+WalkWatch Watch;
+
+void OnFrame(int frame) {
+    RouteFrame(frame);
+    NoteReplayMilestones(frame, MilestonePlan, &Watch.log);
+    bool gateShut = false;
+    if (StageAssetsLoaded != 0 && CurrentStageId == 504) {
+        for (const Enemy& e : EnemyPool) {
+            gateShut = gateShut || (e.state == StateActive && e.kind == GateKind && e.phase == GateClosed);
+        }
+    }
+    NoteReplayMilestoneOnce(&Watch.log, "stage 504 gate shut", gateShut, frame);
+    if (StageAssetsLoaded != 0 && CurrentStageId == 504) {
+        for (const Enemy& e : EnemyPool) {
+            if (e.state == StateActive && e.kind == GiantKind) {
+                NoteReplayMilestoneOnce(&Watch.log, "stage 504 giant phase " + std::to_string(e.phase), true, frame);
+                if (e.phase >= 0 && Watch.riseFrame < 0) Watch.riseFrame = frame;
+            }
+        }
+    }
+
+    if (Watch.recording && !Watch.closing &&
+        ((Watch.riseFrame >= 0 && frame >= Watch.riseFrame + FramesAfterRise) || RouteFailedFrame() >= 0)) {
+        Watch.closing = true;
+        SimulateWindowClose();
+    }
+}
+
+HeadlessResult RunWalk(const ReplayFixture& fixture, bool recording) {
+    ScopedWorkDir dir;
+    EXPECT_EQ(WriteDemoData(dir.Path()), 0);
+    Watch = WalkWatch{};
+    Watch.recording = recording;
+    BeginRoute(Plans, static_cast<int>(std::size(Plans)), recording);
+    HeadlessRun run;
+    run.frames = recording ? RecordFrameLimit : fixture.frames;
+    if (!recording) run.events = fixture.events;
+    run.checksumInterval = fixture.interval;
+    run.startStageId = static_cast<short>(fixture.stage);
+    run.difficulty = static_cast<short>(fixture.difficulty);
+    run.drawPixels = false;
+    run.onFrame = OnFrame;
+    return RunHeadless(run);
+}
+
+void RecordWalk(ReplayFixture* fixture) {
+    fixture->stage = 504;
+    fixture->difficulty = 1;
+    fixture->interval = Interval;
+    const HeadlessResult played = RunWalk(*fixture, true);
+    ASSERT_EQ(RouteFailedFrame(), -1) << "the route driver failed at frame " << RouteFailedFrame() << ": "
+                                      << RouteFailure() << " (QUELVARIS_ROUTE_TRACE=1 shows the walk)";
+    fixture->frames = played.framesRun;
+    fixture->events = RouteEvents();
+    fixture->lines = {
+        "# A walk of the route driver from stage 504 on NORMAL (area6_walk_replay_test.cpp); regenerate",
+        "# it with QUELVARIS_RECORD_REPLAY=1. Keys (default mapping): 30 left, 32 right, 17 up, 31 down,",
+        "# 79 shoot, 80 jump, 81 jet pack, 16 previous weapon.",
+        "stage " + std::to_string(fixture->stage),
+        "difficulty " + std::to_string(fixture->difficulty),
+        "frames " + std::to_string(fixture->frames),
+        "interval " + std::to_string(fixture->interval),
+    };
+    for (const ScriptedKeyEvent& e : fixture->events) {
+        fixture->lines.push_back("event " + std::to_string(e.frame) + " " + std::to_string(e.keyCode) +
+                                 (e.pressed ? " down" : " up"));
+    }
+}
+
+TEST(Area6WalkReplayTest, AlongTheArmouryOfStage504UpToTheGiantsRise) {
+    const std::string path = std::string(QUELVARIS_FIXTURES_DIR) + "/replay/area6_walk.txt";
+    ReplayFixture fixture;
+    if (std::getenv("QUELVARIS_RECORD_REPLAY") != nullptr) {
+        ASSERT_NO_FATAL_FAILURE(RecordWalk(&fixture));
+    } else {
+        ASSERT_TRUE(ReadReplayFixture(path, &fixture)) << path;
+    }
+    const HeadlessResult first = RunWalk(fixture, false);
+    const std::vector<short> stages = RouteStages();
+    const WalkWatch seen = Watch;
+    const HeadlessResult second = RunWalk(fixture, false);
+    ASSERT_NO_FATAL_FAILURE(ExpectReplaysAlike(fixture, first, second));
+
+    EXPECT_EQ(stages, (std::vector<short>{504}));
+    // The life-ups (flags 44, 46, 48, 42, 50) raise the hit points by 60 each.
+    ExpectReplayMilestones(seen.log, {
+                                         {"player HP at frame 1", 300},
+                                         {"stage 504 entered", 1},
+                                         {"stage 504 giant phase -3", 2},
+                                         {"stage 504 gate shut", 43},
+                                         {"area 6 flag 41 set", 229},
+                                         {"area 6 flag 43 set", 417},
+                                         {"area 6 flag 44 set", 594},
+                                         {"player HP at frame 600", 360},
+                                         {"area 6 flag 45 set", 781},
+                                         {"area 6 flag 46 set", 959},
+                                         {"area 6 flag 47 set", 1146},
+                                         {"area 6 flag 48 set", 1323},
+                                         {"player HP at frame 1400", 480},
+                                         {"area 6 flag 49 set", 1510},
+                                         {"area 6 flag 42 set", 1688},
+                                         {"area 6 flag 50 set", 1865},
+                                         {"area 6 flag 51 set", 2082},
+                                         {"stage 504 giant phase -2", 2422},
+                                         {"stage 504 giant phase -1", 2454},
+                                         {"stage 504 giant phase 0", 2496},
+                                         {"player HP at frame 2500", 600},
+                                         {"stage 504 giant phase 1", 2529},
+                                     });
+
+    RecordOrCompareReplay(path, fixture, first);
+}
+
+}  // namespace
