@@ -56,3 +56,19 @@ void GrantReplayWeapons() {
         WeaponEnergy[w] = static_cast<short>(WeaponMaxEnergyTable[w] > 0 ? WeaponMaxEnergyTable[w] : 0);
     }
 }
+
+void SetRouteWalkLines(ReplayFixture* fixture, const std::string& from, const std::string& testFile) {
+    fixture->lines = {
+        "# A walk of the route driver from " + from + " on NORMAL (" + testFile + "); regenerate",
+        "# it with QUELVARIS_RECORD_REPLAY=1. Keys (default mapping): 30 left, 32 right, 17 up, 31 down,",
+        "# 79 shoot, 80 jump, 81 jet pack, 16 previous weapon.",
+        "stage " + std::to_string(fixture->stage),
+        "difficulty " + std::to_string(fixture->difficulty),
+        "frames " + std::to_string(fixture->frames),
+        "interval " + std::to_string(fixture->interval),
+    };
+    for (const ScriptedKeyEvent& e : fixture->events) {
+        fixture->lines.push_back("event " + std::to_string(e.frame) + " " + std::to_string(e.keyCode) +
+                                 (e.pressed ? " down" : " up"));
+    }
+}

@@ -29,5 +29,10 @@ bool ReadReplayFixture(const std::string& path, ReplayFixture* out);
 bool WriteReplayFixture(const std::string& path, const ReplayFixture& fixture,
                         const std::vector<std::uint32_t>& checksums);
 
+// The lines of a fixture recorded by the route driver on NORMAL: a comment
+// naming where the walk starts (e.g. "stage 201") and its test file, the
+// stage, difficulty, frames and interval, then one line per key event.
+void SetRouteWalkLines(ReplayFixture* fixture, const std::string& from, const std::string& testFile);
+
 // The fixture's "grant" frame: every weapon at level 2 with full energy.
 void GrantReplayWeapons();

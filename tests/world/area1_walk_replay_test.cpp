@@ -278,19 +278,7 @@ void RecordWalk(const Walk& walk, ReplayFixture* fixture) {
                                       << RouteFailure() << " (QUELVARIS_ROUTE_TRACE=1 shows the walk)";
     fixture->frames = played.framesRun;
     fixture->events = RouteEvents();
-    fixture->lines = {
-        "# A walk of the route driver from a new game on NORMAL (area1_walk_replay_test.cpp); regenerate",
-        "# it with QUELVARIS_RECORD_REPLAY=1. Keys (default mapping): 30 left, 32 right, 17 up, 31 down,",
-        "# 79 shoot, 80 jump, 81 jet pack, 16 previous weapon.",
-        "stage " + std::to_string(fixture->stage),
-        "difficulty " + std::to_string(fixture->difficulty),
-        "frames " + std::to_string(fixture->frames),
-        "interval " + std::to_string(fixture->interval),
-    };
-    for (const ScriptedKeyEvent& e : fixture->events) {
-        fixture->lines.push_back("event " + std::to_string(e.frame) + " " + std::to_string(e.keyCode) +
-                                 (e.pressed ? " down" : " up"));
-    }
+    SetRouteWalkLines(fixture, "a new game", "area1_walk_replay_test.cpp");
 }
 
 void CheckWalk(const Walk& walk) {

@@ -137,19 +137,7 @@ void RecordWalk(ReplayFixture* fixture) {
                                       << RouteFailure() << " (QUELVARIS_ROUTE_TRACE=1 shows the walk)";
     fixture->frames = played.framesRun;
     fixture->events = RouteEvents();
-    fixture->lines = {
-        "# A walk of the route driver from stage 201 on NORMAL (area3_walk_replay_test.cpp); regenerate",
-        "# it with QUELVARIS_RECORD_REPLAY=1. Keys (default mapping): 30 left, 32 right, 17 up, 31 down,",
-        "# 79 shoot, 80 jump, 81 jet pack, 16 previous weapon.",
-        "stage " + std::to_string(fixture->stage),
-        "difficulty " + std::to_string(fixture->difficulty),
-        "frames " + std::to_string(fixture->frames),
-        "interval " + std::to_string(fixture->interval),
-    };
-    for (const ScriptedKeyEvent& e : fixture->events) {
-        fixture->lines.push_back("event " + std::to_string(e.frame) + " " + std::to_string(e.keyCode) +
-                                 (e.pressed ? " down" : " up"));
-    }
+    SetRouteWalkLines(fixture, "stage 201", "area3_walk_replay_test.cpp");
 }
 
 TEST(Area3WalkReplayTest, DownTheLiftOfStage201AndWithTheSinkingWaterOfStage205IntoStage214) {
