@@ -39,9 +39,12 @@ template <typename Visit>
 void ForEachDemoStage(Visit visit) {
     const DemoStageList groups[] = {
         DemoStagesOfArea1(),         DemoStagesOfArea2(),          DemoStagesOfArea3(),
-        DemoStagesOfArea4(),         DemoStagesOfArea4SetPieces(), DemoStagesOfArea4Bosses(),
-        DemoStagesOfArea5(),         DemoStagesOfArea6(),          DemoStagesOfArea6Kinds(),
-        DemoStagesOfFinalBase(),
+        DemoStagesOfStage207(),      DemoStagesOfStage213(),       DemoStagesOfArea4(),
+        DemoStagesOfArea4SetPieces(), DemoStagesOfStage307(),      DemoStagesOfStage315(),
+        DemoStagesOfArea4Bosses(),   DemoStagesOfStage320(),       DemoStagesOfArea5(),
+        DemoStagesOfArea6(),         DemoStagesOfArea6Kinds(),     DemoStagesOfFinalBase(),
+        DemoStagesOfStage508(),      DemoStagesOfStage523(),       DemoStagesOfEscape(),
+        DemoStagesOfStage528(),
     };
     for (const DemoStageList& group : groups) {
         for (int i = 0; i < group.count; ++i) visit(group.stages[i]);

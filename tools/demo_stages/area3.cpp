@@ -169,7 +169,7 @@ const DemoSpawn Stage214Spawns[] = {
 
 const DemoStage Stages[] = {
     {201, LayoutOf<Stage201Layout>, {-1, 0, 2, 5, -1}, Stage201Spawns, CountOf(Stage201Spawns)},
-    {202, CorridorRows, {-1, 1, -1, -1, -1}, Stage202Spawns, CountOf(Stage202Spawns)},
+    {202, CorridorRows, {-1, 1, 7, -1, -1}, Stage202Spawns, CountOf(Stage202Spawns)},
     {205, LayoutOf<Stage205Layout>, {-1, 1, 14, -1, -1}, Stage205Spawns, CountOf(Stage205Spawns)},
     {214, LayoutOf<Stage214Layout>, {-1, 5, -1, -1, -1}, Stage214Spawns, CountOf(Stage214Spawns)},
 };

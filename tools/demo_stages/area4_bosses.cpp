@@ -1,7 +1,6 @@
-// The bosses of area 4 (stages 307, 315, 317, 320), behind door 4 of the hub
-// 327, and the raider boss of stage 520 in area 6, behind door 3 of the junction 510.
-// The chain runs 327 -> 307 -> 315 -> 317 -> 320; each stage leads back the way
-// it was entered.
+// The airships of stage 317, between the bosses of area 4. The chain of the
+// bosses runs 327 -> 307 -> 315 -> 317 -> 320 (one file each); each stage
+// leads back the way it was entered.
 #include "demo_stages/demo_stages.h"
 
 namespace {
@@ -43,11 +42,7 @@ const DemoSpawn Stage317Spawns[] = {
 };
 
 const DemoStage Stages[] = {
-    {307, CorridorRows, {-1, 27, 15, -1, -1}},
-    {315, CorridorRows, {-1, 7, 17, -1, -1}},
     {317, Stage317Rows, {-1, 15, 20, -1, -1}, Stage317Spawns, CountOf(Stage317Spawns)},
-    {320, CorridorRows, {-1, 17, -1, -1, -1}},
-    {520, CorridorRows, {-1, 10, -1, -1, -1}},
 };
 
 }  // namespace

@@ -79,10 +79,19 @@ std::vector<std::string> Junction4Rows();   // the junction and door 4 on a high
 DemoStageList DemoStagesOfArea1();
 DemoStageList DemoStagesOfArea2();
 DemoStageList DemoStagesOfArea3();
+DemoStageList DemoStagesOfStage207();         // behind door 2 of stage 202
+DemoStageList DemoStagesOfStage213();         // behind door 2 of stage 207
 DemoStageList DemoStagesOfArea4();
 DemoStageList DemoStagesOfArea4SetPieces();   // behind door 3 of stage 327, and stage 509 of area 6
-DemoStageList DemoStagesOfArea4Bosses();      // behind door 4 of stage 327, and stage 520 of area 6 (junction 510)
+DemoStageList DemoStagesOfStage307();         // behind door 4 of stage 327
+DemoStageList DemoStagesOfStage315();         // behind door 2 of stage 307
+DemoStageList DemoStagesOfArea4Bosses();      // stage 317, behind door 2 of stage 315
+DemoStageList DemoStagesOfStage320();         // behind door 2 of stage 317, and stage 520 of area 6 (junction 510)
 DemoStageList DemoStagesOfArea5();
 DemoStageList DemoStagesOfArea6();
 DemoStageList DemoStagesOfArea6Kinds();       // behind door 2 of the junction 510
 DemoStageList DemoStagesOfFinalBase();        // behind door 2 of stage 501
+DemoStageList DemoStagesOfStage508();         // behind door 2 of stage 506
+DemoStageList DemoStagesOfStage523();         // behind door 2 of stage 508
+DemoStageList DemoStagesOfEscape();           // stages 524 and 526, behind door 2 of stage 523
+DemoStageList DemoStagesOfStage528();         // behind door 4 of the junction 510

@@ -2,7 +2,7 @@
 // Stage 503: a route platform carries the player from the floor up to the
 // ledge of the exit (door 1 back to the hub, door 2 on to 506). Stage 506: a
 // floor switch opens the gate that shuts the corridor (door 2 on to 508).
-// Stages 508 and 523 are plain corridors on to the escape 524, which runs
+// The elevator 508 and the final base 523 (their own files) lead on to the escape 524, which runs
 // the player left into the ending stage 526, where the staff roll plays over
 // the scene and the game completes.
 #include "demo_stages/demo_stages.h"
@@ -130,8 +130,9 @@ const DemoStage Stages[] = {
     {503, LayoutOf<RouteLayout>, {-1, 1, 6, -1, -1}, Stage503Spawns, CountOf(Stage503Spawns), Stage503Marks,
      CountOf(Stage503Marks)},
     {506, LayoutOf<SwitchGateLayout>, {-1, 3, 8, -1, -1}, Stage506Spawns, CountOf(Stage506Spawns)},
-    {508, CorridorRows, {-1, 6, 23, -1, -1}},
-    {523, CorridorRows, {-1, 8, 24, -1, -1}},
+};
+
+const DemoStage EscapeStages[] = {
     {524, LayoutOf<EscapeLayout>, {-1, 26, 23, -1, -1}, Stage524Spawns, CountOf(Stage524Spawns)},
     {526, LayoutOf<EndingLayout>, {-1, 24, -1, -1, -1}, Stage526Spawns, CountOf(Stage526Spawns)},
 };
@@ -140,4 +141,8 @@ const DemoStage Stages[] = {
 
 DemoStageList DemoStagesOfFinalBase() {
     return {Stages, CountOf(Stages)};
+}
+
+DemoStageList DemoStagesOfEscape() {
+    return {EscapeStages, CountOf(EscapeStages)};
 }
