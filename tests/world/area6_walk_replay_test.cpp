@@ -1,10 +1,10 @@
-// A walk through the giant's arena of stage 504 played only by recorded key
-// input, replayed to its recorded checksums: from the stage start of stage 504
-// (the gate drops behind the player at once) along the row of pedestals of
-// its armoury on the ledge and the bridge's near end, until the giant climbs
-// out of the abyss. The walk does not begin in stage 505 (behind door 2 of the
-// junction 510): the route driver dies there in every way tried, to the
-// troopers of its hatches, the spread trooper and the hidden wall guns.
+// A walk through stage 505 and into the giant's arena of stage 504, played
+// only by recorded key input, replayed to its recorded checksums: from the
+// stage start of stage 505 (behind door 2 of the junction 510) along the
+// pedestals of its armoury, shooting, past the hatches, turrets, fan walker
+// and hidden wall guns and out through door 2; in stage 504 (the gate drops
+// behind the player at once) along the row of pedestals of its armoury on
+// the ledge and the bridge's near end, until the giant climbs out of the abyss.
 // Re-recording (QUELVARIS_RECORD_REPLAY=1) plays the walk again with the route
 // driver and writes the key events it made and the checksums into the fixture.
 #include <gtest/gtest.h>
@@ -31,12 +31,18 @@ namespace {
 using A = RouteAction;
 
 constexpr int Interval = 100;
-constexpr int RecordFrameLimit = 4000;
+constexpr int RecordFrameLimit = 6000;
 constexpr int FramesAfterRise = 60;   // frames kept once the giant reaches phase 0
 constexpr int GiantKind = 30;
 constexpr int GateKind = 32;
 constexpr short GateClosed = 0;   // the gate's phase once it is down
 
+// Stage 505: along the pedestals by the stage start, then on to the right,
+// firing all along and on through the enemy shots, and out through door 2.
+const RouteStep Stage505Kinds[] = {
+    {A::Walk, 440},
+    {A::Leave, 1, 0, 0, RouteKeyShoot | RouteKeyRush},
+};
 // Stage 504: along the pedestals on the ledge to the bridge's near end, then
 // wait there for the giant to climb out of the abyss.
 const RouteStep Stage504Armoury[] = {
@@ -45,10 +51,11 @@ const RouteStep Stage504Armoury[] = {
 };
 
 const RoutePlan Plans[] = {
+    {505, 1, Stage505Kinds, std::size(Stage505Kinds)},
     {504, 1, Stage504Armoury, std::size(Stage504Armoury)},
 };
 
-const ReplayMilestonePlan MilestonePlan = {{1, 600, 1400, 2500}, {}};
+const ReplayMilestonePlan MilestonePlan = {{1, 600, 1400, 2500, 3000, 5000}, {}};
 
 struct WalkWatch {
     bool recording = false;
@@ -102,7 +109,7 @@ HeadlessResult RunWalk(const ReplayFixture& fixture, bool recording) {
 }
 
 void RecordWalk(ReplayFixture* fixture) {
-    fixture->stage = 504;
+    fixture->stage = 505;
     fixture->difficulty = 1;
     fixture->interval = Interval;
     const HeadlessResult played = RunWalk(*fixture, true);
@@ -110,10 +117,10 @@ void RecordWalk(ReplayFixture* fixture) {
                                       << RouteFailure() << " (QUELVARIS_ROUTE_TRACE=1 shows the walk)";
     fixture->frames = played.framesRun;
     fixture->events = RouteEvents();
-    SetRouteWalkLines(fixture, "stage 504", "area6_walk_replay_test.cpp");
+    SetRouteWalkLines(fixture, "stages 505 and 504", "area6_walk_replay_test.cpp");
 }
 
-TEST(Area6WalkReplayTest, AlongTheArmouryOfStage504UpToTheGiantsRise) {
+TEST(Area6WalkReplayTest, ThroughStage505AndAlongTheArmouryOfStage504UpToTheGiantsRise) {
     const std::string path = std::string(QUELVARIS_FIXTURES_DIR) + "/replay/area6_walk.txt";
     ReplayFixture fixture;
     if (std::getenv("QUELVARIS_RECORD_REPLAY") != nullptr) {
@@ -127,31 +134,43 @@ TEST(Area6WalkReplayTest, AlongTheArmouryOfStage504UpToTheGiantsRise) {
     const HeadlessResult second = RunWalk(fixture, false);
     ASSERT_NO_FATAL_FAILURE(ExpectReplaysAlike(fixture, first, second));
 
-    EXPECT_EQ(stages, (std::vector<short>{504}));
-    // The life-ups (flags 44, 46, 48, 42, 50) raise the hit points by 60 each.
+    EXPECT_EQ(stages, (std::vector<short>{505, 504}));
+    // The pedestals of stage 505 (flags 33-39) and of stage 504 (flags 41-51):
+    // the life-ups raise the hit points by 60 each; the kinds of stage 505
+    // wear them down on the way through.
     ExpectReplayMilestones(seen.log, {
                                          {"player HP at frame 1", 300},
-                                         {"stage 504 entered", 1},
-                                         {"stage 504 giant phase -3", 2},
-                                         {"stage 504 gate shut", 43},
-                                         {"area 6 flag 41 set", 229},
-                                         {"area 6 flag 43 set", 417},
-                                         {"area 6 flag 44 set", 594},
+                                         {"stage 505 entered", 1},
+                                         {"area 6 flag 33 set", 235},
+                                         {"area 6 flag 34 set", 412},
+                                         {"area 6 flag 35 set", 599},
                                          {"player HP at frame 600", 360},
-                                         {"area 6 flag 45 set", 781},
-                                         {"area 6 flag 46 set", 959},
-                                         {"area 6 flag 47 set", 1146},
-                                         {"area 6 flag 48 set", 1323},
-                                         {"player HP at frame 1400", 480},
-                                         {"area 6 flag 49 set", 1510},
-                                         {"area 6 flag 42 set", 1688},
-                                         {"area 6 flag 50 set", 1865},
-                                         {"area 6 flag 51 set", 2082},
-                                         {"stage 504 giant phase -2", 2422},
-                                         {"stage 504 giant phase -1", 2454},
-                                         {"stage 504 giant phase 0", 2496},
-                                         {"player HP at frame 2500", 600},
-                                         {"stage 504 giant phase 1", 2529},
+                                         {"area 6 flag 36 set", 777},
+                                         {"area 6 flag 37 set", 964},
+                                         {"area 6 flag 38 set", 1142},
+                                         {"area 6 flag 39 set", 1319},
+                                         {"player HP at frame 1400", 540},
+                                         {"player HP at frame 2500", 180},
+                                         {"stage 504 entered", 2668},
+                                         {"stage 504 giant phase -3", 2669},
+                                         {"stage 504 gate shut", 2710},
+                                         {"area 6 flag 41 set", 2910},
+                                         {"player HP at frame 3000", 130},
+                                         {"area 6 flag 43 set", 3097},
+                                         {"area 6 flag 44 set", 3274},
+                                         {"area 6 flag 45 set", 3461},
+                                         {"area 6 flag 46 set", 3639},
+                                         {"area 6 flag 47 set", 3826},
+                                         {"area 6 flag 48 set", 4003},
+                                         {"area 6 flag 49 set", 4191},
+                                         {"area 6 flag 42 set", 4368},
+                                         {"area 6 flag 50 set", 4545},
+                                         {"area 6 flag 51 set", 4763},
+                                         {"player HP at frame 5000", 600},
+                                         {"stage 504 giant phase -2", 5089},
+                                         {"stage 504 giant phase -1", 5121},
+                                         {"stage 504 giant phase 0", 5163},
+                                         {"stage 504 giant phase 1", 5196},
                                      });
 
     RecordOrCompareReplay(path, fixture, first);

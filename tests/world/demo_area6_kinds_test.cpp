@@ -1,5 +1,5 @@
-// Demo stage 505 through the real game loop: the player is carried from the
-// left door to the right wall past the area 6 kinds. The hatches let out what
+// Demo stage 505 through the real game loop: the player is carried from past
+// the armoury by the left door to the right wall past the area 6 kinds. The hatches let out what
 // their parameters say, the turrets, the spread trooper, the fan walker and the
 // hidden wall guns fire, and each kind is met active.
 #include <gtest/gtest.h>
@@ -23,9 +23,12 @@ struct Seen {
 Seen Watch;
 
 void OnFrame(int frame) {
+    // Past the pedestals of the armoury by the stage start, where he waits for
+    // the trooper hatch beside them to open, then on to the right.
+    if (frame == 2) PlayerX = 480.0;
     if (frame >= 2) {
         const double target = 2950.0;
-        if (PlayerX < target) PlayerX = PlayerX + 3.5 < target ? PlayerX + 3.5 : target;
+        if (frame >= 200 && PlayerX < target) PlayerX = PlayerX + 3.5 < target ? PlayerX + 3.5 : target;
         PlayerY = 416.0;
         PlayerInvulnerableTimer = 64;
     }
@@ -49,7 +52,7 @@ TEST(DemoArea6KindsTest, StageFiveHundredFiveKindsAreMetInPlay) {
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     Watch = Seen{};
     HeadlessRun run;
-    run.frames = 1100;
+    run.frames = 1300;
     run.startStageId = 505;
     run.drawPixels = false;
     run.onFrame = OnFrame;

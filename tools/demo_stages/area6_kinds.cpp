@@ -35,7 +35,18 @@ const char* const Stage505Layout[] = {
 // 25 spread trooper, 26 heavy trooper hatch (parameter 2: spread troopers),
 // 27 popup turret (angle 768, code 12: out of the floor; parameter 0 small,
 // 1 large), 28 fan walker.
+// By the stage start an armoury, a row of pedestals (kind 12 + 64) on the
+// floor, for a player who comes with the first weapon only: the machine gun
+// (item 5) three times, which takes it to level 3, and four life-ups (item 2);
+// area flags 33-39 keep each taken.
 const DemoSpawn Stage505Spawns[] = {
+    {7, 13, 64 + 12, 5, 80 + 33},
+    {8, 13, 64 + 12, 2, 80 + 34},
+    {9, 13, 64 + 12, 5, 80 + 35},
+    {10, 13, 64 + 12, 2, 80 + 36},
+    {11, 13, 64 + 12, 5, 80 + 37},
+    {12, 13, 64 + 12, 2, 80 + 38},
+    {13, 13, 64 + 12, 2, 80 + 39},
     {14, 12, 64 + 22, 1, 0},
     {24, 12, 64 + 26, 2, 0},
     {34, 5, 64 + 20, 0, 0},
