@@ -350,6 +350,32 @@ bool FightStage10(int* keys) {
     return false;
 }
 
+// The stage 115 boss hovers over the player and follows him: under it,
+// aiming up and firing, stepping aside from its volleys. Once it spins up
+// its saw he runs off toward the wider side of the arena and keeps running
+// through the charge, which goes for where he stood as it set off.
+bool FightStage115(int* keys) {
+    if (BossBeaten(Stage115BossFlag)) return true;
+    constexpr short SpinningUp = 1;
+    constexpr short Charging = 2;
+    constexpr double ArenaMiddle = 576;
+    *keys = HoldUp | HoldShoot;
+    const Enemy* boss = FindKind(30);
+    if (boss == nullptr || boss->state != StateActive) {
+        *keys = SafeMove(*keys);
+        return false;
+    }
+    if (boss->phase == SpinningUp || boss->phase == Charging) {
+        if (D.phase == 0) D.phase = PlayerX < ArenaMiddle ? 1 : -1;
+        *keys = HoldShoot | (D.phase > 0 ? HoldRight : HoldLeft);
+        return false;
+    }
+    D.phase = 0;
+    *keys |= Toward(boss->x - PlayerX, 48);
+    *keys = SafeMove(*keys);
+    return false;
+}
+
 // ---- Steps and plans ---------------------------------------------------------------
 
 // Plays one frame of the step; true when it is done.
@@ -369,6 +395,7 @@ bool PlayStep(int frame, const RouteStep& s, int* keys) {
     case RouteAction::Fight:
         if (CurrentStageId == 6) return FightStage6(keys);
         if (CurrentStageId == 10) return FightStage10(keys);
+        if (CurrentStageId == 115) return FightStage115(keys);
         Fail(frame, "no boss fight for this stage");
         return false;
     }

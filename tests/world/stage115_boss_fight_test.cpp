@@ -2,17 +2,28 @@
 // gate drops behind the player, the boss drops in from above to its hover
 // height, registers its gauge and music and chases him while he holds his
 // fire up at it; his shots wear it down.
+//
+// The fight is won by play from a new game in the hub 102: the player takes
+// the pedestals' machine gun and life ups on the upper floor, goes back down
+// and right through door 4 into the arena, and there keeps under the boss,
+// firing up at it and stepping aside from its volleys, until it falls and is
+// recorded as beaten. He wins on NORMAL and on HARD.
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 #include "demo_data/demo_files.h"
 #include "platform/test_seams.h"
 #include "shell/stage_loading.h"
 #include "state/input.h"
+#include "state/progress.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
+#include "support/route_driver.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"
 #include "world/player.h"
+#include "world/weapons.h"
 
 namespace {
 
@@ -74,6 +85,91 @@ TEST(Stage115BossFightTest, GateDropInChaseAndShotsThatWearTheBossDown) {
         EXPECT_TRUE(Watch.hovered);
         EXPECT_TRUE(Watch.chased);
         EXPECT_LT(Watch.lowestBossHp, 14000) << "the player's shots reach it";
+    }
+}
+
+using A = RouteAction;
+
+// The hub 102 from its stage start: up through the gap onto the upper floor,
+// left over the hill along the pedestals, back right and down through the
+// gap, and right along the lower floor, firing, out through door 4.
+const RouteStep HubToStage115[] = {
+    {A::Walk, 690},
+    {A::Fly, 560, 240},
+    {A::Walk, 60, 0, 0, RouteKeyShoot},
+    {A::Walk, 700},
+    {A::Leave, 1, 0, 0, RouteKeyShoot},
+};
+const RouteStep Stage115Fight[] = {
+    {A::UntilFree},
+    {A::Fight},
+    {A::Wait, 0, 0, 60},
+};
+const RoutePlan WinPlans[] = {
+    {102, 1, HubToStage115, static_cast<int>(std::size(HubToStage115))},
+    {115, 1, Stage115Fight, static_cast<int>(std::size(Stage115Fight))},
+};
+
+struct WinWatch {
+    int arenaAt = -1;
+    short machineGunLevel = -1;
+    short maxHpBeforeArena = 0;
+    int gateClosedAt = -1;
+    int lowestBossHp = 1 << 30;
+    int chargesSeen = 0;
+    bool charging = false;
+    int beatenAt = -1;
+    int playerHpAtWin = -1;
+    bool closing = false;
+};
+WinWatch Win;
+
+void OnWinFrame(int frame) {
+    RouteFrame(frame);
+    if (StageAssetsLoaded == 0 || CurrentStageId != 115) return;
+    if (Win.arenaAt < 0) {
+        Win.arenaAt = frame;
+        Win.machineGunLevel = WeaponLevel[2];
+        Win.maxHpBeforeArena = PlayerMaxHp;
+    }
+    const Enemy* boss = FindKind(BossKind);
+    const Enemy* gate = FindKind(GateKind);
+    if (gate != nullptr && gate->state == StateActive && gate->phase == 0 && Win.gateClosedAt < 0) Win.gateClosedAt = frame;
+    if (boss != nullptr && boss->state == StateActive) {
+        if (boss->hitPoints < Win.lowestBossHp) Win.lowestBossHp = boss->hitPoints;
+    }
+    if (TestAreaEventFlag(Stage115BossFlag) != 0 && Win.beatenAt < 0) {
+        Win.beatenAt = frame;
+        Win.playerHpAtWin = PlayerHp;
+    }
+    if (!Win.closing && (RouteFailedFrame() >= 0 || (Win.beatenAt >= 0 && frame > Win.beatenAt + 60))) {
+        Win.closing = true;
+        SimulateWindowClose();
+    }
+}
+
+TEST(Stage115BossFightTest, APlayerFromTheHubWinsTheFightByPlay) {
+    for (short difficulty : {1, 2}) {
+        SCOPED_TRACE(difficulty);
+        ScopedWorkDir dir;
+        ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+        Win = WinWatch{};
+        BeginRoute(WinPlans, static_cast<int>(std::size(WinPlans)), true);
+        HeadlessRun run;
+        run.frames = 9000;
+        run.startStageId = 102;
+        run.difficulty = difficulty;
+        run.drawPixels = false;
+        run.onFrame = OnWinFrame;
+        EXPECT_EQ(RunHeadless(run).exitCode, 0);
+
+        EXPECT_EQ(RouteFailedFrame(), -1) << RouteFailure() << " (QUELVARIS_ROUTE_TRACE=1 shows the walk)";
+        ASSERT_GT(Win.arenaAt, 0) << "through door 4 into the arena";
+        EXPECT_EQ(Win.machineGunLevel, 2) << "the machine gun taken three times on the way";
+        EXPECT_EQ(Win.maxHpBeforeArena, 480) << "three life ups on the way";
+        ASSERT_GT(Win.gateClosedAt, Win.arenaAt) << "the gate drops behind the player";
+        EXPECT_GT(Win.beatenAt, Win.gateClosedAt) << "lowest boss hit points " << Win.lowestBossHp;
+        EXPECT_GT(Win.playerHpAtWin, 0);
     }
 }
 
