@@ -1,0 +1,191 @@
+// A walk through area 2 played only by recorded key input, replayed to its
+// recorded checksums: from the stage start of the hub 102 up onto its upper
+// floor along the pedestals of its armoury, back down and out through door 4
+// into the arena of stage 115, where the flying boss is fought and beaten;
+// back through the hub along its lower floor and out through door 0 into
+// stage 119, where the raider scene plays; on through door 1 into stage 120,
+// where the gate shuts behind the player, he rides the floor switch down and
+// lives through the flying machine's pass until it crashes and the gate
+// opens. Re-recording (QUELVARIS_RECORD_REPLAY=1) plays the walk again with
+// the route driver and writes the key events it made and the checksums into
+// the fixture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/test_seams.h"
+#include "shell/stage_loading.h"
+#include "state/progress.h"
+#include "state/stage_flow.h"
+#include "support/headless_runner.h"
+#include "support/replay_checks.h"
+#include "support/replay_fixture.h"
+#include "support/route_driver.h"
+#include "support/work_dir.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+
+namespace {
+
+using A = RouteAction;
+
+constexpr int Interval = 100;
+constexpr int RecordFrameLimit = 12000;
+constexpr short Stage120Flag = 11;   // the machine of stage 120 has crashed and the gate is open
+constexpr int FramesAfterGate = 60;
+
+// The hub 102 from its stage start: up through the gap onto the upper floor,
+// left over the hill along the pedestals, back right and down through the
+// gap, and right along the lower floor, firing, out through door 4.
+const RouteStep HubToStage115[] = {
+    {A::Walk, 690},
+    {A::Fly, 560, 240},
+    {A::Walk, 60, 0, 0, RouteKeyShoot},
+    {A::Walk, 700},
+    {A::Leave, 1, 0, 0, RouteKeyShoot},
+};
+// The arena: the gate drops behind the player, the fight, the gate rises,
+// and out the way he came.
+const RouteStep Stage115Fight[] = {
+    {A::UntilFree},
+    {A::Fight},
+    {A::Wait, 0, 0, 100},
+    {A::Leave, -1},
+};
+// The hub from door 4: left along the lower floor, firing, out through door 0.
+const RouteStep HubToStage119[] = {
+    {A::Leave, -1, 0, 0, RouteKeyShoot},
+};
+// Stage 119: the raider scene plays while the player's input is scripted;
+// then on to the right and out through door 1.
+const RouteStep Stage119Scene[] = {
+    {A::UntilFree},
+    {A::Leave, 1},
+};
+// Stage 120: the gate shuts behind the player; he hops onto the floor switch
+// and rides it down, then waits out the machine's pass until the gate opens.
+const RouteStep Stage120Pass[] = {
+    {A::UntilFree},
+    {A::Walk, 600},
+    {A::Fly, 650, 480},
+    {A::UntilFree},
+    {A::Wait, 0, 0, RecordFrameLimit},
+};
+
+const RoutePlan Plans[] = {
+    {102, 1, HubToStage115, std::size(HubToStage115)},
+    {115, 1, Stage115Fight, std::size(Stage115Fight)},
+    {102, 2, HubToStage119, std::size(HubToStage119)},
+    {119, 1, Stage119Scene, std::size(Stage119Scene)},
+    {120, 1, Stage120Pass, std::size(Stage120Pass)},
+};
+
+const ReplayMilestonePlan MilestonePlan = {{1, 2000, 4000, 6000}, {{115, 30}, {120, 30}}};
+
+struct WalkWatch {
+    bool recording = false;
+    bool closing = false;
+    int gateOpenAt = -1;
+    ReplayMilestones log;
+};
+WalkWatch Watch;
+
+void OnFrame(int frame) {
+    RouteFrame(frame);
+    NoteReplayMilestones(frame, MilestonePlan, &Watch.log);
+    if (StageAssetsLoaded != 0 && CurrentStageId == 120 && TestAreaEventFlag(Stage120Flag) != 0 &&
+        Watch.gateOpenAt < 0) {
+        Watch.gateOpenAt = frame;
+    }
+    if (Watch.recording && !Watch.closing &&
+        ((Watch.gateOpenAt >= 0 && frame >= Watch.gateOpenAt + FramesAfterGate) || RouteFailedFrame() >= 0)) {
+        Watch.closing = true;
+        SimulateWindowClose();
+    }
+}
+
+HeadlessResult RunWalk(const ReplayFixture& fixture, bool recording) {
+    ScopedWorkDir dir;
+    EXPECT_EQ(WriteDemoData(dir.Path()), 0);
+    Watch = WalkWatch{};
+    Watch.recording = recording;
+    BeginRoute(Plans, static_cast<int>(std::size(Plans)), recording);
+    HeadlessRun run;
+    run.frames = recording ? RecordFrameLimit : fixture.frames;
+    if (!recording) run.events = fixture.events;
+    run.checksumInterval = fixture.interval;
+    run.startStageId = static_cast<short>(fixture.stage);
+    run.difficulty = static_cast<short>(fixture.difficulty);
+    run.drawPixels = false;
+    run.onFrame = OnFrame;
+    return RunHeadless(run);
+}
+
+void RecordWalk(ReplayFixture* fixture) {
+    fixture->stage = 102;
+    fixture->difficulty = 1;
+    fixture->interval = Interval;
+    const HeadlessResult played = RunWalk(*fixture, true);
+    ASSERT_EQ(RouteFailedFrame(), -1) << "the route driver failed at frame " << RouteFailedFrame() << ": "
+                                      << RouteFailure() << " (QUELVARIS_ROUTE_TRACE=1 shows the walk)";
+    fixture->frames = played.framesRun;
+    fixture->events = RouteEvents();
+    SetRouteWalkLines(fixture, "the hub 102", "area2_walk_replay_test.cpp");
+}
+
+TEST(Area2WalkReplayTest, TheArmouryTheFlyingBossTheRaiderSceneAndTheMachinesPass) {
+    const std::string path = std::string(QUELVARIS_FIXTURES_DIR) + "/replay/area2_walk.txt";
+    ReplayFixture fixture;
+    if (std::getenv("QUELVARIS_RECORD_REPLAY") != nullptr) {
+        ASSERT_NO_FATAL_FAILURE(RecordWalk(&fixture));
+    } else {
+        ASSERT_TRUE(ReadReplayFixture(path, &fixture)) << path;
+    }
+    const HeadlessResult first = RunWalk(fixture, false);
+    const std::vector<short> stages = RouteStages();
+    const WalkWatch seen = Watch;
+    const HeadlessResult second = RunWalk(fixture, false);
+    ASSERT_NO_FATAL_FAILURE(ExpectReplaysAlike(fixture, first, second));
+
+    EXPECT_EQ(stages, (std::vector<short>{102, 115, 102, 119, 120}));
+    // The pedestals of the hub (flags 40-45: the machine gun three times, three
+    // life ups), the flying boss beaten (flag 8), the raider scene played
+    // (flag 9), the machine of stage 120 crashed and its gate open (flag 11).
+    // That machine's body holds no hit points of its own (its core does), so
+    // it counts at half of them from the start.
+    ExpectReplayMilestones(seen.log, {
+                                         {"player HP at frame 1", 300},
+                                         {"stage 102 entered", 1},
+                                         {"area 2 flag 40 set", 703},
+                                         {"area 2 flag 41 set", 878},
+                                         {"area 2 flag 42 set", 1078},
+                                         {"area 2 flag 43 set", 1256},
+                                         {"area 2 flag 44 set", 1443},
+                                         {"area 2 flag 45 set", 1620},
+                                         {"player HP at frame 2000", 480},
+                                         {"stage 115 entered", 2437},
+                                         {"stage 115 boss appears", 2438},
+                                         {"stage 115 boss at half its hit points", 3290},
+                                         {"player HP at frame 4000", 210},
+                                         {"stage 115 boss dying", 4071},
+                                         {"area 2 flag 8 set", 4192},
+                                         {"stage 115 boss gone", 4192},
+                                         {"stage 102 entered, time 2", 4624},
+                                         {"stage 119 entered", 5596},
+                                         {"player HP at frame 6000", 210},
+                                         {"area 2 flag 9 set", 6167},
+                                         {"stage 120 entered", 7048},
+                                         {"stage 120 boss appears", 7276},
+                                         {"stage 120 boss at half its hit points", 7276},
+                                         {"stage 120 boss dying", 7764},
+                                         {"area 2 flag 11 set", 7845},
+                                         {"stage 120 boss gone", 7877},
+                                     });
+
+    RecordOrCompareReplay(path, fixture, first);
+}
+
+}  // namespace
