@@ -55,6 +55,9 @@
 //   BM_Area5KindsUpdateOnly  the update-only frame with the enemy pool full of the
 //                           area 5 kinds: waterfall columns, strips, crumbling
 //                           blocks, bubble vents, bubbles, slime spawners and slimes;
+//   BM_Stage120MachinesUpdateOnly  the update-only frame on stage 120 with as many
+//                           flying machines as the part pool holds, spread over
+//                           their one pass, and the gemini firing its railgun;
 //   BM_FinalBaseUpdateOnly  the update-only frame on stage 525 with as many route
 //                           platforms as the solid list holds, travelling round a
 //                           loop of turn cells, and (argument 1) on stage 526 with
@@ -1727,5 +1730,83 @@ void BM_Area5KindsUpdateOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Area5KindsUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+// The machines of stage 120 on INSANE, as many as the part pool holds, over
+// the arena floor (y 544) with the player on it; set up by their routines and
+// Active, spread over the one pass they make: dropping in, preparing, winding
+// up beside the player, diving at him and breaking off, their forearms
+// slamming the floor. The stage's gemini walks in from the right and fires
+// its railgun. The player cannot be hurt. Every 64 frames the world is built
+// again.
+int Stage120MachinePieces() {
+    StartScene(120, 2, 3);
+    CreateEnemy(30 + 64, 0, 576, -400, 0, -1, -1, 0, 0);
+    RunSetupFrame();
+    int pieces = 0;
+    for (const EnemyPart& p : EnemyPartPool) pieces += p.state == StateActive ? 1 : 0;
+    return pieces;
+}
+
+void FillStage120Machines(int pieces) {
+    StartScene(120, 2, 3);
+    MapWidth = 48;
+    MapHeight = 20;
+    for (int r = 0; r < MapHeight; ++r)
+        for (int c = 0; c < MapWidth; ++c) TerrainMap[r][c] = r >= 17 || c == 0 || c == MapWidth - 1 ? 1 : 0;
+    CameraLimitRight = CameraLimitTargetRight = MapWidth * 32;
+    CameraLimitBottom = CameraLimitTargetBottom = MapHeight * 32;
+    PlayerX = 640;
+    PlayerY = 544 - 32;
+    const int machines = pieces > 0 ? (EnemyPartPoolSize - 8) / pieces : 1;
+    for (int n = 0; n < machines; ++n) {
+        const int band = 1 + n / (EnemyBandEnd[1] - EnemyBandStart[1]);
+        CreateEnemy(30 + 64 * band, 0, 200 + (n * 37) % 800, -400, 0, -1, -1, 0, 0);
+    }
+    CreateEnemy(31 + 64, 0, 1088, 512, 0, -1, -1, 0, 0);
+    RunSetupFrame();
+    constexpr short Phases[] = {-2, 1, 2, 3, 4, 5, 6};
+    int n = 0;
+    for (Enemy& boss : EnemyPool) {
+        if (boss.state != StateActive || boss.kind != 30) continue;
+        const short phase = Phases[n % 7];
+        boss.phase = phase;
+        boss.timer = n % 64;
+        boss.timer2 = n % 120;
+        if (phase == -2) {
+            boss.y = boss.work0 = -200 + n % 100;
+        } else if (phase == 4 || phase == 5) {
+            boss.x = PlayerX + (phase == 4 ? 190 : -190);
+            boss.y = boss.work0 = -256 + n % 180;
+            boss.targetX = boss.x;
+            boss.targetY = CameraLimitBottom;
+            boss.moveAngle = 256;
+            boss.speed = 6.4;
+        } else {
+            boss.y = boss.work0 = phase == 6 ? -40 : -256;
+            boss.targetX = boss.x;
+            boss.targetY = boss.y;
+        }
+        ++n;
+    }
+}
+
+void BM_Stage120MachinesUpdateOnly(benchmark::State& state) {
+    const int pieces = Stage120MachinePieces();
+    RunScene(state, [pieces] { FillStage120Machines(pieces); }, [&] {
+        int live = 0, parts = 0, gemini = 0;
+        for (const Enemy& e : EnemyPool) {
+            live += e.state == StateActive && e.kind == 30 ? 1 : 0;
+            gemini += e.state == StateActive && e.kind == 31 ? 1 : 0;
+        }
+        for (const EnemyPart& p : EnemyPartPool) parts += p.state == StateActive ? 1 : 0;
+        state.counters["machines"] = live;
+        state.counters["parts"] = parts;
+        const int machines = pieces > 0 ? (EnemyPartPoolSize - 8) / pieces : 1;
+        RequireScene(state, pieces > 0 && live == machines && gemini == 1 && PlayerDeathTimer == 0,
+                     "the machines or the gemini are not all there");
+    });
+}
+
+BENCHMARK(BM_Stage120MachinesUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
