@@ -133,12 +133,7 @@ constexpr PieceSpec BodyPieces[] = {
     {true, 17, ArmorKind, BodyPlateSubKind, 5, 59, 0, -1},
 };
 
-EnemyPart* PieceAt(const Enemy* boss, bool listB, short entry) {
-    const short count = listB ? boss->partCountB : boss->partCountA;
-    if (entry < 0 || entry >= count) return nullptr;
-    const short slot = listB ? boss->partListB[entry] : boss->partListA[entry];
-    return slot >= 0 && slot < EnemyPartPoolSize ? &EnemyPartPool[slot] : nullptr;
-}
+EnemyPart* PieceAt(const Enemy* boss, bool listB, short entry) { return BossPartAt(boss, listB, entry); }
 
 short PiecePhase(const Enemy* boss, bool listB, short entry) {
     const EnemyPart* p = PieceAt(boss, listB, entry);
