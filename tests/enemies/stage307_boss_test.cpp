@@ -194,6 +194,24 @@ TEST(Stage307Boss, KeepsItsDistanceFromThePlayerInsideTheArena) {
     }
 }
 
+TEST(Stage307Boss, MovesItsTargetOnlyForAChangeOf64PixelsOrMore) {
+    struct Case {
+        double playerMove;
+        bool moves;
+    };
+    const Case cases[] = {{63, false}, {-63, false}, {64, true}, {-70, true}};
+    for (const Case& c : cases) {
+        Fight f;
+        f.Start(1, 300.0, 1100.0);
+        f.Step();
+        f.Step();
+        ASSERT_DOUBLE_EQ(f.boss->targetX, 876.0);
+        PlayerX += c.playerMove;
+        f.Step();
+        EXPECT_DOUBLE_EQ(f.boss->targetX, c.moves ? 876.0 + c.playerMove : 876.0) << c.playerMove;
+    }
+}
+
 TEST(Stage307Boss, ClosePlayerGetsTheTwinGunOnceUntilAnotherAttackClearsIt) {
     Fight f;
     f.Start(1, 1000.0, 1100.0);   // within 180 px of the twin gun
