@@ -65,7 +65,10 @@
 //   BM_Area6KindsUpdateOnly  the update-only frame with the enemy pool full of the
 //                           area 6 kinds: hatches letting troopers and carriers
 //                           out, pod carriers, spread troopers, popup turrets,
-//                           fan walkers on the ceiling and hidden wall guns, firing.
+//                           fan walkers on the ceiling and hidden wall guns, firing;
+//   BM_Stage307BossUpdateOnly  the update-only frame on stage 307 with N walker bosses
+//                           and their 28 parts each, attacking, and the bullet pool
+//                           full of their shells, grenades, trails, blasts and shots.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -1808,5 +1811,84 @@ void BM_Stage120MachinesUpdateOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Stage120MachinesUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The stage 307 fight on INSANE: N walker bosses (argument: the one of the
+// fight, and as many as the part pool holds) standing on the arena floor with
+// their 28 parts each, a quarter of them in each of their attacks (the mortar
+// behind the open hatch, the twin gun sweep, the grenade turret, the crouch
+// and jump), older than the first attack's wait; the enemy bullet pool full of
+// the fight's bullets in flight (mortar shells, rolling grenades and their
+// trails, guided shells, blasts, twin gun shots). The player cannot be hurt.
+// Every 64 frames the world is built again.
+constexpr int Stage307BossParts = 28;
+
+void FillStage307Bosses(int bosses) {
+    StartScene(307, 4, 3);
+    MapWidth = 64;
+    MapHeight = 44;
+    for (int r = 0; r < MapHeight; ++r)
+        for (int c = 0; c < MapWidth; ++c) TerrainMap[r][c] = r >= 31 ? 1 : 0;
+    CameraLocked = 1;
+    CameraX = -400;
+    CameraY = -600;
+    CameraLimitRight = CameraLimitTargetRight = MapWidth * 32;
+    CameraLimitBottom = CameraLimitTargetBottom = MapHeight * 32;
+    PlayerX = 420;
+    PlayerY = 31 * 32 - 32;
+    const int bandSize = EnemyBandEnd[1] - EnemyBandStart[1];
+    for (int n = 0; n < bosses; ++n) {
+        const int band = 1 + n / bandSize;
+        CreateEnemy(30 + 64 * band, 0, 704 + (n * 37) % 640, 900, 0, -1, -1, 0, 0);
+    }
+    RunSetupFrame();
+    static const short attacks[4] = {3, 1, 2, 4};   // mortar, twin gun, grenades, halt and jump
+    int n = 0;
+    for (Enemy& boss : EnemyPool) {
+        if (boss.state != StateActive || boss.kind != 30) continue;
+        boss.age = 200;
+        boss.phase = attacks[n % 4];
+        boss.timer2 = 0;
+        if (boss.phase == 3) {
+            boss.timer2 = 2;   // the hatch is open: the mortar rises and fires
+            EnemyPartPool[boss.partListA[7]].phase = 1;
+            EnemyPartPool[boss.partListA[7]].frame = 3;
+        }
+        ++n;
+    }
+    static const int kinds[6] = {22, 20, 21, 23, 24, 3};
+    for (int i = 0; i < EnemyBulletPoolSize; ++i) {
+        const int kind = kinds[i % 6];
+        FireEnemyBullet(kind, i % 2, 1, 0, 0, 420.0 + (i * 37) % 800, 640.0 + (i * 53) % 300, 3.0 + i % 4,
+                        (i * 149) % 1024, -1, kind == 22 ? 0.10666666 : 0.0);
+    }
+}
+
+void BM_Stage307BossUpdateOnly(benchmark::State& state) {
+    const int bosses = static_cast<int>(state.range(0));
+    RunScene(state, [bosses] { FillStage307Bosses(bosses); }, [&] {
+        int live = 0, parts = 0, bullets = 0;
+        bool whole = true;
+        for (const Enemy& e : EnemyPool) {
+            if (e.state != StateActive || e.kind != 30) continue;
+            ++live;
+            whole = whole && e.partCountA == 10 && e.partCountB == 18;
+        }
+        for (const EnemyPart& p : EnemyPartPool) parts += p.state == StateActive ? 1 : 0;
+        for (const EnemyBullet& b : EnemyBulletPool) bullets += b.state != StateFree ? 1 : 0;
+        state.counters["bosses"] = live;
+        state.counters["parts"] = parts;
+        state.counters["bullets"] = bullets;
+        RequireScene(state,
+                     live == bosses && whole && parts == bosses * Stage307BossParts &&
+                         bullets == EnemyBulletPoolSize && PlayerDeathTimer == 0,
+                     "the walkers, their parts or the bullets are not all there");
+    });
+}
+
+BENCHMARK(BM_Stage307BossUpdateOnly)->Arg(1)->Arg(EnemyPartPoolSize / Stage307BossParts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -280,7 +280,7 @@ const BulletStageRow BulletStageKinds[] = {
     {120, {Run(BulletStage119RailSlug), kNone, kNone, Run(BulletStage119RailTrail), kNone, kNone}},
     {207, {Run(BulletStage207Firebomb), Run(BulletStage207GroundFire), Run(BulletStage207FlamePillar), kNone, kNone, kNone}},
     {213, {Run(BulletStage213SeekerShot), Run(BulletStage213Trail), kNone, kNone, kNone, kNone}},
-    {307, {Run(BulletStage307BouncingGrenade), Run(BulletStage213Trail), Run(BulletStage307MortarShell), Run(BulletStage307GuidedShell), Run(BulletStage307Blast), kNone}},
+    {307, {Run(BulletStage307RollingGrenade), Run(BulletStage213Trail), Run(BulletStage307MortarShell), Run(BulletStage307GuidedShell), Run(BulletStage307Blast), kNone}},
     {315, {Run(BulletStage315Shell), kNone, kNone, kNone, kNone, kNone}},
     {320, {Run(BulletStage320Shot), Run(BulletStage320Blast), Run(BulletStage119SlashBeam), Run(BulletStage320SmallShot), Run(BulletStage320EnergyOrb), Run(BulletStage320OrbArc)}},
     {504, {Run(BulletStage504CurvingOrb), Run(BulletStage504Shot), Run(BulletStage504Blast), kNone, kNone, kNone}},

@@ -12,7 +12,10 @@
 
 namespace {
 
-constexpr int BossCode = 30 + 64;
+// The owner stands in for the boss: the platform keeps still for these frames
+// and leaves its timer2 to the test, while the boss itself would build its own
+// hatch in that list entry.
+constexpr int BossCode = 31 + 64;
 constexpr short HatchKind = 31;
 constexpr int HatchEntry = 7;
 

@@ -937,7 +937,7 @@ const Expected<BulletBehaviour> BulletSlots[] = {
     {23, 3, 213, DispatchAction::None, nullptr, 0},
     {24, 3, 213, DispatchAction::None, nullptr, 0},
     {25, 3, 213, DispatchAction::None, nullptr, 0},
-    {20, 4, 307, DispatchAction::Routine, BulletStage307BouncingGrenade, 0},
+    {20, 4, 307, DispatchAction::Routine, BulletStage307RollingGrenade, 0},
     {21, 4, 307, DispatchAction::Routine, BulletStage213Trail, 0},
     {22, 4, 307, DispatchAction::Routine, BulletStage307MortarShell, 0},
     {23, 4, 307, DispatchAction::Routine, BulletStage307GuidedShell, 0},

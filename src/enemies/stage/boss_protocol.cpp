@@ -113,3 +113,10 @@ void FadeOutBoss(Enemy* boss) {
         boss->state = StateFree;
     }
 }
+
+EnemyPart* BossPartAt(const Enemy* boss, bool listB, short entry) {
+    const short count = listB ? boss->partCountB : boss->partCountA;
+    if (entry < 0 || entry >= count) return nullptr;
+    const short slot = listB ? boss->partListB[entry] : boss->partListA[entry];
+    return slot >= 0 && slot < EnemyPartPoolSize ? &EnemyPartPool[slot] : nullptr;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 struct Enemy;
+struct EnemyPart;
 
 // First step of a boss's setup: with the boss's area event flag already set the
 // boss is freed at once and true is returned; the setup must then stop.
@@ -56,3 +57,7 @@ bool FreeBossFallenOutOfStage(Enemy* boss, BossRelease release);
 
 // State 5 of a fading boss: the blend amount falls by 8 a frame; Free at 0.
 void FadeOutBoss(Enemy* boss);
+
+// The part in entry n of the boss's list A (or B), or null when the entry is
+// past the list or holds no part slot.
+EnemyPart* BossPartAt(const Enemy* boss, bool listB, short entry);

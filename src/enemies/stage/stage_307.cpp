@@ -1,6 +1,7 @@
-// Stage 307, the walker boss's arena: the platform that sinks as the fight
-// begins and rises again once the boss is gone; the boss's hatch, its mortar shells,
-// guided shells and the blasts the guided shells leave.
+// Stage 307, the walker boss's arena: the two-legged walking machine with its
+// legs, cannons, hatch, grenade turret and plates; the platform that sinks as
+// the fight begins and rises again once the boss is gone; the rolling grenades,
+// mortar shells, guided shells and the blasts the guided shells leave.
 #include "enemies/stage/stage_307.h"
 
 #include <cmath>
@@ -129,11 +130,6 @@ void RunHatch(EnemyPart* p) {
 
 }  // namespace
 
-void EnemyStage307Boss(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
 void EnemyStage307Platform(Enemy* enemy) {
     switch (enemy->state) {
     case StateNew: PlatformSetup(enemy); break;
@@ -141,11 +137,6 @@ void EnemyStage307Platform(Enemy* enemy) {
     case StateDying: enemy->state = StateFree; break;
     default: break;
     }
-}
-
-void PartStage307Leg(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
 }
 
 void PartStage307Hatch(EnemyPart* part) {
@@ -158,21 +149,6 @@ void PartStage307Hatch(EnemyPart* part) {
     case StateDying: part->state = StateFree; break;
     default: break;
     }
-}
-
-void PartStage307Cannon(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
-void PartStage307Armor(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
-void BulletStage307BouncingGrenade(EnemyBullet* bullet) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (bullet->state == StateNew) bullet->state = StateActive;
 }
 
 void BulletStage307MortarShell(EnemyBullet* bullet) {

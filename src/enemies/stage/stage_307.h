@@ -11,7 +11,7 @@ void PartStage307Leg(EnemyPart* part);
 void PartStage307Hatch(EnemyPart* part);
 void PartStage307Cannon(EnemyPart* part);
 void PartStage307Armor(EnemyPart* part);
-void BulletStage307BouncingGrenade(EnemyBullet* bullet);
+void BulletStage307RollingGrenade(EnemyBullet* bullet);
 void BulletStage307MortarShell(EnemyBullet* bullet);
 void BulletStage307GuidedShell(EnemyBullet* bullet);
 void BulletStage307Blast(EnemyBullet* bullet);
