@@ -440,7 +440,7 @@ TEST(Stage307Boss, CrouchesJumpsToTheFarEndShakesAndCrushesAsItComesDown) {
             if (shakes) {
                 EXPECT_EQ(ShakeActive, 1) << "frame " << i;
                 // On the landing frame the feet's own footfall shake follows.
-                if (f.boss->phase == Air && f.boss->airborne != 0) EXPECT_EQ(ShakeDuration, 16) << "frame " << i;
+                if (f.boss->phase == Air && f.boss->airborne != 0) { EXPECT_EQ(ShakeDuration, 16) << "frame " << i; }
             } else if (f.boss->phase == Air) {
                 EXPECT_EQ(ShakeActive, 0) << "frame " << i;
             }
@@ -486,7 +486,7 @@ TEST(Stage307Legs, NearFeetSoundTheirStepsAndTheFarFootLiftsTheBody) {
         const int want = std::abs(TruncToInt(32.0 * CosAt(f.A(2)->rollAngle)));
         const int moved = f.boss->bodyOffsetY - bodyBefore;
         EXPECT_LE(std::abs(moved), 4) << "frame " << i;
-        if (std::abs(want - bodyBefore) <= 4) EXPECT_EQ(f.boss->bodyOffsetY, want) << "frame " << i;
+        if (std::abs(want - bodyBefore) <= 4) { EXPECT_EQ(f.boss->bodyOffsetY, want) << "frame " << i; }
     }
     EXPECT_GE(steps, 2);
 }
