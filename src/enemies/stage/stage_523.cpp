@@ -123,11 +123,6 @@ void RunCollapse(Enemy* e) {
 
 }  // namespace
 
-void EnemyStage523Boss(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
 void EnemyStage523Lift(Enemy* enemy) {
     // Placeholder until this kind is built: it only finishes its setup.
     if (enemy->state == StateNew) enemy->state = StateActive;
@@ -160,16 +155,6 @@ void EnemyStage523Collapse(Enemy* enemy) {
     }
     if (enemy->state == StateActive) RunCollapse(enemy);
     else if (enemy->state == StateDying) enemy->state = StateFree;
-}
-
-void PartStage523CoreRing(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
-void PartStage523Ornament(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
 }
 
 void PartStage523WallGunChain(EnemyPart* part) {
