@@ -69,6 +69,7 @@
 //   BM_Stage307BossUpdateOnly  the update-only frame on stage 307 with N walker bosses
 //                           and their 28 parts each, attacking, and the bullet pool
 //                           full of their shells, grenades, trails, blasts and shots.
+//   BM_FinalBaseFightUpdateOnly  stage 523 (INSANE): the 32 ring turrets firing, wall guns filling the part pool, the bullet pool full.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -1890,5 +1891,98 @@ void BM_Stage307BossUpdateOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Stage307BossUpdateOnly)->Arg(1)->Arg(EnemyPartPoolSize / Stage307BossParts)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The final base fight on INSANE: the base boss with its open core and all 32
+// ring turrets open and firing while the ring spins (the final lift parked at
+// the top runs the fight's clocks), wall guns with their five barrels filling
+// the part pool, each aiming with one of the four barrel patterns, the rest of
+// the enemy pool lifts waiting at the bottom and the enemy bullet pool full of
+// guided shells and blasts. Every 64 frames the world is built again.
+void FillFinalBaseFight() {
+    StartScene(523, 6, 3);
+    CheckpointNumber = 0;
+    Enemy* lift = CreateEnemy(33 + 64, 0, 100, 900, 0, -1, -1, 0, 0);
+    Enemy* boss = CreateEnemy(30 + 64, 0, 432, 432, 0, -1, -1, 0, 0);
+    CreateEnemy(36 + 64, 0, 0, 0, 0, -1, -1, 0, 0);
+    int guns = 0;
+    const int gunParts = (EnemyPartPoolSize - 34) / 5;
+    for (int band = 1; band < EnemyBandCount; ++band) {
+        for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band]; ++i) {
+            if (EnemyPool[i].state != StateFree) continue;
+            const double x = 40.0 + (i * 37) % 816, y = 40.0 + (i * 23) % 380;
+            if (guns < gunParts) {
+                CreateEnemy(34 + 64 * band, 0, x, y, 0, -1, -1, 0, 0);
+                ++guns;
+            } else {
+                CreateEnemy(31 + 64 * band, 0, x, 2000, 0, -1, -1, 0, 0);
+            }
+        }
+    }
+    RunSetupFrame();
+    if (lift != nullptr) lift->phase = 4;
+    StageWork[0] = 1;
+    StageWork[1] = 300;   // the ring spinning up
+    StageWorkReal[1] = 6.4;
+    if (boss != nullptr && boss->state == StateActive) {
+        EnemyPart* core = &EnemyPartPool[boss->partListA[1]];
+        core->frame = 5;
+        core->hitPoints = 32000;
+        for (int i = 0; i < boss->partCountB; ++i) {
+            EnemyPart* t = &EnemyPartPool[boss->partListB[i]];
+            t->work3 = 2;
+            t->frame = 10;
+            t->hitPoints = 128;
+            t->hitMode = HitShotsOnly;
+            t->timer = i * 5 % 80;
+        }
+    }
+    int n = 0;
+    for (Enemy& e : EnemyPool) {
+        if (e.state != StateActive || e.kind != 34) continue;
+        static constexpr int Intervals[4] = {120, 96, 72, 112};
+        const int pattern = n++ % 4;
+        e.phase = 0;
+        e.hitPoints = 500;
+        e.hitMode = HitContactAndShots;
+        e.frame = 2;
+        e.timer = pattern;
+        e.timer2 = Intervals[pattern];
+        e.activeAge = e.slot % Intervals[pattern];
+        for (int k = 0; k < 5; ++k) EnemyPartPool[e.partListA[k]].offsetX = 16;
+    }
+    for (int i = 0; i < EnemyBulletPoolSize; ++i) {
+        const int kind = i % 2 == 0 ? 23 : 24;
+        FireEnemyBullet(kind, i < EnemyBulletBandEnd[0] ? 0 : 1, 0, 0, 0, 60.0 + (i * 31) % 780, 60.0 + (i * 17) % 360,
+                        1.5, (i * 97) % 1024, -1, 0);
+    }
+}
+
+void BM_FinalBaseFightUpdateOnly(benchmark::State& state) {
+    RunScene(state, FillFinalBaseFight, [&] {
+        int turrets = 0, guns = 0, lifts = 0, parts = 0, bullets = 0;
+        for (const Enemy& e : EnemyPool) {
+            if (e.state != StateActive) continue;
+            guns += e.kind == 34 ? 1 : 0;
+            lifts += e.kind == 31 ? 1 : 0;
+        }
+        for (const EnemyPart& p : EnemyPartPool) {
+            parts += p.state != StateFree ? 1 : 0;
+            turrets += p.state == StateActive && p.kind == 30 && p.frame >= 6 && p.work3 == 2 ? 1 : 0;
+        }
+        for (const EnemyBullet& b : EnemyBulletPool) bullets += b.state != StateFree ? 1 : 0;
+        state.counters["turrets"] = turrets;
+        state.counters["guns"] = guns;
+        state.counters["parts"] = parts;
+        state.counters["bullets"] = bullets;
+        RequireScene(state, turrets == 32 && guns > 350 && parts > EnemyPartPoolSize - 8 && bullets == EnemyBulletPoolSize,
+                     "the final base fight is not all there");
+    });
+}
+
+BENCHMARK(BM_FinalBaseFightUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -238,7 +238,7 @@ const PartStageRow PartStageKinds[] = {
     {508, {Run(PartStage508ElevatorCover), Run(PartStage508Gun), Run(PartStage508Cannon), Run(PartStage508BeamGun), Run(PartStage508MissileLauncher), kNone, kNone}},
     {516, {Run(PartStage508ElevatorCover), Run(PartStage508Gun), Run(PartStage508Cannon), Run(PartStage508BeamGun), Run(PartStage508MissileLauncher), kNone, kNone}},
     {520, {Run(PartStage320BossGuns), Run(PartStage119ChargeFlash), kNone, kNone, kNone, kNone, kNone}},
-    {523, {Run(PartStage523CoreRing), Run(PartStage523Ornament), kNone, kNone, Run(PartStage523WallGunChain), Run(PartStage523SecondBossCore), Run(PartStage523SecondBossGun)}},
+    {523, {Run(PartStage523CoreRing), Run(PartStage523Ornament), kNone, kNone, Run(PartStage523WallGunBarrel), Run(PartStage523SecondBossCore), Run(PartStage523SecondBossGun)}},
     {524, {Run(PartStage524VtolPart), kNone, kNone, kNone, kNone, kNone, kNone}},
     {526, {Run(PartStage526BeamEmitter), kNone, kNone, kNone, kNone, kNone, kNone}},
     {528, {Run(PartStage528BossGuns), kNone, kNone, kNone, kNone, kNone, kNone}},

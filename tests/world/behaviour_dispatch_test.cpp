@@ -825,7 +825,7 @@ const Expected<PartBehaviour> PartSlots[] = {
     {31, 6, 523, DispatchAction::Routine, PartStage523Ornament, 0},
     {32, 6, 523, DispatchAction::None, nullptr, 0},
     {33, 6, 523, DispatchAction::None, nullptr, 0},
-    {34, 6, 523, DispatchAction::Routine, PartStage523WallGunChain, 0},
+    {34, 6, 523, DispatchAction::Routine, PartStage523WallGunBarrel, 0},
     {35, 6, 523, DispatchAction::Routine, PartStage523SecondBossCore, 0},
     {36, 6, 523, DispatchAction::Routine, PartStage523SecondBossGun, 0},
     {30, 6, 524, DispatchAction::Routine, PartStage524VtolPart, 0},

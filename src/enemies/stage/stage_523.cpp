@@ -123,31 +123,6 @@ void RunCollapse(Enemy* e) {
 
 }  // namespace
 
-void EnemyStage523Boss(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
-void EnemyStage523Lift(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
-void EnemyStage523BossGate(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
-void EnemyStage523FinalLift(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
-void EnemyStage523WallGun(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
 void EnemyStage523SecondBoss(Enemy* enemy) {
     // Placeholder until this kind is built: it only finishes its setup.
     if (enemy->state == StateNew) enemy->state = StateActive;
@@ -160,21 +135,6 @@ void EnemyStage523Collapse(Enemy* enemy) {
     }
     if (enemy->state == StateActive) RunCollapse(enemy);
     else if (enemy->state == StateDying) enemy->state = StateFree;
-}
-
-void PartStage523CoreRing(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
-void PartStage523Ornament(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
-void PartStage523WallGunChain(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
 }
 
 void PartStage523SecondBossCore(EnemyPart* part) {
@@ -197,12 +157,3 @@ void BulletStage523BouncingOrb(EnemyBullet* bullet) {
     if (bullet->state == StateNew) bullet->state = StateActive;
 }
 
-void BulletStage523GuidedShell(EnemyBullet* bullet) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (bullet->state == StateNew) bullet->state = StateActive;
-}
-
-void BulletStage523Blast(EnemyBullet* bullet) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (bullet->state == StateNew) bullet->state = StateActive;
-}

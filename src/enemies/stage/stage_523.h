@@ -14,7 +14,7 @@ void EnemyStage523SecondBoss(Enemy* enemy);
 void EnemyStage523Collapse(Enemy* enemy);
 void PartStage523CoreRing(EnemyPart* part);
 void PartStage523Ornament(EnemyPart* part);
-void PartStage523WallGunChain(EnemyPart* part);
+void PartStage523WallGunBarrel(EnemyPart* part);
 void PartStage523SecondBossCore(EnemyPart* part);
 void PartStage523SecondBossGun(EnemyPart* part);
 void BulletStage523Shot(EnemyBullet* bullet);
