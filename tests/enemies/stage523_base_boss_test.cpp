@@ -310,7 +310,7 @@ TEST(Stage523Boss, DeathBurstsForSixtyFourFramesThenTheFightEnds) {
         const RoutineFrame& fr = f.Step();
         if (ShakeActive == 1 && ShakeDuration == 8 && ShakeCounter <= 1 && t % 8 == 0) ++shakes;
         if (Sounded(fr, 25)) end = t;
-        if (end < 0) EXPECT_EQ(f.boss->state, 4) << t;
+        if (end < 0) { EXPECT_EQ(f.boss->state, 4) << t; }
     }
     EXPECT_EQ(end, 65);
     EXPECT_EQ(shakes, 8);

@@ -76,7 +76,7 @@ const char* const Stage523Layout[] = {
 //
 // The armoury on the middle level, pedestals (kind 12 + 64) along the floor
 // between the two lifts: the machine gun (item 5) and four more of it, which
-// raise it to level 4, and five life-ups (item 2); area flags 52-61 keep
+// raise it to level 4, and five life-ups (item 2); area flags 12-21 keep
 // each taken.
 const DemoSpawn Stage523Spawns[] = {
     {18, 15, 64 + 30, 0, 0},
@@ -89,16 +89,16 @@ const DemoSpawn Stage523Spawns[] = {
     {16, 2, 64 + 36, 0, 0},
     {26, 14, 64 + 32, 0, 0},
     {28, 14, 64 + 37, 0, 0},
-    {13, 31, 64 + 12, 5, 80 + 52},
-    {12, 31, 64 + 12, 5, 80 + 53},
-    {11, 31, 64 + 12, 2, 80 + 54},
-    {10, 31, 64 + 12, 5, 80 + 55},
-    {9, 31, 64 + 12, 2, 80 + 56},
-    {8, 31, 64 + 12, 5, 80 + 57},
-    {7, 31, 64 + 12, 2, 80 + 58},
-    {6, 31, 64 + 12, 5, 80 + 59},
-    {5, 31, 64 + 12, 2, 80 + 60},
-    {14, 31, 64 + 12, 2, 80 + 61},
+    {13, 31, 64 + 12, 5, 80 + 12},
+    {12, 31, 64 + 12, 5, 80 + 13},
+    {11, 31, 64 + 12, 2, 80 + 14},
+    {10, 31, 64 + 12, 5, 80 + 15},
+    {9, 31, 64 + 12, 2, 80 + 16},
+    {8, 31, 64 + 12, 5, 80 + 17},
+    {7, 31, 64 + 12, 2, 80 + 18},
+    {6, 31, 64 + 12, 5, 80 + 19},
+    {5, 31, 64 + 12, 2, 80 + 20},
+    {14, 31, 64 + 12, 2, 80 + 21},
 };
 
 const DemoStage Stages[] = {
