@@ -70,6 +70,9 @@
 //                           and their 28 parts each, attacking, and the bullet pool
 //                           full of their shells, grenades, trails, blasts and shots.
 //   BM_FinalBaseFightUpdateOnly  stage 523 (INSANE): the 32 ring turrets firing, wall guns filling the part pool, the bullet pool full.
+//   BM_Stage315FortressUpdateOnly  the update-only frame on stage 315 (INSANE) with as
+//                           many flying fortresses as the part pool holds, each at an
+//                           attack, wall blocks, homing missiles and shells.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -1984,5 +1987,91 @@ void BM_FinalBaseFightUpdateOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FinalBaseFightUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Stage 315: as many flying fortresses as the part pool holds (12 parts each),
+// core open, each at another attack (missile pod, turret, ram charge through
+// a band of wall blocks, claw-gun spread, charge beam and shell), the missile
+// pool full of homing missiles and the bullet band of shells.
+constexpr int Stage315FortressParts = 12;
+constexpr int Stage315Blocks = 40;
+
+void FillStage315Fortresses() {
+    StartScene(315, 4, 3);
+    AreaEventFlags[3][0] = 0;   // the blocks broken in the last build stand again
+    AreaEventFlags[3][1] = 0;
+    PlayerX = 300;
+    PlayerY = 380;
+    const int fortresses = EnemyPartPoolSize / Stage315FortressParts;
+    for (int n = 0; n < fortresses; ++n) {
+        const int band = 1 + n / (EnemyBandEnd[1] - EnemyBandStart[1]);
+        CreateEnemy(30 + 64 * band, 0, 500 + (n * 37) % 400, 120 + (n * 53) % 260, 0, -1, -1, 0, 0);
+    }
+    for (int k = 0; k < Stage315Blocks; ++k) {
+        CreateEnemy(31 + 192, 0, 64 + (k % 10) * 64, 96 + (k / 10) * 64, 0, 2 + (k % 10) * 2, 3 + (k / 10) * 2, 0, 0);
+    }
+    RunSetupFrame();
+    int n = 0;
+    for (Enemy& boss : EnemyPool) {
+        if (boss.state != StateActive || boss.kind != 30) continue;
+        EnemyPart& core = EnemyPartPool[boss.partListA[0]];
+        core.frame = 3;   // open
+        core.hitPoints = core.auxInt;
+        boss.age = 1000;
+        boss.timer4 = 1;
+        const short attack = static_cast<short>(1 + n % 6);
+        boss.timer2 = attack;
+        EnemyPart& root = EnemyPartPool[boss.partListB[4]];
+        if (attack == 1) {
+            EnemyPartPool[boss.partListB[2]].phase = 1;
+            boss.phase = 2;
+        } else if (attack == 2) {
+            EnemyPartPool[boss.partListB[3]].phase = 1;
+            boss.phase = 2;
+        } else if (attack == 3) {
+            root.work1 = 1;
+            root.phase = 1;
+            boss.phase = 5;   // charging
+            boss.moveAngle = 512;
+            boss.speed = 7.2;
+        } else {
+            root.work1 = attack - 2;
+            root.phase = 2;
+            boss.phase = 8;
+        }
+        ++n;
+    }
+    for (int i = 0; i < MissilePoolSize; ++i) CreateMissile(8, 0, 40.0 + (i * 37) % 816, 30.0 + (i * 53) % 300, 768);
+    for (int i = 0; i < EnemyBulletBandEnd[1] - EnemyBulletBandStart[1]; ++i) {
+        FireEnemyBullet(20, 1, 0, 0, 0, 190.0 + (i * 37) % 600, 60.0 + (i * 53) % 300, 6.4, 512, 192, 0);
+    }
+    PlayerInvulnerableTimer = 30000;
+}
+
+void BM_Stage315FortressUpdateOnly(benchmark::State& state) {
+    RunScene(state, FillStage315Fortresses, [&] {
+        int live = 0, parts = 0, blocks = 0, missiles = 0;
+        for (const Enemy& e : EnemyPool) {
+            if (e.state != StateActive) continue;
+            live += e.kind == 30 ? 1 : 0;
+            blocks += e.kind == 31 ? 1 : 0;
+        }
+        for (const EnemyPart& p : EnemyPartPool) parts += p.state == StateActive ? 1 : 0;
+        for (const Missile& m : MissilePool) missiles += m.state != StateFree ? 1 : 0;
+        state.counters["fortresses"] = live;
+        state.counters["parts"] = parts;
+        state.counters["blocks"] = blocks;
+        state.counters["missiles"] = missiles;
+        RequireScene(state,
+                     live == EnemyPartPoolSize / Stage315FortressParts &&
+                         parts == live * Stage315FortressParts && blocks == Stage315Blocks && PlayerDeathTimer == 0,
+                     "the fortresses, their parts or the blocks are not all there");
+    });
+}
+
+BENCHMARK(BM_Stage315FortressUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

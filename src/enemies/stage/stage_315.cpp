@@ -140,11 +140,6 @@ constexpr short MissileBurstBand = 0;
 
 }  // namespace
 
-void EnemyStage315Boss(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
 void EnemyStage315BreakableBlock(Enemy* enemy) {
     switch (enemy->state) {
     case StateNew: BlockSetup(enemy); break;
@@ -168,26 +163,6 @@ void EnemyStage315Elevator(Enemy* enemy) {
     case StateDying: enemy->state = StateFree; break;
     default: break;
     }
-}
-
-void PartStage315Core(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
-void PartStage315Launcher(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
-void PartStage315Arm(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
-void PartStage315Ram(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
 }
 
 void BulletStage315Shell(EnemyBullet* bullet) {
