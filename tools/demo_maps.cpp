@@ -52,6 +52,16 @@ void ForEachDemoStage(Visit visit) {
 }
 
 
+}  // namespace
+
+std::vector<const DemoStage*> AllDemoStages() {
+    std::vector<const DemoStage*> stages;
+    ForEachDemoStage([&stages](const DemoStage& stage) { stages.push_back(&stage); });
+    return stages;
+}
+
+namespace {
+
 // The editor's chip value: row x 256 + column of a palette 16 chips wide.
 int ChipValue(int chip) {
     return (chip / 16) * 256 + chip % 16;

@@ -3,6 +3,8 @@
 // variant where the loader reads one, background maps and area maps).
 #pragma once
 
+#include <vector>
+
 // Chips of the demo chip sheets that the maps place by number.
 // A block with another block above it: the same brick without the light top edge.
 constexpr int DemoInnerBlockChip = 49;
@@ -29,6 +31,9 @@ constexpr short DemoHubStageId = 2;
 
 // 0 on success, -1 when a file could not be written.
 int WriteDemoMaps(const char* rootFolder);
+// Every demo stage that WriteDemoMaps writes, group by group.
+struct DemoStage;
+std::vector<const DemoStage*> AllDemoStages();
 
 // A plain one-screen stage (floor, walls, checkpoint 0) for each given stage id,
 // in both folders and as the easy variant, with every background map of its

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "demo_maps.h"
+#include "demo_stages/demo_stages.h"
 #include "shell/game_state.h"
 #include "shell/stage_loading.h"
 #include "state/area_sprites.h"
@@ -362,6 +365,36 @@ TEST_F(DemoMapsTest, PlainStagesForAnyId) {
     }
     EXPECT_EQ(WriteDemoMaps(nullptr), -1);
     EXPECT_EQ(WriteDemoMaps("/proc/no_such_place"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The pedestals (kind 12 in band 1) of every demo stage keep what they hold
+// taken with the area event flag of their attribute (80 + flag). Two of them
+// in one area with the same flag would empty each other: taking the item of
+// one would leave the other bare.
+TEST(DemoStageTablesTest, NoTwoPedestalsOfAnAreaKeepTheirItemWithTheSameFlag) {
+    constexpr short PedestalCode = 64 + 12;
+    constexpr short FlagAttribute = 80;
+    std::map<std::pair<int, int>, int> owner;   // (area, flag) -> the stage that uses it
+    int pedestals = 0;
+    for (const DemoStage* stage : AllDemoStages()) {
+        const int area = stage->stageId / 100 + 1;
+        for (int i = 0; i < stage->spawnCount; ++i) {
+            const DemoSpawn& s = stage->spawns[i];
+            if (s.kind != PedestalCode || s.attribute < FlagAttribute) continue;
+            ++pedestals;
+            const int flag = s.attribute - FlagAttribute;
+            EXPECT_LT(flag, AreaEventFlagCount) << "stage " << stage->stageId << " column " << s.column;
+            const auto key = std::make_pair(area, flag);
+            const auto [it, fresh] = owner.emplace(key, stage->stageId);
+            EXPECT_TRUE(fresh) << "area " << area << " flag " << flag << ": stages " << it->second << " and "
+                               << stage->stageId;
+        }
+    }
+    EXPECT_GT(pedestals, 40) << "the armouries of the demo set";
 }
 
 }  // namespace
