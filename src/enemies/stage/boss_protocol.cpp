@@ -113,3 +113,8 @@ void FadeOutBoss(Enemy* boss) {
         boss->state = StateFree;
     }
 }
+
+int ShortenedBossInterval(int frames) {
+    const int n = BalanceFrames(frames, 2);
+    return n - 2 * ((3 - Difficulty) * (n / 3) / 3);
+}
