@@ -780,6 +780,17 @@ void LimitBlastOnStage320(EnemyBullet* b) {
     if (b->damage <= 1) b->damage = 1;
 }
 
+// The start of the blasts and the orb: a glowing picture from its first cell,
+// through walls, freed off the view from the first frame.
+void StartGlowingBullet(EnemyBullet* b) {
+    RequestSoundEffect(SoundShot1);
+    b->blendMode = BlendAdditive;
+    b->blendAmount = 255;
+    b->mapTest = 0;
+    b->frame = 0;
+    b->muzzleFrame = 99;
+}
+
 EnemyBullet* OrbOf(const EnemyBullet* arc) { return BulletParentBeam(arc); }
 
 int OrbHitRadius(int frame) {
@@ -871,12 +882,7 @@ void BulletStage320SmallShot(EnemyBullet* bullet) {
 void BulletStage320Blast(EnemyBullet* bullet) {
     EnemyBullet* b = bullet;
     if (b->state == StateNew) {
-        RequestSoundEffect(SoundShot1);
-        b->blendMode = BlendAdditive;
-        b->blendAmount = 255;
-        b->mapTest = 0;
-        b->frame = 0;
-        b->muzzleFrame = 99;   // freed off the view from the first frame
+        StartGlowingBullet(b);
         b->circleRadius[0] = 16;
         b->circleOffsetX[0] = 0;
         b->circleOffsetY[0] = 0;
@@ -899,12 +905,7 @@ void BulletStage320Blast(EnemyBullet* bullet) {
 void BulletStage320EnergyOrb(EnemyBullet* bullet) {
     EnemyBullet* b = bullet;
     if (b->state == StateNew) {
-        RequestSoundEffect(SoundShot1);
-        b->blendMode = BlendAdditive;
-        b->blendAmount = 255;
-        b->mapTest = 0;
-        b->frame = 0;
-        b->muzzleFrame = 99;
+        StartGlowingBullet(b);
         b->angle = static_cast<short>(NextRandom() % 1024);
         b->circleRadius[0] = static_cast<short>(TruncToInt(0.78 * b->scalePercent));
         b->circleOffsetX[0] = 0;
