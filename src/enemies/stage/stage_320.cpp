@@ -591,7 +591,8 @@ void RunGun(EnemyPart* p, Enemy* owner) {
         const double mx = p->x + 32.0 * CosAt(p->aimAngle);
         const double my = p->y + p->bodyOffsetY + 32.0 * SinAt(p->aimAngle);
         double target = AngleBetween(mx, my, PlayerHeadX(), PlayerHeadY());
-        target = left ? ClampAngleToArc(owner->angle, 384, 640, target) : ClampAngleToArc(owner->angle, 896, 128, target);
+        target = left ? ClampAngleToArc(owner->angle, 384, 640, target)
+                      : ClampAngleToArc(owner->angle, 896, 128, target);
         if (p->work2 == 1) target = left ? 512.0 : 0.0;
         if (p->phase < 1) {
             p->aimAngle = TurnToward(target, p->aimAngle, 4.4);
