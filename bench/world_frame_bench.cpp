@@ -73,6 +73,10 @@
 //   BM_Stage315FortressUpdateOnly  the update-only frame on stage 315 (INSANE) with as
 //                           many flying fortresses as the part pool holds, each at an
 //                           attack, wall blocks, homing missiles and shells.
+//   BM_Stage320BossUpdateOnly  the update-only frame on stage 520 (INSANE) with as
+//                           many raider bosses as the part pool holds, charging,
+//                           hovering with their guns bursting and firing their
+//                           ring volleys and orbs, the blasts filling the bullet pool.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -1815,6 +1819,78 @@ void BM_Stage120MachinesUpdateOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Stage120MachinesUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+// Raider bosses fill the part pool (six parts each) on stage 520, INSANE: a
+// quarter charging and laying blasts, a quarter hovering with the gun's burst
+// due, a quarter in combination A in the full dash pose, firing rings, and a
+// quarter holding energy orbs; the player cannot be hurt. Every 64 frames the
+// world is built again.
+constexpr int Stage320BossParts = 6;
+
+void FillStage320Bosses() {
+    StartScene(520, 6, 3);
+    const int bosses = EnemyPartPoolSize / Stage320BossParts;
+    for (int n = 0; n < bosses; ++n) {
+        const int band = 1 + n % 3;
+        CreateEnemy(30 + 64 * band, 0, 200 + (n * 37) % 600, 200.0 + (n * 53) % 200, 0, -1, -1, 0, 0);
+    }
+    RunSetupFrame();
+    int n = 0;
+    for (Enemy& boss : EnemyPool) {
+        if (boss.state != StateActive || boss.kind != 30) continue;
+        boss.activationMarginX = boss.activationMarginY = -1.0;
+        boss.blendAmount = 255;
+        boss.work0 = boss.y;
+        boss.timer3 = 1;
+        switch (n % 4) {
+            case 0:   // charging
+                boss.phase = 15;
+                boss.speed = 32.0;
+                boss.moveAngle = (n * 149) % 1024;
+                boss.velocityX = 32.0 * CosineTable[static_cast<int>(boss.moveAngle)];
+                boss.velocityY = 32.0 * SineTable[static_cast<int>(boss.moveAngle)];
+                boss.work1 = 64.0 + (n * 61) % 400;
+                boss.work2 = 0.0;
+                break;
+            case 1:   // hovering, the gun's burst due
+                boss.phase = 0;
+                boss.timer = 15;
+                break;
+            case 2:   // combination A, in the full dash pose
+                boss.phase = 2;
+                boss.timer = 4;
+                boss.timer2 = 1;
+                boss.trailY[0] = 3;
+                boss.trailY[1] = 8;
+                break;
+            default:   // holding an orb
+                boss.phase = 6;
+                boss.trailY[0] = 3;
+                boss.trailY[1] = 8;
+                EnemyPartPool[boss.partListB[2]].phase = 6;
+                EnemyPartPool[boss.partListB[2]].timer = 64;
+                break;
+        }
+        ++n;
+    }
+}
+
+void BM_Stage320BossUpdateOnly(benchmark::State& state) {
+    RunScene(state, FillStage320Bosses, [&] {
+        int live = 0, parts = 0, bullets = 0;
+        for (const Enemy& e : EnemyPool) live += e.state == StateActive && e.kind == 30 ? 1 : 0;
+        for (const EnemyPart& p : EnemyPartPool) parts += p.state == StateActive ? 1 : 0;
+        for (const EnemyBullet& b : EnemyBulletPool) bullets += b.state != StateFree ? 1 : 0;
+        state.counters["bosses"] = live;
+        state.counters["parts"] = parts;
+        state.counters["bullets"] = bullets;
+        const int bosses = EnemyPartPoolSize / Stage320BossParts;
+        RequireScene(state, live == bosses && parts == bosses * Stage320BossParts && PlayerDeathTimer == 0,
+                     "the bosses or their parts are not all there");
+    });
+}
+
+BENCHMARK(BM_Stage320BossUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -61,3 +61,8 @@ void FadeOutBoss(Enemy* boss);
 // The part in entry n of the boss's list A (or B), or null when the entry is
 // past the list or holds no part slot.
 EnemyPart* BossPartAt(const Enemy* boss, bool listB, short entry);
+
+// A boss attack interval shortened on the lower difficulties: N on INSANE and
+// less below, N - 2 x ((3 - Difficulty) x (N / 3) / 3) with N the balance
+// table's frames for n in column 2.
+int ShortenedBossInterval(int frames);

@@ -65,7 +65,6 @@ constexpr int CameraBefore = 0;    // the camera x to pan back to
 constexpr int PanTarget = 1;
 constexpr int RailgunWindow = 2;   // 1 from the landing to the end of the pause
 
-bool Turning(const Enemy* e) { return e->facing == 1 || e->facing == 2; }
 bool FacesLeft(short facing) { return facing <= 1; }
 
 void SetVelocity(Enemy* e, double speed, double angle) {
@@ -87,17 +86,6 @@ void PanCameraToward(double target) {
 }
 
 void WalkOnGround(Enemy* e) { MoveWalkerEnemy(e, 16, 1, e->work0, 3.2, 5.6, 64.0, 3.6); }
-
-// The back leg of the raider and the gemini bobs the body with its stride and
-// dips it after a landing.
-void BobOwnerOnBackLeg(const EnemyPart* leg, Enemy* owner) {
-    if (leg->brightness >= 255) return;
-    if (owner->airborne == 0 && owner->airborneAtFrameStart == 1) owner->stunTimer = 16;
-    owner->bodyOffsetY = Turning(owner) ? 0
-                                        : static_cast<short>(TruncToInt(std::fabs(8.0 * CosAt(leg->rollAngle))) +
-                                                             owner->stunTimer / 2);
-    owner->bobAngle = leg->rollAngle;
-}
 
 // ---- Raider -----------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "enemies/stage/stage_parts.h"
 
+#include <cmath>
+
 #include "world/object_pools.h"
 #include "world/routine_services.h"
 
@@ -19,4 +21,14 @@ void PlaceAimingPart(EnemyPart* part, Enemy* owner, double sideShift) {
     MirrorPartAnglesToFacing(part);
     owner->angle = 0;
     if (owner->facing != 1 && owner->facing != 2) TiltOwnerToPartAim(part);
+}
+
+void BobOwnerOnBackLeg(const EnemyPart* leg, Enemy* owner) {
+    if (leg->brightness >= 255) return;
+    if (owner->airborne == 0 && owner->airborneAtFrameStart == 1) owner->stunTimer = 16;
+    const bool turning = owner->facing == 1 || owner->facing == 2;
+    owner->bodyOffsetY = turning ? 0
+                                 : static_cast<short>(TruncToInt(std::fabs(8.0 * CosAt(leg->rollAngle))) +
+                                                      owner->stunTimer / 2);
+    owner->bobAngle = leg->rollAngle;
 }

@@ -1,4 +1,4 @@
-// Small steps that the stage bosses and set pieces of area 2 share for their parts.
+// Small steps that the stage bosses and set pieces share for their parts.
 #pragma once
 
 struct Enemy;
@@ -11,3 +11,9 @@ EnemyPart* OwnerListPart(const Enemy* owner, bool listB, int n);
 // recoil (and the sideways shift of the owner's stride), its angles mirrored
 // to the facing, and the owner's body tilted by its aim unless it is turning.
 void PlaceAimingPart(EnemyPart* part, Enemy* owner, double sideShift);
+
+// The far leg of a two-legged walker bobs its owner's body with its stride
+// (Enemy.bodyOffsetY, none while turning) and dips it for 16 frames after a
+// landing; the owner's Enemy.bobAngle takes the leg's walk angle. The near
+// leg (full brightness) does nothing here.
+void BobOwnerOnBackLeg(const EnemyPart* leg, Enemy* owner);
