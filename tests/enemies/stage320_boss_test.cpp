@@ -290,9 +290,9 @@ TEST(Stage320BossTest, ADashHitWhileTheEmitterIsLitKnocksItDownOrKillsIt) {
         ClearDash();
         EXPECT_GE(f.enemy.state, c.state) << c.hitPoints << (c.lit ? " lit" : " dark");
         EXPECT_LE(f.enemy.state, c.state == StateDying ? 4 : c.state);
-        if (c.phase >= 0) EXPECT_EQ(f.enemy.phase, c.phase) << c.hitPoints << (c.lit ? " lit" : " dark");
+        if (c.phase >= 0) { EXPECT_EQ(f.enemy.phase, c.phase) << c.hitPoints << (c.lit ? " lit" : " dark"); }
         EXPECT_EQ(f.enemy.hitPoints, c.lit ? c.hitPoints - 400 : c.hitPoints);
-        if (c.phase == KnockedPhase) EXPECT_GT(f.effects, 0) << "a burst at the knock-down";
+        if (c.phase == KnockedPhase) { EXPECT_GT(f.effects, 0) << "a burst at the knock-down"; }
     }
 }
 
