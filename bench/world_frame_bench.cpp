@@ -77,6 +77,10 @@
 //                           many raider bosses as the part pool holds, charging,
 //                           hovering with their guns bursting and firing their
 //                           ring volleys and orbs, the blasts filling the bullet pool.
+//   BM_Stage213BossesUpdateOnly  the update-only frame on stage 213 (INSANE) with
+//                           as many hovering machines as the part pool holds,
+//                           their volleys, cannons and hatches due: seeker shots
+//                           with their trails, chain arms spraying, fans, hop bombs.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -2149,5 +2153,56 @@ void BM_Stage315FortressUpdateOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Stage315FortressUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The stage 213 hovering machines on INSANE, as many as the part pool holds
+// (16 parts each), set up by their routines and Active over the player on the
+// floor of the base world: every one's volley due in the first timed frame
+// (side guns sliding out to fire seeker shots, chain arms swinging out and
+// spraying), the cannons opening for their fans and the hatches due; the
+// player cannot be hurt. Every 64 frames the world is built again.
+constexpr int Stage213BossParts = 16;
+
+void FillStage213Bosses() {
+    StartScene(213, 3, 3);
+    CameraLimitLeft = CameraLimitTargetLeft = 0;
+    CameraLimitRight = CameraLimitTargetRight = MapWidth * 32.0;
+    const int bosses = EnemyPartPoolSize / Stage213BossParts;
+    for (int n = 0; n < bosses; ++n) {
+        const int band = 1 + n / (EnemyBandEnd[1] - EnemyBandStart[1]);
+        CreateEnemy(30 + 64 * band, 0, 100 + (n * 37) % 700, 120.0 + (n * 29) % 120, 0, -1, -1, 0, 0);
+    }
+    RunSetupFrame();
+    int n = 0;
+    for (Enemy& boss : EnemyPool) {
+        if (boss.state != StateActive || boss.kind != 30) continue;
+        boss.activeAge = boss.timer2;   // the volley is due
+        if (boss.partCountB > 0 && boss.partListB[0] >= 0) {
+            EnemyPartPool[boss.partListB[0]].timer = BalanceFrames(960, 2) - n % 8;
+        }
+        if (boss.partCountA > 2 && boss.partListA[2] >= 0) {
+            EnemyPartPool[boss.partListA[2]].timer = BalanceFrames(320, 2) - n % 16;
+        }
+        ++n;
+    }
+}
+
+void BM_Stage213BossesUpdateOnly(benchmark::State& state) {
+    RunScene(state, FillStage213Bosses, [&] {
+        int live = 0, parts = 0;
+        for (const Enemy& e : EnemyPool) live += e.state == StateActive && e.kind == 30 ? 1 : 0;
+        for (const EnemyPart& p : EnemyPartPool) parts += p.state == StateActive ? 1 : 0;
+        state.counters["bosses"] = live;
+        state.counters["parts"] = parts;
+        const int bosses = EnemyPartPoolSize / Stage213BossParts;
+        RequireScene(state, live == bosses && parts == bosses * Stage213BossParts && PlayerDeathTimer == 0,
+                     "the bosses or their parts are not all there");
+    });
+}
+
+BENCHMARK(BM_Stage213BossesUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
