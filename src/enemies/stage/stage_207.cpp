@@ -420,6 +420,17 @@ void SegmentActive(EnemyPart* p, Enemy* owner) {
     PushTrail(PartTrailX(p), PartTrailY(p), p->x, p->y);
 }
 
+// ---- Fire bullets --------------------------------------------------------------
+
+// The firebomb and the ground fire start alike: with their sound and one small hit circle.
+void StartFireBullet(EnemyBullet* b) {
+    b->state = StateActive;
+    RequestSoundEffect(SoundFireShot);
+    b->circleRadius[0] = 4;
+    b->circleOffsetX[0] = 0;
+    b->circleOffsetY[0] = 0;
+}
+
 // ---- Platforms -----------------------------------------------------------------
 
 void SetPlatformVelocity(Enemy* e, double speed) {
@@ -531,11 +542,7 @@ void PartStage207BossSegment(EnemyPart* part) {
 // right and a flame pillar where it lands.
 void BulletStage207Firebomb(EnemyBullet* b) {
     if (b->state == StateNew) {
-        b->state = StateActive;
-        RequestSoundEffect(SoundFireShot);
-        b->circleRadius[0] = 4;
-        b->circleOffsetX[0] = 0;
-        b->circleOffsetY[0] = 0;
+        StartFireBullet(b);
         b->radius = 20.0;
         b->margin = 240.0;
         b->mapTest = 2;
@@ -579,11 +586,7 @@ void BulletStage207Firebomb(EnemyBullet* b) {
 // 4 frames; it ends at a wall, or where it lands after running off a ledge.
 void BulletStage207GroundFire(EnemyBullet* b) {
     if (b->state == StateNew) {
-        b->state = StateActive;
-        RequestSoundEffect(SoundFireShot);
-        b->circleRadius[0] = 4;
-        b->circleOffsetX[0] = 0;
-        b->circleOffsetY[0] = 0;
+        StartFireBullet(b);
         b->extra = 1.0;               // slope factor of the run
         b->real1 = b->velocityX;      // the run's speed
         b->collides = 0;              // it never hurts
