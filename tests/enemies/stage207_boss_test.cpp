@@ -12,6 +12,7 @@
 #include "state/input.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
+#include "resting_shot.h"
 #include "support/routine_harness.h"
 #include "world/camera.h"
 #include "world/effects.h"
@@ -468,6 +469,38 @@ TEST(Stage207BossTest, ItDiesSinkingWithBurstsAndEndsWithAShakeAndTheReward) {
         EXPECT_NEAR(it.y, 352.0, 140.0);
     }
     EXPECT_GE(drops, 6);
+}
+
+TEST(Stage207BossTest, ShotsOnTheHeadTheArmouredLinksAndTheTailHurtTheSerpentButPlainLinksLetThemPass) {
+    struct Target {
+        int entry;   // -1 the head
+        bool hurts;
+    };
+    const Target targets[] = {{-1, true}, {7, true}, {10, true}, {13, true}, {3, false}, {5, false}};
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.entry);
+        Serpent f;
+        ASSERT_NE(f.Start(), nullptr);
+        f.Step();
+        f.boss->phase = 2;
+        for (int n = 0; n < 200 && f.boss->timer != 1; ++n) {
+            f.HeadAt(300);
+            f.Step();
+        }
+        ASSERT_EQ(f.boss->timer, 1) << "at the top of a rise, the links hang still";
+        const double x = t.entry < 0 ? f.boss->x : f.A(t.entry)->x;
+        const double y = t.entry < 0 ? f.boss->y : f.A(t.entry)->y;
+        CameraY = -(y - 200);   // the view over the target, shot and all
+        PlaceRestingShot(5, x, y, 25, 1);
+        const int hp = f.boss->hitPoints;
+        f.HeadAt(300);
+        f.Step();
+        if (t.hurts) {
+            EXPECT_EQ(f.boss->hitPoints, hp - 25);
+        } else {
+            EXPECT_EQ(f.boss->hitPoints, hp) << "plain links cannot be hit";
+        }
+    }
 }
 
 // ---- Bullets --------------------------------------------------------------------
