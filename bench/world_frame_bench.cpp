@@ -81,6 +81,10 @@
 //                           as many hovering machines as the part pool holds,
 //                           their volleys, cannons and hatches due: seeker shots
 //                           with their trails, chain arms spraying, fans, hop bombs.
+//   BM_Stage207SerpentsUpdateOnly  the update-only frame on stage 207 with as many
+//                           serpents as the part pool holds, leaping and rising,
+//                           spitting, throwing firebombs and splashing, and the
+//                           bullet pool full of their fires and flame pillars.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -2206,3 +2210,58 @@ void BM_Stage213BossesUpdateOnly(benchmark::State& state) {
 BENCHMARK(BM_Stage213BossesUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Stage 207 on INSANE: as many serpents as the part pool holds (14 links
+// each) over the water line of the base world, half of them about to leap
+// and half about to rise, their paces spread from 10 to 43 so that they spit
+// and throw firebombs within the timed frames, past the first 200 frames so
+// that they splash; four sinking platforms; the rest of the bullet pool flame
+// pillars and ground fires burning and running on the floor. The player cannot
+// be hurt. Every 64 frames the world is built again.
+constexpr int SerpentLinks = 14;
+
+void FillStage207() {
+    StartScene(207, 3, 3);
+    FrameCounter = 300;
+    CreateEnemy(20, 0, 448.0, 300.0, 0, -1, -1, 0, 0);
+    const int serpents = EnemyPartPoolSize / SerpentLinks;
+    for (int n = 0; n < serpents; ++n) {
+        const int band = 1 + n / (EnemyBandEnd[1] - EnemyBandStart[1]);
+        CreateEnemy(30 + 64 * band, 0, 100 + (n * 37) % 700, 500, 0, -1, -1, 0, 0);
+    }
+    for (int k = 0; k < 4; ++k) CreateEnemy(31 + 64 * 3, 0, 96 + 224 * k, 320, 0, -1, -1, 0, 0);
+    RunSetupFrame();
+    int n = 0;
+    for (Enemy& e : EnemyPool) {
+        if (e.state != StateActive || e.kind != 30) continue;
+        e.phase = n % 2 == 0 ? 0 : 2;
+        e.timer2 = 8 + 12 * (n % 5);
+        e.timer4 = 10 + n % 34;
+        ++n;
+    }
+    for (int i = 0; i < EnemyBulletPoolSize - 64; ++i) {
+        const double x = 20.0 + (i * 29) % 856;
+        if (i % 3 == 0) {
+            FireEnemyBullet(21, i % 2, 1, 0, 0, x, 343.0, 4.8, i % 2 == 0 ? 0 : 512, 256, 0);
+        } else {
+            FireEnemyBullet(22, i % 2, 0, 0, 0, x, 343.0, 0, 0, 256, 0);
+        }
+    }
+}
+
+void BM_Stage207SerpentsUpdateOnly(benchmark::State& state) {
+    RunScene(state, FillStage207, [&] {
+        int serpents = 0, links = 0, fires = 0;
+        for (const Enemy& e : EnemyPool) serpents += e.state == StateActive && e.kind == 30 ? 1 : 0;
+        for (const EnemyPart& p : EnemyPartPool) links += p.state == StateActive && p.kind == 30 ? 1 : 0;
+        for (const EnemyBullet& b : EnemyBulletPool) fires += b.state != StateFree && b.kind >= 21 ? 1 : 0;
+        state.counters["serpents"] = serpents;
+        state.counters["links"] = links;
+        state.counters["fires"] = fires;
+        const int expected = EnemyPartPoolSize / SerpentLinks;
+        RequireScene(state, serpents == expected && links == expected * SerpentLinks && PlayerDeathTimer == 0,
+                     "the serpents or their links are not all there");
+    });
+}
+
+BENCHMARK(BM_Stage207SerpentsUpdateOnly)->Unit(benchmark::kMicrosecond);
