@@ -203,7 +203,7 @@ TEST(Stage207BossTest, LeapColumnsFollowTheHeadAndNeverRepeat) {
             (expected == c.to ? sawFirst : sawAlternative) = true;
         }
         EXPECT_TRUE(sawFirst);
-        if (c.alternative >= 0) EXPECT_TRUE(sawAlternative) << c.from << " head " << c.head;
+        if (c.alternative >= 0) { EXPECT_TRUE(sawAlternative) << c.from << " head " << c.head; }
     }
 }
 
@@ -248,15 +248,15 @@ TEST(Stage207BossTest, TheLeapScalesItsSpeedsAndSpitsAtEveryDifficulty) {
         for (int n = 1; n <= 600 && ended == 0; ++n) {
             f.HeadAt(1200);
             const RoutineFrame& r = f.Step();
-            if (n == 1) EXPECT_NEAR(r.enemy.velocityY, c.launchVy, 1e-12);
+            if (n == 1) { EXPECT_NEAR(r.enemy.velocityY, c.launchVy, 1e-12); }
             if (turnOver == 0 && r.enemy.timer == 1) turnOver = n;
-            if (r.enemy.timer == 0) EXPECT_EQ(r.enemy.velocityX, 0.0);
+            if (r.enemy.timer == 0) { EXPECT_EQ(r.enemy.velocityX, 0.0); }
             topY = std::min(topY, r.enemy.y);
             const int now = BulletsOfKind(SmallShotKind);
             if (now > before) {
                 shots.push_back(r.enemy.activeAge - 1);
                 for (const EnemyBullet& b : r.bullets) {
-                    if (b.kind == SmallShotKind && b.age <= 1) EXPECT_NEAR(b.speed, c.spitSpeed, 1e-9);
+                    if (b.kind == SmallShotKind && b.age <= 1) { EXPECT_NEAR(b.speed, c.spitSpeed, 1e-9); }
                 }
             }
             before = now;
@@ -614,7 +614,7 @@ TEST(Stage207BulletsTest, AGroundFireLeavesAPillarEveryFourFramesAndEndsWhereItL
     for (int n = 1; n <= 200 && freed == 0; ++n) {
         const int before = BulletsOfKind(PillarKind);
         f.Step();
-        if (n == 1) EXPECT_EQ(fire->param, 1) << "on the ground";
+        if (n == 1) { EXPECT_EQ(fire->param, 1) << "on the ground"; }
         if (BulletsOfKind(PillarKind) > before) pillarFrames.push_back(n);
         if (fell == 0 && fire->state == StateActive && fire->param == 0) fell = n;
         if (fire->state == StateFree) freed = n;
