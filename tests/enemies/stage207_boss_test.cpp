@@ -198,8 +198,10 @@ TEST(Stage207BossTest, LeapColumnsFollowTheHeadAndNeverRepeat) {
             EXPECT_EQ(r.enemy.x, 32.0 * c.from) << "the leap starts under the old column";
             EXPECT_EQ(r.enemy.work0, 32.0 * expected);
             EXPECT_EQ(r.enemy.work1, 8.0 * std::abs(expected - c.from));
-            if (c.alternative < 0) EXPECT_EQ(RandomState, [&] { SeedRandom(seed); return RandomState; }())
-                << "no draw where the table gives one column";
+            if (c.alternative < 0) {
+                EXPECT_EQ(RandomState, [&] { SeedRandom(seed); return RandomState; }())
+                    << "no draw where the table gives one column";
+            }
             (expected == c.to ? sawFirst : sawAlternative) = true;
         }
         EXPECT_TRUE(sawFirst);
