@@ -464,15 +464,25 @@ void PartStage528BossGuns(EnemyPart* part) {
     else RunGun(part, boss);
 }
 
+namespace {
+
+// The start of the firebomb and its ground fires: the launch sound and one
+// small hit circle.
+void StartFireBullet(EnemyBullet* b) {
+    b->state = StateActive;
+    RequestSoundEffect(SoundLaunch);
+    b->circleRadius[0] = 4;
+    b->circleOffsetX[0] = 0;
+    b->circleOffsetY[0] = 0;
+}
+
+}  // namespace
+
 void BulletStage528Firebomb(EnemyBullet* bullet) {
     EnemyBullet* b = bullet;
     switch (b->state) {
     case StateNew:
-        b->state = StateActive;
-        RequestSoundEffect(SoundLaunch);
-        b->circleRadius[0] = 4;
-        b->circleOffsetX[0] = 0;
-        b->circleOffsetY[0] = 0;
+        StartFireBullet(b);
         b->radius = 20.0;
         b->margin = 240.0;
         b->mapTest = 2;
@@ -507,11 +517,7 @@ void BulletStage528GroundFire(EnemyBullet* bullet) {
     EnemyBullet* b = bullet;
     switch (b->state) {
     case StateNew:
-        b->state = StateActive;
-        RequestSoundEffect(SoundLaunch);
-        b->circleRadius[0] = 4;
-        b->circleOffsetX[0] = 0;
-        b->circleOffsetY[0] = 0;
+        StartFireBullet(b);
         b->mapTest = 0;
         b->collides = 0;   // the fire on the ground leaves the hurting to its pillars
         b->margin = 192.0;
