@@ -85,6 +85,10 @@
 //                           serpents as the part pool holds, leaping and rising,
 //                           spitting, throwing firebombs and splashing, and the
 //                           bullet pool full of their fires and flame pillars.
+//   BM_ElevatorPodsUpdateOnly  the update-only frame on stage 508 (INSANE) with the
+//                           elevator and the rest of the enemy pool wall pods of every
+//                           kind and variant, open and attacking, and the bullet and
+//                           missile pools full of their shots and homing missiles.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -2265,3 +2269,64 @@ void BM_Stage207SerpentsUpdateOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Stage207SerpentsUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// Stage 508 on INSANE: the elevator at the bottom of the view and the rest of
+// the enemy pool wall pods of the four kinds and both weapon variants, in rows
+// 200-380 px above it, so that every pod has woken, opened (the setup frames
+// run their covers open) and attacks; the enemy bullet and missile pools
+// are then topped up with the pods' bullets and homing missiles in flight.
+// Every 64 frames the world is built again.
+void FillElevatorPods() {
+    StartScene(508, 6, 3);
+    for (int r = 0; r <= 10; ++r) {
+        for (int c = 0; c < MapWidth; ++c) TerrainMap[r][c] = 0;
+    }
+    CreateEnemy(64 + 30, 0, 432.0, 434.0, 0, -1, -1, 0, 0);   // y 450 once set up
+    for (int band = 0; band < EnemyBandCount; ++band) {
+        for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band]; ++i) {
+            const int k = i - EnemyBandStart[band];
+            if (band == 1 && k == 0) continue;   // the elevator
+            const int kind = 31 + i % 4;
+            const double x = 40.0 + (i * 37) % 800;
+            const double y = 30.0 + (i * 53) % 170;   // 220-390 px above the elevator's top
+            CreateEnemy(64 * band + kind, static_cast<short>(i / 4 % 2), x, y, 0, -1, -1, 0, static_cast<short>(k));
+        }
+    }
+    RunSetupFrame();
+    for (int n = 0; n < 12; ++n) RunSetupFrame();   // the covers open
+    static const int bulletKinds[] = {0, 1, 4, 5, 10, 12};
+    for (int i = 0; i < EnemyBulletPoolSize; ++i) {
+        FireEnemyBullet(bulletKinds[i % 6], i % 2, 0, 0, 0, 40.0 + (i * 31) % 800, 60.0 + (i * 17) % 300, 1.0,
+                        (i * 97) % 1024, 64, 0);
+    }
+    for (int i = 0; i < MissilePoolSize; ++i) CreateMissile(0, 0, 40.0 + (i * 43) % 800, 80.0 + (i * 29) % 250, i * 8);
+}
+
+void BM_ElevatorPodsUpdateOnly(benchmark::State& state) {
+    RunScene(state, FillElevatorPods, [&] {
+        int pods = 0, attacking = 0;
+        for (const Enemy& e : EnemyPool) {
+            if (e.state != StateActive || e.kind < 31 || e.kind > 34) continue;
+            ++pods;
+            attacking += e.phase == 0 ? 1 : 0;
+        }
+        int parts = 0, bullets = 0, missiles = 0;
+        for (const EnemyPart& p : EnemyPartPool) parts += p.state == StateActive ? 1 : 0;
+        for (const EnemyBullet& b : EnemyBulletPool) bullets += b.state != StateFree ? 1 : 0;
+        for (const Missile& m : MissilePool) missiles += m.state != StateFree ? 1 : 0;
+        state.counters["pods"] = pods;
+        state.counters["attacking"] = attacking;
+        state.counters["parts"] = parts;
+        state.counters["bullets"] = bullets;
+        state.counters["missiles"] = missiles;
+        RequireScene(state, pods >= EnemyPoolSize - 8 && attacking >= pods - 8 && bullets >= EnemyBulletPoolSize - 8 &&
+                                missiles >= MissilePoolSize - 8,
+                     "the pods are not all awake and attacking, or the pools are not full");
+    });
+}
+
+BENCHMARK(BM_ElevatorPodsUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
