@@ -125,7 +125,7 @@ const DemoSpawn Stage508Spawns[] = {
 // start), with the boss gate between it and the player; the gun platform
 // drops into the arena from above. An armoury by the door: the machine gun
 // and four more of it, four life-ups and the rolling dash, each kept taken by
-// area flags 52-61.
+// area flags 22-29, 31 and 32.
 const char* const Stage528Layout[] = {
     "################################",
     "#..............................#",
@@ -168,16 +168,16 @@ const char* const Stage528Layout[] = {
 const DemoSpawn Stage528Spawns[] = {
     {17, 2, 64 + 30, 0, 0},
     {1, 30, 64 + 32, 0, 0},
-    {4, 30, 64 + 12, 5, 80 + 52},
-    {5, 30, 64 + 12, 5, 80 + 53},
-    {6, 30, 64 + 12, 2, 80 + 54},
-    {7, 30, 64 + 12, 5, 80 + 55},
-    {8, 30, 64 + 12, 2, 80 + 56},
-    {9, 30, 64 + 12, 5, 80 + 57},
-    {10, 30, 64 + 12, 2, 80 + 58},
-    {11, 30, 64 + 12, 5, 80 + 59},
-    {12, 30, 64 + 12, 2, 80 + 60},
-    {13, 30, 64 + 12, 15, 80 + 61},
+    {4, 30, 64 + 12, 5, 80 + 22},
+    {5, 30, 64 + 12, 5, 80 + 23},
+    {6, 30, 64 + 12, 2, 80 + 24},
+    {7, 30, 64 + 12, 5, 80 + 25},
+    {8, 30, 64 + 12, 2, 80 + 26},
+    {9, 30, 64 + 12, 5, 80 + 27},
+    {10, 30, 64 + 12, 2, 80 + 28},
+    {11, 30, 64 + 12, 5, 80 + 29},
+    {12, 30, 64 + 12, 2, 80 + 31},
+    {13, 30, 64 + 12, 15, 80 + 32},
 };
 
 const DemoStage Stages[] = {
