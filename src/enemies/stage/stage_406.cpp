@@ -469,6 +469,6 @@ void PartStage406WeaponPod(EnemyPart* part) {
 }
 
 void MissileStage406BubbleMine(Missile* missile) {
-    static constexpr BubbleMineKind Mine = {32, 200, 14, 3, EffectStageKind34, EffectAreaKind32, FireAtPlayer};
+    static constexpr BubbleMineKind Mine = {32, 200, 14, 3, EffectStageKind34, EffectAreaKind32, FireAtPlayer, false};
     RunBubbleMine(missile, Mine);
 }

@@ -444,6 +444,6 @@ void PartStage412Tentacle(EnemyPart* part) {
 // The big bubble of the tentacle ends: a bigger, tougher bubble mine that
 // bursts into a ring of eight small shots.
 void MissileStage412BigBubble(Missile* missile) {
-    static constexpr BubbleMineKind BigBubble = {48, 400, 24, 5, EffectStageKind35, EffectAreaKind31, FireRing};
+    static constexpr BubbleMineKind BigBubble = {48, 400, 24, 5, EffectStageKind35, EffectAreaKind31, FireRing, false};
     RunBubbleMine(missile, BigBubble);
 }
