@@ -4,6 +4,7 @@
 #pragma once
 
 struct Enemy;
+struct EnemyPart;
 
 // First step of a boss's setup: with the boss's area event flag already set the
 // boss is freed at once and true is returned; the setup must then stop.
@@ -13,6 +14,10 @@ bool FreeBeatenBoss(Enemy* boss, short areaEventFlag);
 // stage exit, the fight's music channel plays and its starting hit points join
 // the full gauge.
 void RegisterBoss(Enemy* boss, short musicChannel);
+
+// Entry n of the boss's list A (or B), or none past the list or in a slot that
+// is not a part's.
+EnemyPart* BossPart(const Enemy* boss, bool listB, short entry);
 
 // Last step of every call: a boss still Active adds its hit points to the gauge.
 void FeedBossGauge(const Enemy* boss);

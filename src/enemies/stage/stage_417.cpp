@@ -76,11 +76,7 @@ constexpr PartSpec Parts[] = {
     {19, HeadKind, Gill, 59, -13, HeadEntry},     {JawEntry, HeadKind, Jaw, 0, 0, HeadEntry},
 };
 
-EnemyPart* PartAt(const Enemy* boss, short entry) {
-    if (entry < 0 || entry >= boss->partCountA) return nullptr;
-    const short slot = boss->partListA[entry];
-    return slot >= 0 && slot < EnemyPartPoolSize ? &EnemyPartPool[slot] : nullptr;
-}
+EnemyPart* PartAt(const Enemy* boss, short entry) { return BossPart(boss, false, entry); }
 
 bool PlayerAlive() { return PlayerDeathTimer == 0; }
 
