@@ -18,16 +18,13 @@
 #include "state/progress.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
+#include "support/scripted_player.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"
 #include "world/player.h"
 
 namespace {
 
-constexpr int KeyLeft = 30;
-constexpr int KeyUp = 17;
-constexpr int KeyRight = 32;
-constexpr int KeyShoot = 79;
 constexpr int BossKind = 30;
 constexpr int PlatformKind = 31;
 constexpr int GateKind = 32;
@@ -58,23 +55,14 @@ struct FightWatch {
 };
 FightWatch Watch;
 
-Enemy* FindKind(int kind) {
-    for (Enemy& e : EnemyPool) {
-        if (e.state != StateFree && e.kind == kind) return &e;
-    }
-    return nullptr;
-}
+using scripted::Left;
+using scripted::Right;
+using scripted::Shoot;
+using scripted::Up;
 
-constexpr int Left = 1, Right = 2, Shoot = 8;
+Enemy* FindKind(int kind) { return scripted::FindEnemyKind(kind); }
 
-void Hold(int keys) {
-    static constexpr int Codes[] = {KeyLeft, KeyRight, KeyUp, KeyShoot};
-    for (int i = 0; i < 4; ++i) {
-        const bool want = (keys >> i & 1) != 0;
-        if (want != ((Watch.held >> i & 1) != 0)) InjectKey(Codes[i], want);
-    }
-    Watch.held = keys;
-}
+void Hold(int keys) { scripted::HoldKeys(&Watch.held, keys); }
 
 // Walks right to his place, tapping fire (a message closes on it), then
 // keeps facing the neck and firing.
