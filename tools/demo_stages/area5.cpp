@@ -88,8 +88,16 @@ const char* const Stage406Layout[] = {
     "########################################",
 };
 
-// Mode 0: the boss (30 + 64) and its gate (32 + 64) are made in the stage's first frame.
-const DemoSpawn Stage406Spawns[] = {{18, 4, 64 + 30, 0, 0}, {9, 28, 64 + 32, 0, 0}};
+// Mode 0: the boss (30 + 64) and its gate (32 + 64) are made in the stage's
+// first frame. The armoury right of the arrival point, a row of pedestals
+// (kind 12 + 64): the machine gun (item 5) and four more of it, which raise
+// it to level 4, and four life-ups (item 2); area flags 40-48 keep each taken.
+const DemoSpawn Stage406Spawns[] = {
+    {18, 4, 64 + 30, 0, 0},         {9, 28, 64 + 32, 0, 0},         {14, 29, 64 + 12, 5, 80 + 40},
+    {15, 29, 64 + 12, 2, 80 + 41}, {16, 29, 64 + 12, 5, 80 + 42}, {17, 29, 64 + 12, 2, 80 + 43},
+    {18, 29, 64 + 12, 5, 80 + 44}, {19, 29, 64 + 12, 2, 80 + 45}, {20, 29, 64 + 12, 5, 80 + 46},
+    {21, 29, 64 + 12, 2, 80 + 47}, {22, 29, 64 + 12, 5, 80 + 48},
+};
 
 // Stage 412, the floating boss's arena, entered from stage 406 through its
 // door 2: the player arrives inside it (checkpoint 1, or 0 when a game starts
@@ -126,8 +134,16 @@ const char* const Stage412Layout[] = {
     "################################################################",
 };
 
-// Mode 0: the boss (30 + 64) and its gate (32 + 64) are made in the stage's first frame.
-const DemoSpawn Stage412Spawns[] = {{36, 9, 64 + 30, 0, 0}, {9, 21, 64 + 32, 0, 0}};
+// Mode 0: the boss (30 + 64) and its gate (32 + 64) are made in the stage's
+// first frame. The armoury right of the arrival point, a row of pedestals
+// (kind 12 + 64): the machine gun (item 5) and four more of it, which raise
+// it to level 4, and four life-ups (item 2); area flags 30-38 keep each taken.
+const DemoSpawn Stage412Spawns[] = {
+    {36, 9, 64 + 30, 0, 0},         {9, 21, 64 + 32, 0, 0},         {14, 22, 64 + 12, 5, 80 + 30},
+    {15, 22, 64 + 12, 2, 80 + 31}, {16, 22, 64 + 12, 5, 80 + 32}, {17, 22, 64 + 12, 2, 80 + 33},
+    {18, 22, 64 + 12, 5, 80 + 34}, {19, 22, 64 + 12, 2, 80 + 35}, {20, 22, 64 + 12, 5, 80 + 36},
+    {21, 22, 64 + 12, 2, 80 + 37}, {22, 22, 64 + 12, 5, 80 + 38},
+};
 
 // Stage 417, the sea serpent's arena, entered from stage 412 through its
 // door 2: the player arrives on the floor at the left (checkpoint 1, or 0
