@@ -1,10 +1,11 @@
-// The stage 412 fight on the demo data through the real game loop, from a
-// game started in the arena, to its end: the boss gate drops behind the
-// player, the floating boss follows him along the arena while its launchers
+// The stage 406 and 412 fights on the demo data through the real game loop,
+// each from a game started in its arena to its end: the boss gate drops
+// behind the player; the flying boss of 406 drops in and hovers over him,
+// the floating boss of 412 follows him along the arena while its launchers
 // and tentacle ends take turns. A scripted player walks along the armoury on
 // the floor, then keeps under the boss and fires straight up at it, and
-// wins: the boss falls, bursts and is gone, and the gate rises with the boss
-// recorded as beaten, on NORMAL and on HARD.
+// wins: the boss is gone and the gate rises with the boss recorded as
+// beaten, on NORMAL and on HARD.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,12 +29,25 @@ namespace {
 
 constexpr int BossKind = 30;
 constexpr int GateKind = 32;
-constexpr int BossFlag = 4;
 constexpr double ArmouryEndX = 720;   // past the last pedestal
 constexpr int FramesAfterWin = 200;   // time for the gate to rise
 
+// A boss of the table: its stage, area flag, gauge, and the first values of
+// the record field that tells how its fight goes.
+struct BossCase {
+    short stageId;
+    int flag;
+    int gaugeMax;
+    int (*progress)(const Enemy& boss);
+    std::vector<int> firstProgress;
+    const char* progressRule;
+};
+int PhaseOf(const Enemy& boss) { return boss.phase; }
+int NextAttackOf(const Enemy& boss) { return boss.timer; }
+const BossCase* Case = nullptr;
+
 struct FightWatch {
-    std::vector<int> phases;   // the boss's next attack (Enemy.timer) as it changes
+    std::vector<int> progress;   // the case's record field, as it changes
     int gaugeMax = 0;
     int lowestGauge = 1 << 30;
     int lastHp = -1;
@@ -80,7 +94,7 @@ int Play(const Enemy* boss) {
 }
 
 void OnFrame(int) {
-    if (StageAssetsLoaded == 0 || CurrentStageId != 412) return;
+    if (StageAssetsLoaded == 0 || CurrentStageId != Case->stageId) return;
     ++Watch.stageFrame;
     Watch.difficulty = Difficulty;
     if (Watch.lastHp >= 0 && PlayerHp < Watch.lastHp) Watch.hpLost += Watch.lastHp - PlayerHp;
@@ -90,7 +104,8 @@ void OnFrame(int) {
     Enemy* boss = FindKind(BossKind);
     if (FindKind(GateKind) != nullptr) Watch.gateSeen = true;
     if (boss != nullptr && boss->state == StateActive) {
-        if (Watch.phases.empty() || Watch.phases.back() != boss->timer) Watch.phases.push_back(boss->timer);
+        const int now = Case->progress(*boss);
+        if (Watch.progress.empty() || Watch.progress.back() != now) Watch.progress.push_back(now);
     }
     if (BossGaugeMax > 0) Watch.gaugeMax = BossGaugeMax;
     if (BossGaugeHp > 0 && BossGaugeHp < Watch.lowestGauge) Watch.lowestGauge = BossGaugeHp;
@@ -102,7 +117,7 @@ void OnFrame(int) {
     const Enemy* gate = FindKind(GateKind);
     if (gate != nullptr && gate->phase == 1 && Watch.gateOpeningAt < 0) {
         Watch.gateOpeningAt = Watch.stageFrame;
-        Watch.flagSetWhenOpening = TestAreaEventFlag(BossFlag) != 0;
+        Watch.flagSetWhenOpening = TestAreaEventFlag(static_cast<short>(Case->flag)) != 0;
     }
     if (Watch.gateOpeningAt >= 0 && Watch.stageFrame >= Watch.gateOpeningAt + FramesAfterWin) {
         Hold(0);
@@ -112,37 +127,45 @@ void OnFrame(int) {
     Hold(Play(boss));
 }
 
-TEST(Stage412BossWinTest, TheFloatingBossIsBeatenByAPlayerUnderIt) {
-    for (short difficulty : {1, 2}) {
-        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
-        ScopedWorkDir dir;
-        ASSERT_EQ(WriteDemoData(dir.Path()), 0);
-        Watch = FightWatch{};
-        HeadlessRun run;
-        run.frames = 6000;   // a safety limit: the win closes the window earlier
-        run.startStageId = 412;
-        run.difficulty = difficulty;
-        run.drawPixels = false;
-        run.onFrame = OnFrame;
-        EXPECT_EQ(RunHeadless(run).exitCode, 0);
-        std::printf("difficulty %d: the boss died in stage frame %d, the gate rose in %d; %d hit points left "
-                    "(%d taken), lowest gauge %d\n",
-                    difficulty, Watch.bossDyingAt, Watch.gateOpeningAt, Watch.hpAtWin, Watch.hpLost,
-                    Watch.lowestGauge);
-        EXPECT_EQ(Watch.difficulty, difficulty);
-        EXPECT_TRUE(Watch.gateSeen) << "the boss gate";
-        EXPECT_EQ(Watch.gaugeMax, 16000);
-        EXPECT_TRUE(Watch.armed);
-        ASSERT_GE(Watch.phases.size(), 2u) << "it attacks";
-        EXPECT_EQ(std::vector<int>(Watch.phases.begin(), Watch.phases.begin() + 2), (std::vector<int>{1, 0}))
-            << "the launchers first";
-        // The win, by play alone.
-        EXPECT_EQ(Watch.deaths, 0);
-        EXPECT_GE(Watch.bossDyingAt, 0) << "the boss is beaten";
-        EXPECT_GT(Watch.hpAtWin, 0);
-        EXPECT_GT(Watch.bossGoneAt, Watch.bossDyingAt) << "it falls and bursts first";
-        EXPECT_GE(Watch.gateOpeningAt, Watch.bossDyingAt) << "the gate rises";
-        EXPECT_TRUE(Watch.flagSetWhenOpening) << "the boss recorded as beaten";
+TEST(Area5BossWinTest, TheBossesOf406And412AreBeatenByAPlayerUnderThem) {
+    const BossCase cases[] = {
+        {406, 1, 14000, PhaseOf, {-2, -1, 0}, "it drops in, settles and hovers"},
+        {412, 4, 16000, NextAttackOf, {1, 0}, "the launchers attack first"},
+    };
+    for (const BossCase& c : cases) {
+        Case = &c;
+        for (short difficulty : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "stage " << c.stageId << ", difficulty " << difficulty);
+            ScopedWorkDir dir;
+            ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+            Watch = FightWatch{};
+            HeadlessRun run;
+            run.frames = 6000;   // a safety limit: the win closes the window earlier
+            run.startStageId = c.stageId;
+            run.difficulty = difficulty;
+            run.drawPixels = false;
+            run.onFrame = OnFrame;
+            EXPECT_EQ(RunHeadless(run).exitCode, 0);
+            std::printf("stage %d, difficulty %d: the boss died in stage frame %d, the gate rose in %d; %d hit "
+                        "points left (%d taken), lowest gauge %d\n",
+                        c.stageId, difficulty, Watch.bossDyingAt, Watch.gateOpeningAt, Watch.hpAtWin, Watch.hpLost,
+                        Watch.lowestGauge);
+            EXPECT_EQ(Watch.difficulty, difficulty);
+            EXPECT_TRUE(Watch.gateSeen) << "the boss gate";
+            EXPECT_EQ(Watch.gaugeMax, c.gaugeMax);
+            EXPECT_TRUE(Watch.armed);
+            ASSERT_GE(Watch.progress.size(), c.firstProgress.size());
+            EXPECT_EQ(std::vector<int>(Watch.progress.begin(), Watch.progress.begin() + c.firstProgress.size()),
+                      c.firstProgress)
+                << c.progressRule;
+            // The win, by play alone.
+            EXPECT_EQ(Watch.deaths, 0);
+            EXPECT_GE(Watch.bossDyingAt, 0) << "the boss is beaten";
+            EXPECT_GT(Watch.hpAtWin, 0);
+            EXPECT_GT(Watch.bossGoneAt, Watch.bossDyingAt) << "its end comes after it starts dying";
+            EXPECT_GE(Watch.gateOpeningAt, Watch.bossDyingAt) << "the gate rises";
+            EXPECT_TRUE(Watch.flagSetWhenOpening) << "the boss recorded as beaten";
+        }
     }
 }
 
