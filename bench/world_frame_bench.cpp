@@ -89,6 +89,9 @@
 //                           elevator and the rest of the enemy pool wall pods of every
 //                           kind and variant, open and attacking, and the bullet and
 //                           missile pools full of their shots and homing missiles.
+//   BM_Stage417FightUpdateOnly  the update-only frame on stage 417 with as many sea
+//                           serpents as the part pool holds, fanning, throwing
+//                           bubbles and firing torpedoes, the missile pool full.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -2328,5 +2331,69 @@ void BM_ElevatorPodsUpdateOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ElevatorPodsUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The stage 417 fight on INSANE with as many sea serpents as the part pool
+// holds (21 parts each), spread over the view with their bodies under it,
+// all fighting: a third firing their fans, a third swinging and throwing
+// bubbles, a third with their gills firing torpedoes; the missile pool full
+// of bubbles and torpedoes in flight. All set up by their routines and
+// Active; the player cannot be hurt. Every 64 frames the world is built again.
+void FillStage417Fight() {
+    StartScene(417, 5, 3);
+    constexpr int Serpents = EnemyPartPoolSize / 21;
+    for (int i = 0; i < Serpents; ++i) {
+        const int band = 1 + i % 2;
+        CreateEnemy(64 * band + 30, 0, 40.0 + (i * 53) % 816, 700.0 - 656.0, 0, -1, -1, 0, static_cast<short>(i));
+    }
+    RunSetupFrame();
+    int n = 0;
+    for (Enemy& e : EnemyPool) {
+        if (e.state != StateActive || e.kind != 30 || e.partCountA < 21) continue;
+        e.phase = 0;
+        e.timer = -1;
+        e.timer2 = -1;
+        e.timer3 = 32;
+        e.y = 700.0;
+        EnemyPart& weapon = EnemyPartPool[e.partListA[15]];
+        EnemyPart& head = EnemyPartPool[e.partListA[16]];
+        if (n % 3 == 0) {
+            weapon.phase = -2;   // the fan
+            weapon.frame = 7;
+        } else if (n % 3 == 1) {
+            weapon.phase = 2;    // the swing with its bubbles
+            weapon.frame = 7;
+            weapon.angle = 320;
+            weapon.real1 = 512;
+        } else {
+            head.phase = 1;      // the torpedoes
+        }
+        ++n;
+    }
+    for (int i = 0; i < MissilePoolSize; ++i) {
+        CreateMissile(8 + i % 2, static_cast<short>(i % 2 == 0 ? i % 3 : 5), 60.0 + (i * 61) % 776,
+                      60.0 + (i * 37) % 300, (i * 97) % 1024);
+    }
+    RunSetupFrame();
+}
+
+void BM_Stage417FightUpdateOnly(benchmark::State& state) {
+    RunScene(state, FillStage417Fight, [&] {
+        int serpents = 0, parts = 0, missiles = 0;
+        for (const Enemy& e : EnemyPool) serpents += e.state == StateActive && e.kind == 30 ? 1 : 0;
+        for (const EnemyPart& p : EnemyPartPool) parts += p.state == StateActive ? 1 : 0;
+        for (const Missile& m : MissilePool) missiles += m.state != StateFree ? 1 : 0;
+        state.counters["serpents"] = serpents;
+        state.counters["parts"] = parts;
+        state.counters["missiles"] = missiles;
+        RequireScene(state, serpents == EnemyPartPoolSize / 21 && parts >= serpents * 21 && missiles > 100,
+                     "the serpents are not all there");
+    });
+}
+
+BENCHMARK(BM_Stage417FightUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -39,6 +39,13 @@ void RegisterBoss(Enemy* boss, short musicChannel) {
     BossGaugeMax += boss->maxHitPoints;
 }
 
+EnemyPart* BossPart(const Enemy* boss, bool listB, short entry) {
+    const short count = listB ? boss->partCountB : boss->partCountA;
+    if (entry < 0 || entry >= count) return nullptr;
+    const short slot = listB ? boss->partListB[entry] : boss->partListA[entry];
+    return slot >= 0 && slot < EnemyPartPoolSize ? &EnemyPartPool[slot] : nullptr;
+}
+
 void FeedBossGauge(const Enemy* boss) {
     if (boss->state == StateActive) BossGaugeHp += boss->hitPoints;
 }

@@ -15,6 +15,10 @@ bool FreeBeatenBoss(Enemy* boss, short areaEventFlag);
 // the full gauge.
 void RegisterBoss(Enemy* boss, short musicChannel);
 
+// Entry n of the boss's list A (or B), or none past the list or in a slot that
+// is not a part's.
+EnemyPart* BossPart(const Enemy* boss, bool listB, short entry);
+
 // Last step of every call: a boss still Active adds its hit points to the gauge.
 void FeedBossGauge(const Enemy* boss);
 

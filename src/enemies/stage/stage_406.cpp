@@ -63,16 +63,9 @@ constexpr PodSpec Pods[] = {
     {false, 3, 0, 0, 0, BeamHead},    {true, 0, -12, -37, 256, LeftWing}, {true, 1, 12, -37, 256, RightWing},
 };
 
-EnemyPart* PodAt(const Enemy* boss, bool listB, short entry) {
-    const short count = listB ? boss->partCountB : boss->partCountA;
-    if (entry < 0 || entry >= count) return nullptr;
-    const short slot = listB ? boss->partListB[entry] : boss->partListA[entry];
-    return slot >= 0 && slot < EnemyPartPoolSize ? &EnemyPartPool[slot] : nullptr;
-}
-
 bool LauncherAttacking(const Enemy* boss) {
     for (short entry = 0; entry < 2; ++entry) {
-        const EnemyPart* wing = PodAt(boss, true, entry);
+        const EnemyPart* wing = BossPart(boss, true, entry);
         if (wing != nullptr && wing->phase > 0) return true;
     }
     return false;
@@ -153,7 +146,7 @@ void Brake(Enemy* boss) {
         if (x > 800) x = 800;
         StartDive(boss, x, 736);
         boss->phase = BeamDive;
-        if (EnemyPart* head = PodAt(boss, false, BeamHeadEntry)) head->work1 = 1;
+        if (EnemyPart* head = BossPart(boss, false, BeamHeadEntry)) head->work1 = 1;
     } else {
         StartDive(boss, 576, 896);
         boss->phase = FanDive;
@@ -175,7 +168,7 @@ void Dive(Enemy* boss) {
         } else {
             boss->phase = FanWait;
             for (short entry = 0; entry < 2; ++entry) {
-                if (EnemyPart* wing = PodAt(boss, true, entry)) wing->work3 = 1;
+                if (EnemyPart* wing = BossPart(boss, true, entry)) wing->work3 = 1;
             }
         }
     }
@@ -212,13 +205,13 @@ void RunBoss(Enemy* boss) {
         case BeamDive:
         case FanDive: Dive(boss); break;
         case BeamWait: {
-            const EnemyPart* head = PodAt(boss, false, BeamHeadEntry);
+            const EnemyPart* head = BossPart(boss, false, BeamHeadEntry);
             if (head == nullptr || head->work1 == 0) boss->phase = Hovering;
             break;
         }
         case FanWait: {
-            const EnemyPart* a = PodAt(boss, true, 0);
-            const EnemyPart* b = PodAt(boss, true, 1);
+            const EnemyPart* a = BossPart(boss, true, 0);
+            const EnemyPart* b = BossPart(boss, true, 1);
             if ((a == nullptr || a->work3 == 0) && (b == nullptr || b->work3 == 0)) boss->phase = Hovering;
             break;
         }
@@ -469,6 +462,6 @@ void PartStage406WeaponPod(EnemyPart* part) {
 }
 
 void MissileStage406BubbleMine(Missile* missile) {
-    static constexpr BubbleMineKind Mine = {32, 200, 14, 3, EffectStageKind34, EffectAreaKind32, FireAtPlayer};
+    static constexpr BubbleMineKind Mine = {32, 200, 14, 3, EffectStageKind34, EffectAreaKind32, FireAtPlayer, false};
     RunBubbleMine(missile, Mine);
 }

@@ -59,20 +59,13 @@ constexpr PieceSpec Pieces[] = {
     {false, 12, TentacleKind, 3, 64, 0, 448, 11},   {true, 0, PodKind, 2, 0, 10, 256, -1},
 };
 
-EnemyPart* PieceAt(const Enemy* boss, bool listB, short entry) {
-    const short count = listB ? boss->partCountB : boss->partCountA;
-    if (entry < 0 || entry >= count) return nullptr;
-    const short slot = listB ? boss->partListB[entry] : boss->partListA[entry];
-    return slot >= 0 && slot < EnemyPartPoolSize ? &EnemyPartPool[slot] : nullptr;
-}
-
 short PhaseOf(const Enemy* boss, bool listB, short entry) {
-    const EnemyPart* p = PieceAt(boss, listB, entry);
+    const EnemyPart* p = BossPart(boss, listB, entry);
     return p != nullptr ? p->phase : 0;
 }
 
 void StartPieceAttack(const Enemy* boss, short entry) {
-    if (EnemyPart* p = PieceAt(boss, false, entry)) p->phase = 1;
+    if (EnemyPart* p = BossPart(boss, false, entry)) p->phase = 1;
 }
 
 bool PlayerAlive() { return PlayerDeathTimer == 0; }
@@ -99,7 +92,7 @@ void SetUpBoss(Enemy* boss) {
         if (p.listB) {
             AttachPartB(boss, p.entry, p.kind, p.offsetX, p.offsetY, p.angle, nullptr, p.subKind);
         } else {
-            EnemyPart* parent = p.parentEntry >= 0 ? PieceAt(boss, false, p.parentEntry) : nullptr;
+            EnemyPart* parent = p.parentEntry >= 0 ? BossPart(boss, false, p.parentEntry) : nullptr;
             AttachPartA(boss, p.entry, p.kind, p.offsetX, p.offsetY, p.angle, parent, p.subKind);
         }
     }
@@ -444,6 +437,6 @@ void PartStage412Tentacle(EnemyPart* part) {
 // The big bubble of the tentacle ends: a bigger, tougher bubble mine that
 // bursts into a ring of eight small shots.
 void MissileStage412BigBubble(Missile* missile) {
-    static constexpr BubbleMineKind BigBubble = {48, 400, 24, 5, EffectStageKind35, EffectAreaKind31, FireRing};
+    static constexpr BubbleMineKind BigBubble = {48, 400, 24, 5, EffectStageKind35, EffectAreaKind31, FireRing, false};
     RunBubbleMine(missile, BigBubble);
 }
