@@ -204,7 +204,7 @@ TEST(Stage508ElevatorTest, LowInTheShaftThePlayerIsKeptOffTheWallAndStage516Keep
         }
         EXPECT_TRUE(sawLow);
         EXPECT_TRUE(sawHigh);
-        if (c.stage == 516) EXPECT_GT(flagged, 0);
+        if (c.stage == 516) { EXPECT_GT(flagged, 0); }
         else EXPECT_EQ(flagged, 0) << "stage 508 keeps no flag";
     }
 }

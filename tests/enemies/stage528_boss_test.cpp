@@ -169,7 +169,7 @@ TEST(Stage528BossTest, SetsUpItsBodyArmsAndGunsAndRegistersTheFight) {
         EXPECT_EQ(p->offsetY, w.oy);
         EXPECT_EQ(p->radius, w.radius);
         EXPECT_EQ(p->state, StateActive);
-        if (w.parentEntry >= 0) EXPECT_EQ(p->parent, f.boss->partListA[w.parentEntry]);
+        if (w.parentEntry >= 0) { EXPECT_EQ(p->parent, f.boss->partListA[w.parentEntry]); }
         else EXPECT_EQ(p->parent, -1);
         if (w.listB) {
             EXPECT_EQ(p->work1, 80) << "interval base";
@@ -286,7 +286,7 @@ TEST(Stage528BossTest, AttacksFirstWithTheArmsThenAlternatesAtAShrinkingInterval
         // The attack timer counts from the boss's arrival, but runs out only once it hovers.
         EXPECT_EQ(log.starts[0], std::max(1, BalanceFrames(96, 2) - log.dropFrames)) << "the first interval";
         for (int i = 0; i < 5; ++i) {
-            if (i % 2 == 0) EXPECT_EQ(log.patterns[i], 3) << "the arms every other time, first of all " << i;
+            if (i % 2 == 0) { EXPECT_EQ(log.patterns[i], 3) << "the arms every other time, first of all " << i; }
             else EXPECT_TRUE(log.patterns[i] >= 0 && log.patterns[i] <= 2) << i;
         }
         for (int i = 1; i < 5; ++i) {
@@ -310,7 +310,7 @@ TEST(Stage528BossTest, TheArmsSweepOnlyAfterTheBossHasStoppedInsideTheMiddleOfTh
             EXPECT_LE(fr.enemy.x, 384.0) << "at the edge of the middle on the player's side";
             EXPECT_GT(fr.enemy.x, 383.0);
         }
-        if (arrived > 0 && fr.enemy.timer == 3) EXPECT_EQ(fr.enemy.speed, 0.0) << "it holds still while the arms fire";
+        if (arrived > 0 && fr.enemy.timer == 3) { EXPECT_EQ(fr.enemy.speed, 0.0) << "it holds still while the arms fire"; }
         std::vector<EnemyBullet> fresh;
         const int n1 = NewOfKind(before, fr, 1, &fresh);
         if (n1 > 0) {
@@ -443,7 +443,7 @@ TEST(Stage528BossTest, TheBellyGunLevelsTheBossThenDropsOneFirebombThatSplitsInt
             EXPECT_NEAR(std::max(fires[0].velocityX, fires[1].velocityX), 4.8, 1e-9);
         }
         for (const EnemyBullet& g : fr.bullets) {
-            if (g.kind == 21 && g.age >= 1) EXPECT_EQ(g.collides, 0) << "the fire itself does not hurt";
+            if (g.kind == 21 && g.age >= 1) { EXPECT_EQ(g.collides, 0) << "the fire itself does not hurt"; }
         }
         before = fr;
     }
@@ -543,7 +543,7 @@ TEST(Stage528BulletTest, AFlamePillarHurtsOnlyWhileItBurnsHighAndDiesDownAfterEi
             EXPECT_EQ(b.damage, 90);
         }
         EXPECT_EQ(b.collides, b.frame >= 3 && b.frame <= 8 ? 1 : 0) << n;
-        if (b.age <= 80) EXPECT_LE(b.frame, 7) << "it loops while young " << n;
+        if (b.age <= 80) { EXPECT_LE(b.frame, 7) << "it loops while young " << n; }
     }
     ASSERT_GT(freed, 80);
     EXPECT_LT(freed, 80 + 3 * 9);

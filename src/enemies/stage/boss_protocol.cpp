@@ -121,13 +121,6 @@ void FadeOutBoss(Enemy* boss) {
     }
 }
 
-EnemyPart* BossPartAt(const Enemy* boss, bool listB, short entry) {
-    const short count = listB ? boss->partCountB : boss->partCountA;
-    if (entry < 0 || entry >= count) return nullptr;
-    const short slot = listB ? boss->partListB[entry] : boss->partListA[entry];
-    return slot >= 0 && slot < EnemyPartPoolSize ? &EnemyPartPool[slot] : nullptr;
-}
-
 int ShortenedBossInterval(int frames) {
     const int n = BalanceFrames(frames, 2);
     return n - 2 * ((3 - Difficulty) * (n / 3) / 3);

@@ -62,10 +62,6 @@ bool FreeBossFallenOutOfStage(Enemy* boss, BossRelease release);
 // State 5 of a fading boss: the blend amount falls by 8 a frame; Free at 0.
 void FadeOutBoss(Enemy* boss);
 
-// The part in entry n of the boss's list A (or B), or null when the entry is
-// past the list or holds no part slot.
-EnemyPart* BossPartAt(const Enemy* boss, bool listB, short entry);
-
 // A boss attack interval shortened on the lower difficulties: N on INSANE and
 // less below, N - 2 x ((3 - Difficulty) x (N / 3) / 3) with N the balance
 // table's frames for n in column 2.

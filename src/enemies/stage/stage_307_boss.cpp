@@ -133,7 +133,7 @@ constexpr PieceSpec BodyPieces[] = {
     {true, 17, ArmorKind, BodyPlateSubKind, 5, 59, 0, -1},
 };
 
-EnemyPart* PieceAt(const Enemy* boss, bool listB, short entry) { return BossPartAt(boss, listB, entry); }
+EnemyPart* PieceAt(const Enemy* boss, bool listB, short entry) { return BossPart(boss, listB, entry); }
 
 short PiecePhase(const Enemy* boss, bool listB, short entry) {
     const EnemyPart* p = PieceAt(boss, listB, entry);
