@@ -21,6 +21,7 @@
 #include "support/replay_checks.h"
 #include "support/replay_fixture.h"
 #include "support/route_driver.h"
+#include "support/route_walk.h"
 #include "support/work_dir.h"
 
 namespace {
@@ -29,7 +30,6 @@ using A = RouteAction;
 constexpr int Shoot = RouteKeyShoot;
 constexpr int Rush = RouteKeyRush;
 
-constexpr int Interval = 100;
 // The longest walk a recording may take; it ends soon after the next area is reached.
 constexpr int RecordFrameLimit = 30000;
 // Frames the recording runs on in the next area.
@@ -246,54 +246,27 @@ void OnFrame(int frame) {
     }
 }
 
-HeadlessResult RunWalk(const Walk& walk, const ReplayFixture& fixture, bool recording) {
-    ScopedWorkDir dir;
-    EXPECT_EQ(WriteDemoData(dir.Path()), 0);
+// The walk being replayed, whose flags and frames the watch follows.
+const Walk* Current = nullptr;
+
+void ResetWatch(bool recording) {
     Watch = WalkWatch{};
     Watch.recording = recording;
-    Watch.nextArea = walk.nextArea;
-    Watch.bossFlags = walk.bossFlags;
-    Watch.beatenAt.assign(walk.bossFlags.size(), -1);
-    Watch.plan = {walk.hpFrames, {{10, 30}, {6, 30}}};
-    BeginRoute(walk.plans, walk.planCount, recording);
-    HeadlessRun run;
-    run.frames = recording ? RecordFrameLimit : fixture.frames;
-    if (!recording) run.events = fixture.events;
-    run.checksumInterval = fixture.interval;
-    run.startStageId = static_cast<short>(fixture.stage);
-    run.difficulty = static_cast<short>(fixture.difficulty);
-    run.drawPixels = false;   // the walk checks the game state only, and is long
-    run.onFrame = OnFrame;
-    return RunHeadless(run);
-}
-
-// The route driver plays the walk; the fixture gets its key events (its
-// checksums come from the replay of those events).
-void RecordWalk(const Walk& walk, ReplayFixture* fixture) {
-    fixture->stage = walk.stage;
-    fixture->difficulty = 1;
-    fixture->interval = Interval;
-    const HeadlessResult played = RunWalk(walk, *fixture, true);
-    ASSERT_EQ(RouteFailedFrame(), -1) << "the route driver failed at frame " << RouteFailedFrame() << ": "
-                                      << RouteFailure() << " (QUELVARIS_ROUTE_TRACE=1 shows the walk)";
-    fixture->frames = played.framesRun;
-    fixture->events = RouteEvents();
-    SetRouteWalkLines(fixture, "a new game", "area1_walk_replay_test.cpp");
+    Watch.nextArea = Current->nextArea;
+    Watch.bossFlags = Current->bossFlags;
+    Watch.beatenAt.assign(Current->bossFlags.size(), -1);
+    Watch.plan = {Current->hpFrames, {{10, 30}, {6, 30}}};
 }
 
 void CheckWalk(const Walk& walk) {
-    const std::string path = std::string(QUELVARIS_FIXTURES_DIR) + "/replay/" + walk.fixtureFile;
+    Current = &walk;
+    const RouteWalk route{walk.plans, walk.planCount, walk.stage, RecordFrameLimit, walk.fixtureFile,
+                          "a new game", "area1_walk_replay_test.cpp", OnFrame, ResetWatch};
     ReplayFixture fixture;
-    if (std::getenv("QUELVARIS_RECORD_REPLAY") != nullptr) {
-        ASSERT_NO_FATAL_FAILURE(RecordWalk(walk, &fixture));
-    } else {
-        ASSERT_TRUE(ReadReplayFixture(path, &fixture)) << path;
-    }
-    const HeadlessResult first = RunWalk(walk, fixture, false);
-    const std::vector<short> stages = RouteStages();
-    const WalkWatch seen = Watch;
-    const HeadlessResult second = RunWalk(walk, fixture, false);
-    ASSERT_NO_FATAL_FAILURE(ExpectReplaysAlike(fixture, first, second));
+    HeadlessResult first;
+    std::vector<short> stages;
+    WalkWatch seen;
+    ASSERT_NO_FATAL_FAILURE(ReplayRouteWalkTwice(route, &fixture, &first, &stages, [&] { seen = Watch; }));
 
     // The stages in the order of the route, then one of the next area.
     ASSERT_GT(stages.size(), walk.route.size());
@@ -306,7 +279,7 @@ void CheckWalk(const Walk& walk) {
     EXPECT_EQ(seen.nextAreaStage / 100 + 1, walk.nextArea);
     if (std::getenv("QUELVARIS_RECORD_REPLAY") == nullptr) ExpectReplayMilestones(seen.milestones, walk.milestones);
 
-    RecordOrCompareReplay(path, fixture, first);
+    RecordOrCompareReplay(RouteWalkPath(route), fixture, first);
 }
 
 TEST(Area1WalkReplayTest, FromTheStage10ShaftThroughItsBossAndBackIntoAreaTwo) {

@@ -24,6 +24,7 @@
 #include "support/replay_checks.h"
 #include "support/replay_fixture.h"
 #include "support/route_driver.h"
+#include "support/route_walk.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -32,7 +33,6 @@ namespace {
 
 using A = RouteAction;
 
-constexpr int Interval = 100;
 constexpr int RecordFrameLimit = 12000;
 constexpr short Stage120Flag = 11;   // the machine of stage 120 has crashed and the gate is open
 constexpr int FramesAfterGate = 60;
@@ -107,48 +107,20 @@ void OnFrame(int frame) {
     }
 }
 
-HeadlessResult RunWalk(const ReplayFixture& fixture, bool recording) {
-    ScopedWorkDir dir;
-    EXPECT_EQ(WriteDemoData(dir.Path()), 0);
+void ResetWatch(bool recording) {
     Watch = WalkWatch{};
     Watch.recording = recording;
-    BeginRoute(Plans, static_cast<int>(std::size(Plans)), recording);
-    HeadlessRun run;
-    run.frames = recording ? RecordFrameLimit : fixture.frames;
-    if (!recording) run.events = fixture.events;
-    run.checksumInterval = fixture.interval;
-    run.startStageId = static_cast<short>(fixture.stage);
-    run.difficulty = static_cast<short>(fixture.difficulty);
-    run.drawPixels = false;
-    run.onFrame = OnFrame;
-    return RunHeadless(run);
 }
 
-void RecordWalk(ReplayFixture* fixture) {
-    fixture->stage = 102;
-    fixture->difficulty = 1;
-    fixture->interval = Interval;
-    const HeadlessResult played = RunWalk(*fixture, true);
-    ASSERT_EQ(RouteFailedFrame(), -1) << "the route driver failed at frame " << RouteFailedFrame() << ": "
-                                      << RouteFailure() << " (QUELVARIS_ROUTE_TRACE=1 shows the walk)";
-    fixture->frames = played.framesRun;
-    fixture->events = RouteEvents();
-    SetRouteWalkLines(fixture, "the hub 102", "area2_walk_replay_test.cpp");
-}
+const RouteWalk Walk = {Plans, static_cast<int>(std::size(Plans)), 102, RecordFrameLimit, "area2_walk.txt",
+                         "the hub 102", "area2_walk_replay_test.cpp", OnFrame, ResetWatch};
 
 TEST(Area2WalkReplayTest, TheArmouryTheFlyingBossTheRaiderSceneAndTheMachinesPass) {
-    const std::string path = std::string(QUELVARIS_FIXTURES_DIR) + "/replay/area2_walk.txt";
     ReplayFixture fixture;
-    if (std::getenv("QUELVARIS_RECORD_REPLAY") != nullptr) {
-        ASSERT_NO_FATAL_FAILURE(RecordWalk(&fixture));
-    } else {
-        ASSERT_TRUE(ReadReplayFixture(path, &fixture)) << path;
-    }
-    const HeadlessResult first = RunWalk(fixture, false);
-    const std::vector<short> stages = RouteStages();
-    const WalkWatch seen = Watch;
-    const HeadlessResult second = RunWalk(fixture, false);
-    ASSERT_NO_FATAL_FAILURE(ExpectReplaysAlike(fixture, first, second));
+    HeadlessResult first;
+    std::vector<short> stages;
+    WalkWatch seen;
+    ASSERT_NO_FATAL_FAILURE(ReplayRouteWalkTwice(Walk, &fixture, &first, &stages, [&] { seen = Watch; }));
 
     EXPECT_EQ(stages, (std::vector<short>{102, 115, 102, 119, 120}));
     // The pedestals of the hub (flags 40-45: the machine gun three times, three
@@ -185,7 +157,7 @@ TEST(Area2WalkReplayTest, TheArmouryTheFlyingBossTheRaiderSceneAndTheMachinesPas
                                          {"stage 120 boss gone", 7877},
                                      });
 
-    RecordOrCompareReplay(path, fixture, first);
+    RecordOrCompareReplay(RouteWalkPath(Walk), fixture, first);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "support/replay_checks.h"
 #include "support/replay_fixture.h"
 #include "support/route_driver.h"
+#include "support/route_walk.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -31,7 +32,6 @@ namespace {
 
 using A = RouteAction;
 
-constexpr int Interval = 100;
 constexpr int RecordFrameLimit = 6000;
 constexpr int FramesInLastStage = 60;
 constexpr int LiftKind = 30;
@@ -111,48 +111,20 @@ void OnFrame(int frame) {
     }
 }
 
-HeadlessResult RunWalk(const ReplayFixture& fixture, bool recording) {
-    ScopedWorkDir dir;
-    EXPECT_EQ(WriteDemoData(dir.Path()), 0);
+void ResetWatch(bool recording) {
     Watch = WalkWatch{};
     Watch.recording = recording;
-    BeginRoute(Plans, static_cast<int>(std::size(Plans)), recording);
-    HeadlessRun run;
-    run.frames = recording ? RecordFrameLimit : fixture.frames;
-    if (!recording) run.events = fixture.events;
-    run.checksumInterval = fixture.interval;
-    run.startStageId = static_cast<short>(fixture.stage);
-    run.difficulty = static_cast<short>(fixture.difficulty);
-    run.drawPixels = false;
-    run.onFrame = OnFrame;
-    return RunHeadless(run);
 }
 
-void RecordWalk(ReplayFixture* fixture) {
-    fixture->stage = 201;
-    fixture->difficulty = 1;
-    fixture->interval = Interval;
-    const HeadlessResult played = RunWalk(*fixture, true);
-    ASSERT_EQ(RouteFailedFrame(), -1) << "the route driver failed at frame " << RouteFailedFrame() << ": "
-                                      << RouteFailure() << " (QUELVARIS_ROUTE_TRACE=1 shows the walk)";
-    fixture->frames = played.framesRun;
-    fixture->events = RouteEvents();
-    SetRouteWalkLines(fixture, "stage 201", "area3_walk_replay_test.cpp");
-}
+const RouteWalk Walk = {Plans, static_cast<int>(std::size(Plans)), 201, RecordFrameLimit, "area3_walk.txt",
+                         "stage 201", "area3_walk_replay_test.cpp", OnFrame, ResetWatch};
 
 TEST(Area3WalkReplayTest, DownTheLiftOfStage201AndWithTheSinkingWaterOfStage205IntoStage214) {
-    const std::string path = std::string(QUELVARIS_FIXTURES_DIR) + "/replay/area3_walk.txt";
     ReplayFixture fixture;
-    if (std::getenv("QUELVARIS_RECORD_REPLAY") != nullptr) {
-        ASSERT_NO_FATAL_FAILURE(RecordWalk(&fixture));
-    } else {
-        ASSERT_TRUE(ReadReplayFixture(path, &fixture)) << path;
-    }
-    const HeadlessResult first = RunWalk(fixture, false);
-    const std::vector<short> stages = RouteStages();
-    const WalkWatch seen = Watch;
-    const HeadlessResult second = RunWalk(fixture, false);
-    ASSERT_NO_FATAL_FAILURE(ExpectReplaysAlike(fixture, first, second));
+    HeadlessResult first;
+    std::vector<short> stages;
+    WalkWatch seen;
+    ASSERT_NO_FATAL_FAILURE(ReplayRouteWalkTwice(Walk, &fixture, &first, &stages, [&] { seen = Watch; }));
 
     EXPECT_EQ(stages, (std::vector<short>{201, 205, 214}));
     EXPECT_TRUE(seen.rodeLift201) << "the player rides the lift of stage 201 down its shaft";
@@ -164,7 +136,7 @@ TEST(Area3WalkReplayTest, DownTheLiftOfStage201AndWithTheSinkingWaterOfStage205I
     EXPECT_GT(seen.lastStageFrame, 0);
     EXPECT_FALSE(seen.water214) << "the water of 214 is drained";
 
-    RecordOrCompareReplay(path, fixture, first);
+    RecordOrCompareReplay(RouteWalkPath(Walk), fixture, first);
 }
 
 }  // namespace

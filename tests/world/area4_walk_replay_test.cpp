@@ -23,6 +23,7 @@
 #include "support/replay_checks.h"
 #include "support/replay_fixture.h"
 #include "support/route_driver.h"
+#include "support/route_walk.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -33,7 +34,6 @@ using A = RouteAction;
 constexpr int Shoot = RouteKeyShoot;
 constexpr int Rush = RouteKeyRush;
 
-constexpr int Interval = 100;
 constexpr int RecordFrameLimit = 5000;
 constexpr int FramesAfterTheLift = 60;
 constexpr int LiftKind = 32;
@@ -124,50 +124,22 @@ void OnFrame(int frame) {
     }
 }
 
-HeadlessResult RunWalk(const ReplayFixture& fixture, bool recording) {
-    ScopedWorkDir dir;
-    EXPECT_EQ(WriteDemoData(dir.Path()), 0);
+void ResetWatch(bool recording) {
     Watch = WalkWatch{};
     Watch.recording = recording;
     // Unhurt into 302; one touch of the rider's beams there, none after.
     Watch.plan.hpFrames = {1723, 2681, 3840};
-    BeginRoute(Plans, static_cast<int>(std::size(Plans)), recording);
-    HeadlessRun run;
-    run.frames = recording ? RecordFrameLimit : fixture.frames;
-    if (!recording) run.events = fixture.events;
-    run.checksumInterval = fixture.interval;
-    run.startStageId = static_cast<short>(fixture.stage);
-    run.difficulty = static_cast<short>(fixture.difficulty);
-    run.drawPixels = false;
-    run.onFrame = OnFrame;
-    return RunHeadless(run);
 }
 
-void RecordWalk(ReplayFixture* fixture) {
-    fixture->stage = 327;
-    fixture->difficulty = 1;
-    fixture->interval = Interval;
-    const HeadlessResult played = RunWalk(*fixture, true);
-    ASSERT_EQ(RouteFailedFrame(), -1) << "the route driver failed at frame " << RouteFailedFrame() << ": "
-                                      << RouteFailure() << " (QUELVARIS_ROUTE_TRACE=1 shows the walk)";
-    fixture->frames = played.framesRun;
-    fixture->events = RouteEvents();
-    SetRouteWalkLines(fixture, "stage 327", "area4_walk_replay_test.cpp");
-}
+const RouteWalk Walk = {Plans, static_cast<int>(std::size(Plans)), 327, RecordFrameLimit, "area4_walk.txt",
+                         "stage 327", "area4_walk_replay_test.cpp", OnFrame, ResetWatch};
 
 TEST(Area4WalkReplayTest, FromTheHubDownTheLiftOf310PastTheBarriersOf302AndDownTheShaftOf323) {
-    const std::string path = std::string(QUELVARIS_FIXTURES_DIR) + "/replay/area4_walk.txt";
     ReplayFixture fixture;
-    if (std::getenv("QUELVARIS_RECORD_REPLAY") != nullptr) {
-        ASSERT_NO_FATAL_FAILURE(RecordWalk(&fixture));
-    } else {
-        ASSERT_TRUE(ReadReplayFixture(path, &fixture)) << path;
-    }
-    const HeadlessResult first = RunWalk(fixture, false);
-    const std::vector<short> stages = RouteStages();
-    const WalkWatch seen = Watch;
-    const HeadlessResult second = RunWalk(fixture, false);
-    ASSERT_NO_FATAL_FAILURE(ExpectReplaysAlike(fixture, first, second));
+    HeadlessResult first;
+    std::vector<short> stages;
+    WalkWatch seen;
+    ASSERT_NO_FATAL_FAILURE(ReplayRouteWalkTwice(Walk, &fixture, &first, &stages, [&] { seen = Watch; }));
 
     EXPECT_EQ(stages, (std::vector<short>{327, 310, 302, 323}));
     EXPECT_GT(seen.liftDownFrame, 0) << "the great lift of 323 reached the foot of its shaft";
@@ -187,7 +159,7 @@ TEST(Area4WalkReplayTest, FromTheHubDownTheLiftOf310PastTheBarriersOf302AndDownT
                                                 {"player HP at frame 3840", 230},
                                             });
 
-    RecordOrCompareReplay(path, fixture, first);
+    RecordOrCompareReplay(RouteWalkPath(Walk), fixture, first);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "support/replay_checks.h"
 #include "support/replay_fixture.h"
 #include "support/route_driver.h"
+#include "support/route_walk.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -30,7 +31,6 @@ namespace {
 
 using A = RouteAction;
 
-constexpr int Interval = 100;
 constexpr int RecordFrameLimit = 6000;
 constexpr int FramesAfterRise = 60;   // frames kept once the giant reaches phase 0
 constexpr int GiantKind = 30;
@@ -91,48 +91,20 @@ void OnFrame(int frame) {
     }
 }
 
-HeadlessResult RunWalk(const ReplayFixture& fixture, bool recording) {
-    ScopedWorkDir dir;
-    EXPECT_EQ(WriteDemoData(dir.Path()), 0);
+void ResetWatch(bool recording) {
     Watch = WalkWatch{};
     Watch.recording = recording;
-    BeginRoute(Plans, static_cast<int>(std::size(Plans)), recording);
-    HeadlessRun run;
-    run.frames = recording ? RecordFrameLimit : fixture.frames;
-    if (!recording) run.events = fixture.events;
-    run.checksumInterval = fixture.interval;
-    run.startStageId = static_cast<short>(fixture.stage);
-    run.difficulty = static_cast<short>(fixture.difficulty);
-    run.drawPixels = false;
-    run.onFrame = OnFrame;
-    return RunHeadless(run);
 }
 
-void RecordWalk(ReplayFixture* fixture) {
-    fixture->stage = 505;
-    fixture->difficulty = 1;
-    fixture->interval = Interval;
-    const HeadlessResult played = RunWalk(*fixture, true);
-    ASSERT_EQ(RouteFailedFrame(), -1) << "the route driver failed at frame " << RouteFailedFrame() << ": "
-                                      << RouteFailure() << " (QUELVARIS_ROUTE_TRACE=1 shows the walk)";
-    fixture->frames = played.framesRun;
-    fixture->events = RouteEvents();
-    SetRouteWalkLines(fixture, "stages 505 and 504", "area6_walk_replay_test.cpp");
-}
+const RouteWalk Walk = {Plans, static_cast<int>(std::size(Plans)), 505, RecordFrameLimit, "area6_walk.txt",
+                         "stages 505 and 504", "area6_walk_replay_test.cpp", OnFrame, ResetWatch};
 
 TEST(Area6WalkReplayTest, ThroughStage505AndAlongTheArmouryOfStage504UpToTheGiantsRise) {
-    const std::string path = std::string(QUELVARIS_FIXTURES_DIR) + "/replay/area6_walk.txt";
     ReplayFixture fixture;
-    if (std::getenv("QUELVARIS_RECORD_REPLAY") != nullptr) {
-        ASSERT_NO_FATAL_FAILURE(RecordWalk(&fixture));
-    } else {
-        ASSERT_TRUE(ReadReplayFixture(path, &fixture)) << path;
-    }
-    const HeadlessResult first = RunWalk(fixture, false);
-    const std::vector<short> stages = RouteStages();
-    const WalkWatch seen = Watch;
-    const HeadlessResult second = RunWalk(fixture, false);
-    ASSERT_NO_FATAL_FAILURE(ExpectReplaysAlike(fixture, first, second));
+    HeadlessResult first;
+    std::vector<short> stages;
+    WalkWatch seen;
+    ASSERT_NO_FATAL_FAILURE(ReplayRouteWalkTwice(Walk, &fixture, &first, &stages, [&] { seen = Watch; }));
 
     EXPECT_EQ(stages, (std::vector<short>{505, 504}));
     // The pedestals of stage 505 (flags 33-39) and of stage 504 (flags 41-51):
@@ -173,7 +145,7 @@ TEST(Area6WalkReplayTest, ThroughStage505AndAlongTheArmouryOfStage504UpToTheGian
                                          {"stage 504 giant phase 1", 5196},
                                      });
 
-    RecordOrCompareReplay(path, fixture, first);
+    RecordOrCompareReplay(RouteWalkPath(Walk), fixture, first);
 }
 
 }  // namespace
