@@ -16,6 +16,7 @@
 #include "state/progress.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
+#include "support/scripted_player.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -61,13 +62,6 @@ struct FightWatch {
     short nextStage = 0;      // the stage he walked out into
 };
 FightWatch Watch;
-
-Enemy* FindKind(int kind) {
-    for (Enemy& e : EnemyPool) {
-        if (e.state != StateFree && e.kind == kind) return &e;
-    }
-    return nullptr;
-}
 
 int CountKind(int kind) {
     int n = 0;
@@ -124,8 +118,8 @@ void OnFrame(int) {
     ++Watch.stageFrame;
     // Keep the player alive, so that the fight does not depend on how hard the pieces hit.
     if (PlayerHp > 0) PlayerHp = PlayerMaxHp;
-    Enemy* boss = FindKind(BossKind);
-    const Enemy* gate = FindKind(GateKind);
+    Enemy* boss = scripted::FindEnemyKind(BossKind);
+    const Enemy* gate = scripted::FindEnemyKind(GateKind);
     if (gate != nullptr && gate->state == StateActive && gate->phase == 0 && Watch.gateClosedAt < 0) {
         Watch.gateClosedAt = Watch.stageFrame;
         Watch.slabsAtStart = CountKind(SlabKind);

@@ -25,6 +25,7 @@
 #include "state/progress.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
+#include "support/scripted_player.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -57,18 +58,11 @@ struct FightWatch {
 };
 FightWatch Watch;
 
-Enemy* FindKind(int kind) {
-    for (Enemy& e : EnemyPool) {
-        if (e.state != StateFree && e.kind == kind) return &e;
-    }
-    return nullptr;
-}
-
 void OnFrame(int) {
     if (StageAssetsLoaded == 0 || CurrentStageId != 111) return;
     ++Watch.stageFrame;
-    const Enemy* boss = FindKind(BossKind);
-    const Enemy* gate = FindKind(GateKind);
+    const Enemy* boss = scripted::FindEnemyKind(BossKind);
+    const Enemy* gate = scripted::FindEnemyKind(GateKind);
     if (gate != nullptr && gate->phase == 0 && gate->state == StateActive && Watch.gateClosedAt < 0) {
         Watch.gateClosedAt = Watch.stageFrame;
         InjectKey(KeyShoot, true);
@@ -267,8 +261,8 @@ void OnWinFrame(int) {
     case Leg::Arena: {
         if (CurrentStageId != 111) return;
         if (Win.frame == Win.arenaAt + 3) InjectKey(KeyShoot, true);
-        const Enemy* boss = FindKind(BossKind);
-        const Enemy* gate = FindKind(GateKind);
+        const Enemy* boss = scripted::FindEnemyKind(BossKind);
+        const Enemy* gate = scripted::FindEnemyKind(GateKind);
         if (gate != nullptr && gate->phase == 0 && gate->state == StateActive && Win.gateClosedAt < 0) {
             Win.gateClosedAt = Win.frame;
         }

@@ -20,6 +20,7 @@
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/route_driver.h"
+#include "support/scripted_player.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -42,17 +43,10 @@ struct FightWatch {
 };
 FightWatch Watch;
 
-Enemy* FindKind(int kind) {
-    for (Enemy& e : EnemyPool) {
-        if (e.state != StateFree && e.kind == kind) return &e;
-    }
-    return nullptr;
-}
-
 void OnFrame(int) {
     if (StageAssetsLoaded == 0 || CurrentStageId != 115) return;
-    const Enemy* boss = FindKind(BossKind);
-    const Enemy* gate = FindKind(GateKind);
+    const Enemy* boss = scripted::FindEnemyKind(BossKind);
+    const Enemy* gate = scripted::FindEnemyKind(GateKind);
     if (gate != nullptr && gate->state == StateActive && gate->phase == 0 && Watch.gateClosedAt < 0) {
         Watch.gateClosedAt = 1;
         InjectKey(KeyUp, true);
@@ -132,8 +126,8 @@ void OnWinFrame(int frame) {
         Win.machineGunLevel = WeaponLevel[2];
         Win.maxHpBeforeArena = PlayerMaxHp;
     }
-    const Enemy* boss = FindKind(BossKind);
-    const Enemy* gate = FindKind(GateKind);
+    const Enemy* boss = scripted::FindEnemyKind(BossKind);
+    const Enemy* gate = scripted::FindEnemyKind(GateKind);
     if (gate != nullptr && gate->state == StateActive && gate->phase == 0 && Win.gateClosedAt < 0) Win.gateClosedAt = frame;
     if (boss != nullptr && boss->state == StateActive) {
         if (boss->hitPoints < Win.lowestBossHp) Win.lowestBossHp = boss->hitPoints;

@@ -21,6 +21,7 @@
 #include "support/headless_runner.h"
 #include "support/replay_checks.h"
 #include "support/replay_fixture.h"
+#include "support/scripted_player.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -63,13 +64,6 @@ struct FightWatch {
     bool platformsBackUp = false;
 };
 FightWatch Watch;
-
-Enemy* FindKind(int kind) {
-    for (Enemy& e : EnemyPool) {
-        if (e.state != StateFree && e.kind == kind) return &e;
-    }
-    return nullptr;
-}
 
 // Holds the keys, and notes each change as the event a replay plays back.
 void Hold(int keys) {
@@ -116,7 +110,7 @@ void OnFrame(int frame) {
     ++Watch.stageFrame;
     if (PlayerHp < Watch.lowestHp) Watch.lowestHp = PlayerHp;
     if (PlayerDeathTimer == 1) ++Watch.deaths;
-    const Enemy* boss = FindKind(BossKind);
+    const Enemy* boss = scripted::FindEnemyKind(BossKind);
     if (boss != nullptr && boss->state == StateActive) {
         Watch.gaugeMax = BossGaugeMax;
         if (BossFightActive == 1) Watch.music = true;
@@ -131,7 +125,7 @@ void OnFrame(int frame) {
     if (Watch.bossGoneAt >= 0 && BossCounter == 1) Watch.counterAtOne = true;
     if (TestAreaEventFlag(7) != 0) Watch.flagSet = true;
     if (TestAreaEventFlag(24) != 0 && TestAreaEventFlag(25) != 0) Watch.armoury = true;
-    const Enemy* platform = FindKind(PlatformKind);
+    const Enemy* platform = scripted::FindEnemyKind(PlatformKind);
     if (platform != nullptr) {
         if (platform->phase == 2 && platform->y == platform->work0) Watch.platformsDown = true;
         if (Watch.platformsDown && Watch.bossGoneAt >= 0 && platform->y == platform->work1) Watch.platformsBackUp = true;

@@ -18,6 +18,7 @@
 #include "state/progress.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
+#include "support/scripted_player.h"
 #include "support/work_dir.h"
 #include "world/items.h"
 #include "world/object_pools.h"
@@ -64,13 +65,6 @@ struct FightWatch {
 };
 FightWatch Watch;
 
-Enemy* FindKind(int kind) {
-    for (Enemy& e : EnemyPool) {
-        if (e.state != StateFree && e.kind == kind) return &e;
-    }
-    return nullptr;
-}
-
 void Hold(int keys) {
     static constexpr int Codes[] = {KeyLeft, KeyRight, KeyShoot, KeyJump};
     for (int i = 0; i < 4; ++i) {
@@ -108,8 +102,8 @@ void OnFrame(int) {
     if (Watch.lastHp >= 0 && PlayerHp < Watch.lastHp) Watch.hpLost += Watch.lastHp - PlayerHp;
     Watch.lastHp = PlayerHp;
     if (PlayerDeathTimer == 1) ++Watch.deaths;
-    Enemy* boss = FindKind(BossKind);
-    if (FindKind(GateKind) != nullptr) Watch.gatesSeen = true;
+    Enemy* boss = scripted::FindEnemyKind(BossKind);
+    if (scripted::FindEnemyKind(GateKind) != nullptr) Watch.gatesSeen = true;
     for (const EnemyBullet& b : EnemyBulletPool)
         if (b.state != StateFree && b.kind >= 0 && b.kind < 26) Watch.bulletKindSeen[b.kind] = true;
     if (boss != nullptr && boss->state == StateActive) {
@@ -117,7 +111,7 @@ void OnFrame(int) {
         for (int p : Watch.phases) seen = seen || p == boss->phase;
         if (!seen) Watch.phases.push_back(boss->phase);
     }
-    if (const Enemy* platform = FindKind(PlatformKind)) {
+    if (const Enemy* platform = scripted::FindEnemyKind(PlatformKind)) {
         if (Watch.platformTopY == 0.0) Watch.platformTopY = platform->y;
         if (platform->y >= Watch.platformTopY + 288.0) Watch.platformSank = true;
         if (Watch.platformSank && platform->y == Watch.platformTopY) Watch.platformBackUp = true;

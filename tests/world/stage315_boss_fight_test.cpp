@@ -18,6 +18,7 @@
 #include "state/progress.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
+#include "support/scripted_player.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -65,13 +66,6 @@ struct FightWatch {
     short elevatorPhase = -9;
 };
 FightWatch Watch;
-
-Enemy* FindKind(int kind) {
-    for (Enemy& e : EnemyPool) {
-        if (e.state != StateFree && e.kind == kind) return &e;
-    }
-    return nullptr;
-}
 
 int CountKind(int kind) {
     int n = 0;
@@ -130,8 +124,8 @@ void OnFrame(int) {
     Watch.lastHp = PlayerHp;
     if (PlayerHp < Watch.lowestHp) Watch.lowestHp = PlayerHp;
     if (PlayerDeathTimer == 1) ++Watch.deaths;
-    Enemy* boss = FindKind(BossKind);
-    if (FindKind(GateKind) != nullptr) Watch.gateSeen = true;
+    Enemy* boss = scripted::FindEnemyKind(BossKind);
+    if (scripted::FindEnemyKind(GateKind) != nullptr) Watch.gateSeen = true;
     if (Watch.blocksAtStart < 0 && boss != nullptr) Watch.blocksAtStart = CountKind(BlockKind);
     Watch.blocksLeft = CountKind(BlockKind);
     if (boss != nullptr && boss->state == StateActive) {
@@ -146,12 +140,12 @@ void OnFrame(int) {
         Watch.hpAtWin = PlayerHp;
     }
     if (boss == nullptr && Watch.bossDyingAt >= 0 && Watch.bossGoneAt < 0) Watch.bossGoneAt = Watch.stageFrame;
-    const Enemy* gate = FindKind(GateKind);
+    const Enemy* gate = scripted::FindEnemyKind(GateKind);
     if (gate != nullptr && gate->phase == 1 && Watch.gateOpeningAt < 0) {
         Watch.gateOpeningAt = Watch.stageFrame;
         Watch.flagSetWhenOpening = TestAreaEventFlag(8) != 0;
     }
-    if (const Enemy* lift = FindKind(ElevatorKind)) {
+    if (const Enemy* lift = scripted::FindEnemyKind(ElevatorKind)) {
         Watch.elevatorY = lift->y;
         Watch.elevatorPhase = lift->phase;
     }

@@ -18,6 +18,7 @@
 #include "state/progress.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
+#include "support/scripted_player.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -63,13 +64,6 @@ struct FightWatch {
 };
 FightWatch Watch;
 
-Enemy* FindKind(int kind) {
-    for (Enemy& e : EnemyPool) {
-        if (e.state != StateFree && e.kind == kind) return &e;
-    }
-    return nullptr;
-}
-
 void Hold(int keys) {
     static constexpr int Codes[] = {KeyLeft, KeyRight, KeyUp, KeyShoot, KeyJet};
     for (int i = 0; i < 5; ++i) {
@@ -90,8 +84,8 @@ int FaceAndShoot(const Enemy* boss) {
 
 void OnStage320Frame() {
     ++Watch.stageFrame;
-    const Enemy* boss = FindKind(BossKind);
-    if (FindKind(GateKind) != nullptr) Watch.gateSeen = true;
+    const Enemy* boss = scripted::FindEnemyKind(BossKind);
+    if (scripted::FindEnemyKind(GateKind) != nullptr) Watch.gateSeen = true;
     if (BossGaugeMax > 0) Watch.gaugeMax = BossGaugeMax;
     if (BossFightActive > 0) Watch.music = BossFightActive;
     if (StageWork[0] >= 1 && Watch.defeatAt < 0) {

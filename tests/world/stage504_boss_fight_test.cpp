@@ -20,6 +20,7 @@
 #include "state/progress.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
+#include "support/scripted_player.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -64,13 +65,6 @@ struct FightWatch {
     int maxHpAtWin = 0;
 };
 FightWatch Watch;
-
-Enemy* FindKind(int kind) {
-    for (Enemy& e : EnemyPool) {
-        if (e.state != StateFree && e.kind == kind) return &e;
-    }
-    return nullptr;
-}
 
 void Hold(int keys) {
     static constexpr int Codes[] = {KeyLeft, KeyRight, KeyUp, KeyShoot, KeyJet};
@@ -135,7 +129,7 @@ void OnFrame(int) {
     Watch.lastHp = PlayerHp;
     if (PlayerHp < Watch.lowestHp) Watch.lowestHp = PlayerHp;
     if (PlayerDeathTimer == 1) ++Watch.deaths;
-    Enemy* boss = FindKind(BossKind);
+    Enemy* boss = scripted::FindEnemyKind(BossKind);
     for (const Enemy& e : EnemyPool) {
         if (e.state == StateFree) continue;
         if (e.kind == GateKind) Watch.gateSeen = true;
@@ -156,7 +150,7 @@ void OnFrame(int) {
         Watch.maxHpAtWin = PlayerMaxHp;
     }
     if (boss == nullptr && Watch.bossDyingAt >= 0 && Watch.bossGoneAt < 0) Watch.bossGoneAt = Watch.stageFrame;
-    const Enemy* gate = FindKind(GateKind);
+    const Enemy* gate = scripted::FindEnemyKind(GateKind);
     if (gate != nullptr && gate->phase == 1 && Watch.gateOpeningAt < 0) {
         Watch.gateOpeningAt = Watch.stageFrame;
         Watch.flagSetWhenOpening = TestAreaEventFlag(0) != 0;

@@ -16,6 +16,7 @@
 #include "state/progress.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
+#include "support/scripted_player.h"
 #include "support/work_dir.h"
 #include "world/camera.h"
 #include "world/object_pools.h"
@@ -51,13 +52,6 @@ struct RideWatch {
 };
 RideWatch Watch;
 
-Enemy* FindKind(int kind) {
-    for (Enemy& e : EnemyPool) {
-        if (e.state != StateFree && e.kind == kind) return &e;
-    }
-    return nullptr;
-}
-
 void Hold(int keys) {
     static constexpr int Codes[] = {KeyRight, KeyUp, KeyShoot, KeyLeft};
     for (int i = 0; i < 4; ++i) {
@@ -84,7 +78,7 @@ void OnFrame(int) {
     if (StageAssetsLoaded == 0 || CurrentStageId != 508) return;
     ++Watch.stageFrame;
     if (PlayerDeathTimer == 1) ++Watch.deaths;
-    const Enemy* lift = FindKind(ElevatorKind);
+    const Enemy* lift = scripted::FindEnemyKind(ElevatorKind);
     if (Watch.stageFrame == 1) {
         int n = 0;
         for (const Enemy& e : EnemyPool) {

@@ -17,6 +17,7 @@
 #include "state/progress.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
+#include "support/scripted_player.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -54,13 +55,6 @@ struct FightWatch {
     int escapeFrames = 0;
 };
 FightWatch Watch;
-
-Enemy* FindKind(int kind) {
-    for (Enemy& e : EnemyPool) {
-        if (e.state != StateFree && e.kind == kind) return &e;
-    }
-    return nullptr;
-}
 
 void Hold(int keys) {
     static constexpr int Codes[] = {KeyLeft, KeyRight, KeyUp, KeyShoot, KeyJump};
@@ -113,7 +107,7 @@ void OnFrame(int) {
     int opened = 0;
     for (const Enemy& e : EnemyPool) opened += e.state == StateActive && e.kind == WallGunKind && e.phase >= -1 ? 1 : 0;
     if (opened > Watch.wallGunsOpened) Watch.wallGunsOpened = opened;
-    const Enemy* boss = FindKind(BossKind);
+    const Enemy* boss = scripted::FindEnemyKind(BossKind);
     if (boss != nullptr && boss->state >= StateDying && Watch.bossDyingAt < 0) Watch.bossDyingAt = Watch.stageFrame;
     if (boss != nullptr && boss->state == 5 && Watch.bossDeadAt < 0) Watch.bossDeadAt = Watch.stageFrame;
     if (NextStageId == 524 && StageExitFlag != 0 && Watch.collapseFadeAt < 0) Watch.collapseFadeAt = Watch.stageFrame;

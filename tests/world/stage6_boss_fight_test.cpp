@@ -15,6 +15,7 @@
 #include "state/sound.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
+#include "support/scripted_player.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -69,21 +70,14 @@ struct FightWatch {
 };
 FightWatch Watch;
 
-Enemy* FindKind(int kind) {
-    for (Enemy& e : EnemyPool) {
-        if (e.state != StateFree && e.kind == kind) return &e;
-    }
-    return nullptr;
-}
-
 void Hold(std::initializer_list<int> keys) {
     for (int k : {KeyLeft, KeyRight, KeyUp, KeyShoot}) InjectKey(k, false);
     for (int k : keys) InjectKey(k, true);
 }
 
 void WatchFirstVisit() {
-    Enemy* boss = FindKind(BossKind);
-    const Enemy* gate = FindKind(GateKind);
+    Enemy* boss = scripted::FindEnemyKind(BossKind);
+    const Enemy* gate = scripted::FindEnemyKind(GateKind);
     if (ScriptedInputMode == 1 && Watch.gateClosedAt < 0) ++Watch.scriptedFrames;
     if (gate != nullptr && gate->state == StateActive && gate->phase == 0 && Watch.gateClosedAt < 0) {
         Watch.gateClosedAt = Watch.stageFrame;
@@ -165,7 +159,7 @@ void OnFrame(int) {
             Hold({});
         }
         ++Watch.framesAgain;
-        if (FrameCounter >= 2 && (FindKind(BossKind) != nullptr || FindKind(GateKind) != nullptr)) {
+        if (FrameCounter >= 2 && (scripted::FindEnemyKind(BossKind) != nullptr || scripted::FindEnemyKind(GateKind) != nullptr)) {
             Watch.bossOrGateAgain = true;
         }
         if (BossFightActive != 0) Watch.musicAgain = true;
