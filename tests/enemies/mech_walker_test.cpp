@@ -164,6 +164,13 @@ TEST(MechWalkerTest, WalksToItsTargetAndStopsThere) {
     }
     EXPECT_NEAR(fastest, 3.2, 1e-9);
     EXPECT_LT(e->x, 700 - 200);
+    // Once within 4 px of its target it wants to go nowhere and stays there.
+    h.RunFrames(300);
+    for (int i = 0; i < 60; ++i) {
+        const RoutineFrame& f = h.RunFrame();
+        EXPECT_EQ(f.enemy.directionX, 0) << "frame " << f.frame;
+        EXPECT_LE(std::fabs(f.enemy.x - f.enemy.targetX), 4.0) << "frame " << f.frame;
+    }
 }
 
 TEST(MechWalkerTest, GunFiresSixRisingShellsPerBurstAtItsAreaInterval) {
