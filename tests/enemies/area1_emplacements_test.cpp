@@ -9,8 +9,10 @@
 #include "state/options.h"
 #include "state/progress.h"
 #include "state/sound.h"
+#include "state/view_geometry.h"
 #include "support/routine_harness.h"
 #include "world/angles.h"
+#include "world/camera.h"
 #include "world/map_layers.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -69,6 +71,8 @@ TEST(Area1HatchTest, TrooperHatchLetsOutTheTrooperOfItsParameterAndOnlyMeleeTroo
         EXPECT_EQ(first.parts[1].frame, c.insidePicture) << "difficulty " << c.difficulty << " parameter " << c.param;
         const int interval = SpawnInterval(c.difficulty, 160);
         EXPECT_EQ(first.enemy.timer3, interval);
+        EXPECT_EQ(first.enemy.y, 272.0 - 32.0) << "the large hatch sits 32 px up from its cell";
+        EXPECT_EQ(first.enemy.radius, 64.0);
         const Enemy* out = nullptr;
         int frames = 1;
         while (out == nullptr && frames < interval + 60) {
@@ -93,10 +97,31 @@ TEST(Area1HatchTest, BombHatchLetsOutHopBombsAndCannotBeHit) {
     EXPECT_EQ(e->hitMode, HitNone);
     EXPECT_EQ(e->collidable, 0);
     EXPECT_EQ(e->frame, 0) << "its parameter means nothing";
+    EXPECT_EQ(e->y, 272.0 - 8.0) << "the small hatch sits 8 px up from its cell";
+    EXPECT_EQ(e->radius, 32.0);
+    ASSERT_GE(h.Trace().back().parts.size(), 2u);
+    EXPECT_EQ(h.Trace().back().parts[1].offsetY, 8.0) << "its inside shows 8 px below the frame";
     h.RunFrames(SpawnInterval(1, 160) + 40);
     const Enemy* out = Released();
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(out->kind, 5);
+}
+
+TEST(Area1HatchTest, BombHatchOpensOnlyWithin32PixelsOfTheView) {
+    struct Case {
+        int pastRightEdge;
+        bool opens;
+    } const cases[] = {{0, true}, {32, true}, {33, false}, {80, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pastRightEdge);
+        RoutineHarness h;
+        Enemy* e = h.Start(At(BombHatchKind, 0));
+        ASSERT_NE(e, nullptr);
+        h.RunFrame();
+        e->x = ViewWidth - CameraX + c.pastRightEdge;
+        h.RunFrames(SpawnInterval(1, 160) + 40);
+        EXPECT_EQ(Released() != nullptr, c.opens);
+    }
 }
 
 TEST(Area1HatchTest, TrooperHatchIsSetOffItsWallByItsCellsSpawnMode) {

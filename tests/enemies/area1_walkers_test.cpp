@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "state/difficulty.h"
+#include "state/input.h"
 #include "state/options.h"
 #include "state/progress.h"
 #include "state/sound.h"
+#include "state/view_geometry.h"
 #include "support/routine_harness.h"
 #include "world/angles.h"
+#include "world/camera.h"
 #include "world/effects.h"
 #include "world/enemy_bullets.h"
 #include "world/hit_tests.h"
@@ -71,18 +74,21 @@ TEST(Area1WalkersTest, EachWalkerStandsOnTheFloorWithItsBodyAndParts) {
     struct Part {
         int kind;
         int frame;
+        double offsetX, offsetY;   // where it hangs on the body
     };
     struct Case {
         int kind;
         int hitPoints;
         double radius;
         short circle0Radius;
-        short boxBottom;
+        short boxTop, boxBottom;
         std::vector<Part> listA, listB;
     } const cases[] = {
-        {RifleKind, 640, 40, 22, 40, {{18, 0}, {14, -1}}, {{18, 0}, {18, 8}}},
-        {GatlingKind, 880, 48, 27, 43, {{19, 0}, {14, -1}}, {{19, 0}, {19, 8}}},
-        {BeamKind, 2400, 96, 38, 144, {{20, 0}, {20, 1}, {20, 2}, {20, 3}}, {{20, 0}, {20, 1}, {20, 2}}},
+        {RifleKind, 640, 40, 22, 16, 40, {{18, 0, 0, 8}, {14, -1, 16, -11}}, {{18, 0, 0, 8}, {18, 8, 3, -19}}},
+        {GatlingKind, 880, 48, 27, 16, 43, {{19, 0, 0, 12}, {14, -1, 24, -11}}, {{19, 0, 0, 12}, {19, 8, 6, -24}}},
+        // The beam walker's shins hang at the end of their 75 px thighs.
+        {BeamKind, 2400, 96, 38, 16, 144, {{20, 0, 0, 0}, {20, 1, 75, 0}, {20, 2, 0, 0}, {20, 3, -40, -20}},
+         {{20, 0, 0, 0}, {20, 1, 75, 0}, {20, 2, 0, 0}}},
     };
     for (const Case& c : cases) {
         RoutineHarness h;
@@ -94,6 +100,7 @@ TEST(Area1WalkersTest, EachWalkerStandsOnTheFloorWithItsBodyAndParts) {
         EXPECT_EQ(f.enemy.radius, c.radius) << "kind " << c.kind;
         EXPECT_EQ(Circles(f.enemy), 2) << "kind " << c.kind;
         EXPECT_EQ(f.enemy.circleRadius[0], c.circle0Radius) << "kind " << c.kind;
+        EXPECT_EQ(f.enemy.boxTop, c.boxTop) << "kind " << c.kind;
         EXPECT_EQ(f.enemy.boxBottom, c.boxBottom) << "kind " << c.kind;
         EXPECT_EQ(f.enemy.y, FloorY - c.boxBottom) << "kind " << c.kind << " is put on the floor";
         EXPECT_EQ(f.enemy.airborne, 0) << "kind " << c.kind;
@@ -108,6 +115,11 @@ TEST(Area1WalkersTest, EachWalkerStandsOnTheFloorWithItsBodyAndParts) {
             EXPECT_EQ(f.parts[i].frame, want.frame) << "kind " << c.kind << " part " << i;
             EXPECT_EQ(f.parts[i].brightness, a ? 192 : 255) << "kind " << c.kind << " part " << i;
             EXPECT_EQ(f.parts[i].state, StateActive) << "kind " << c.kind << " part " << i;
+            EXPECT_EQ(f.parts[i].offsetX, want.offsetX) << "kind " << c.kind << " part " << i;
+            EXPECT_EQ(f.parts[i].offsetY, want.offsetY) << "kind " << c.kind << " part " << i;
+            if (want.kind == 14) {
+                EXPECT_EQ(f.parts[i].scalePercent, 90.0) << "kind " << c.kind << ": the jet flame is drawn at 90 %";
+            }
         }
     }
 }
@@ -152,6 +164,29 @@ TEST(Area1WalkersTest, WalkersKeepTheirFormationDistanceBySlot) {
         EXPECT_EQ(e.kind, c.kind);
         EXPECT_EQ(e.targetX, PlayerX + c.distance) << "slot " << c.slot;
         EXPECT_NEAR(e.x, PlayerX + c.distance, 4.0 + 2.4) << "slot " << c.slot;
+    }
+}
+
+TEST(Area1WalkersTest, GunWalkersHoldTheirTargetSixteenPixelsInsideTheViewEdge) {
+    // Near an edge of the view the formation target is cut back to 16 px inside it.
+    struct Case {
+        int kind;
+        double x, playerX;
+        bool right;
+    } const cases[] = {
+        {RifleKind, 860, 800, true}, {RifleKind, 100, 200, false},
+        {GatlingKind, 860, 800, true}, {GatlingKind, 100, 200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " at " << c.x);
+        RoutineHarness h;
+        Enemy* e = h.Start(Walker(c.kind, c.x, FloorY - 60, c.playerX));
+        ASSERT_NE(e, nullptr);
+        ScriptedInputMode = 2;   // the player stands where the test puts him
+        Step(h);
+        e->targetX = 500;   // a stored target far from the new one
+        Step(h);
+        EXPECT_DOUBLE_EQ(e->targetX, c.right ? ViewWidth - CameraX - 16 : 16 - CameraX);
     }
 }
 

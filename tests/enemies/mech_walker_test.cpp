@@ -78,6 +78,18 @@ TEST(MechWalkerTest, SetupStandsItOnTheFloorWithItsFourteenParts) {
         EXPECT_EQ(f.parts[i].brightness, parts[i].brightness);
         EXPECT_EQ(f.parts[i].shotGuard, parts[i].shotGuard);
     }
+    // Where each pair hangs from the body: upper legs at the hips 12 px before and
+    // behind the centre, 73 px down, and each foot 64 px out on its upper leg's line.
+    struct Hang { int part; double x, y; };
+    const Hang hangs[] = {
+        {0, -12, 73}, {2, -64, 0}, {3, 12, 73}, {5, 64, 0}, {6, 0, 63}, {7, 0, -10},
+        {8, -12, 73}, {10, -64, 0}, {11, 12, 73}, {13, 64, 0},
+    };
+    for (const Hang& w : hangs) {
+        SCOPED_TRACE(w.part);
+        EXPECT_EQ(f.parts[w.part].offsetX, w.x);
+        EXPECT_EQ(f.parts[w.part].offsetY, w.y);
+    }
     // After a frame of posing, the limb solver has taken the far legs out of the hit tests.
     const RoutineFrame& g = h.RunFrame();
     for (int i = 0; i < 14; ++i) {
@@ -152,6 +164,13 @@ TEST(MechWalkerTest, WalksToItsTargetAndStopsThere) {
     }
     EXPECT_NEAR(fastest, 3.2, 1e-9);
     EXPECT_LT(e->x, 700 - 200);
+    // Once within 4 px of its target it wants to go nowhere and stays there.
+    h.RunFrames(300);
+    for (int i = 0; i < 60; ++i) {
+        const RoutineFrame& f = h.RunFrame();
+        EXPECT_EQ(f.enemy.directionX, 0) << "frame " << f.frame;
+        EXPECT_LE(std::fabs(f.enemy.x - f.enemy.targetX), 4.0) << "frame " << f.frame;
+    }
 }
 
 TEST(MechWalkerTest, GunFiresSixRisingShellsPerBurstAtItsAreaInterval) {
