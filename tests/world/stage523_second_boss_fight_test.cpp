@@ -1,0 +1,188 @@
+// The INSANE form of the final base through the real game loop, with the
+// area 6 rematch already won: the scripted player rides up, arms, beats the
+// base boss by play, whose wreck sinks and releases the second boss; he then
+// stands under the middle of the arena and fires upward at the floating
+// machine, which keeps its own gauge while the base boss is counted out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "demo_data/demo_files.h"
+#include "platform/test_seams.h"
+#include "shell/stage_loading.h"
+#include "state/difficulty.h"
+#include "state/progress.h"
+#include "world/camera.h"
+#include "state/stage_flow.h"
+#include "support/headless_runner.h"
+#include "support/work_dir.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr int KeyLeft = 30;
+constexpr int KeyRight = 32;
+constexpr int KeyUp = 17;
+constexpr int KeyShoot = 79;
+constexpr int KeyJump = 80;
+constexpr int BossKind = 30;
+constexpr int WallGunKind = 34;
+constexpr int SecondBossKind = 35;
+constexpr int ShootingFrames = 300;   // how long the run goes on once the second boss is out
+constexpr double LiftX = 672;          // the wide lift's middle, at the foot of the base
+constexpr double FinalLiftX = 112;     // the final lift's middle, by the left wall
+constexpr double MiddleLevelY = 1100;  // above this the player is past the first ride
+constexpr double FiringX = 440;        // where he stands to shoot the core
+
+constexpr int Left = 1, Right = 2, Up = 4, Shoot = 8, Jump = 16;
+
+struct FightWatch {
+    int stageFrame = 0;
+    int held = 0;
+    int deaths = 0;
+    int lowestHp = 1 << 30;
+    int fightStartAt = -1;      // stage frames: the final lift's arrival
+    int bossDyingAt = -1;
+    int bossDeadAt = -1;
+    int collapseFadeAt = -1;    // the exit to the escape under way
+    int gaugeMax = 0;
+    int lowestGauge = 1 << 30;
+    int wallGunsOpened = 0;
+    bool bossMusicChannel2 = false;
+    bool reachedEscape = false;
+    bool flagSet = false;
+    int secondAt = -1;
+    int secondDyingAt = -1;
+    int secondGoneAt = -1;
+    int secondGaugeMax = 0;
+    int counterAfterSecond = -1;
+    int counterWithSecond = -1;
+    int musicWithSecond = -1;
+    int secondHp = 0;
+    int escapeFrames = 0;
+};
+FightWatch Watch;
+
+Enemy* FindKind(int kind) {
+    for (Enemy& e : EnemyPool) {
+        if (e.state != StateFree && e.kind == kind) return &e;
+    }
+    return nullptr;
+}
+
+void Hold(int keys) {
+    static constexpr int Codes[] = {KeyLeft, KeyRight, KeyUp, KeyShoot, KeyJump};
+    for (int i = 0; i < 5; ++i) {
+        const bool want = (keys >> i & 1) != 0;
+        if (want != ((Watch.held >> i & 1) != 0)) InjectKey(Codes[i], want);
+    }
+    Watch.held = keys;
+}
+
+// Tapping shoot also closes the message of each item taken.
+int Tap() { return Watch.stageFrame / 5 % 2 == 0 ? Shoot : 0; }
+
+int Steer(double targetX) {
+    const double dx = targetX - PlayerX;
+    if (std::fabs(dx) <= 8) return 0;
+    return dx < 0 ? Left : Right;
+}
+
+int Play() {
+    if (Watch.secondAt >= 0) {
+        // Under the middle of the arena the machine hovers overhead: fire up.
+        const int keys = Steer((CameraLimitLeft + CameraLimitRight) / 2);
+        return keys | Up | Shoot;
+    }
+    if (StageWork[0] != 1) {
+        if (PlayerY > MiddleLevelY) return Steer(LiftX);
+        return Steer(FinalLiftX) | Tap();
+    }
+    // The fight: beside the core, facing it, firing; a hop now and then
+    // takes him over the low shots of the wall guns.
+    const int keys = Steer(FiringX);
+    if (keys != 0) return keys | Tap();
+    return Shoot | (Watch.stageFrame % 64 < 12 ? Jump : 0);
+}
+
+void OnFrame(int) {
+    if (StageAssetsLoaded == 0) return;
+    if (CurrentStageId == 524) {
+        Watch.reachedEscape = true;
+        if (++Watch.escapeFrames >= 10) {
+            Hold(0);
+            SimulateWindowClose();
+        }
+        return;
+    }
+    if (CurrentStageId != 523) return;
+    if (!Watch.flagSet) {
+        // The rematch of area 6 was won in an earlier visit.
+        SetAreaEventFlag(6);
+        Watch.flagSet = true;
+    }
+    ++Watch.stageFrame;
+    if (PlayerHp < Watch.lowestHp) Watch.lowestHp = PlayerHp;
+    if (PlayerDeathTimer == 1) ++Watch.deaths;
+    if (StageWork[0] == 1 && Watch.fightStartAt < 0) Watch.fightStartAt = Watch.stageFrame;
+    if (BossGaugeMax > Watch.gaugeMax) Watch.gaugeMax = BossGaugeMax;
+    if (BossGaugeHp > 0 && BossGaugeHp < Watch.lowestGauge) Watch.lowestGauge = BossGaugeHp;
+    if (BossFightActive == 2) Watch.bossMusicChannel2 = true;
+    int opened = 0;
+    for (const Enemy& e : EnemyPool) opened += e.state == StateActive && e.kind == WallGunKind && e.phase >= -1 ? 1 : 0;
+    if (opened > Watch.wallGunsOpened) Watch.wallGunsOpened = opened;
+    const Enemy* boss = FindKind(BossKind);
+    if (boss != nullptr && boss->state >= StateDying && Watch.bossDyingAt < 0) Watch.bossDyingAt = Watch.stageFrame;
+    if (boss != nullptr && boss->state == 5 && Watch.bossDeadAt < 0) Watch.bossDeadAt = Watch.stageFrame;
+    if (NextStageId == 524 && StageExitFlag != 0 && Watch.collapseFadeAt < 0) Watch.collapseFadeAt = Watch.stageFrame;
+    const Enemy* second = FindKind(SecondBossKind);
+    if (second != nullptr && Watch.secondAt < 0) Watch.secondAt = Watch.stageFrame;
+    if (second != nullptr && second->state == StateActive && BossGaugeMax > Watch.secondGaugeMax) Watch.secondGaugeMax = BossGaugeMax;
+    if (second != nullptr && second->state >= StateDying && Watch.secondDyingAt < 0) Watch.secondDyingAt = Watch.stageFrame;
+    if (second != nullptr && second->state == StateActive) {
+        Watch.counterWithSecond = BossCounter;
+        Watch.musicWithSecond = BossFightActive;
+        Watch.secondHp = second->hitPoints;
+    }
+    if (Watch.secondAt >= 0 && Watch.stageFrame >= Watch.secondAt + ShootingFrames) {
+        Hold(0);
+        SimulateWindowClose();
+        return;
+    }
+    if (second == nullptr && Watch.secondAt >= 0 && Watch.secondGoneAt < 0) {
+        Watch.secondGoneAt = Watch.stageFrame;
+        Watch.counterAfterSecond = BossCounter;
+    }
+    const bool fighting = Watch.secondAt >= 0 ? Watch.secondDyingAt < 0 : Watch.bossDyingAt < 0;
+    Hold(fighting ? Play() : 0);
+}
+
+TEST(Stage523SecondBossFightTest, OnInsaneTheBaseBossBeatenByPlayReleasesTheSecondBoss) {
+    ScopedWorkDir dir;
+    ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    Watch = FightWatch{};
+    HeadlessRun run;
+    run.frames = 9000;   // a safety limit: the run closes the window earlier
+    run.startStageId = 523;
+    run.difficulty = 3;
+    run.drawPixels = false;
+    run.onFrame = OnFrame;
+    EXPECT_EQ(RunHeadless(run).exitCode, 0);
+    std::printf("the fight began in stage frame %d, the core broke in %d, the second boss came in %d with %d hit "
+                "points left %d frames later; lowest hit points %d, %d deaths\n",
+                Watch.fightStartAt, Watch.bossDyingAt, Watch.secondAt, Watch.secondHp, ShootingFrames,
+                Watch.lowestHp, Watch.deaths);
+    EXPECT_GT(Watch.fightStartAt, 0) << "the final lift arrives";
+    ASSERT_GT(Watch.bossDyingAt, Watch.fightStartAt) << "the core breaks";
+    ASSERT_GT(Watch.secondAt, Watch.bossDyingAt) << "the second boss follows the base boss";
+    EXPECT_EQ(Watch.secondGaugeMax, 45000) << "its own full gauge replaces the base boss's";
+    EXPECT_EQ(Watch.counterWithSecond, 2) << "the base boss is counted out, the second boss still counts";
+    EXPECT_EQ(Watch.musicWithSecond, 2) << "the boss music plays on";
+    EXPECT_LT(Watch.secondHp, 45000) << "the player's shots from below hurt it";
+    EXPECT_GT(Watch.secondHp, 0);
+    EXPECT_EQ(Watch.deaths, 0);
+}
+
+}  // namespace
