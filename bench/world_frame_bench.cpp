@@ -92,6 +92,7 @@
 //   BM_Stage417FightUpdateOnly  the update-only frame on stage 417 with as many sea
 //                           serpents as the part pool holds, fanning, throwing
 //                           bubbles and firing torpedoes, the missile pool full.
+//   BM_Stage523SecondBossUpdateOnly  stage 523 (INSANE): as many second bosses as the part pool holds, volleys, bursts and beams, the bullet pool full of shots and orbs.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -2395,5 +2396,67 @@ void BM_Stage417FightUpdateOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Stage417FightUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The second boss of the INSANE final base: as many as the part pool holds (a
+// core and four guns each), spread over the arena and following the player,
+// a third with the core's orb volley running, a third with the burst guns
+// firing, a third with the beam guns beaming; the enemy bullet pool full of
+// aimed shots and bouncing orbs. Every 64 frames the world is built again.
+void FillSecondBossFight() {
+    StartScene(523, 6, 3);
+    constexpr int Bosses = EnemyPartPoolSize / 5;
+    int made = 0;
+    for (int band = 1; band < EnemyBandCount && made < Bosses; ++band) {
+        for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band] && made < Bosses; ++i) {
+            CreateEnemy(35 + 64 * band, 0, 200.0 + (made * 37) % 500, 120.0 + (made * 23) % 300, 0, -1, -1, 0, 0);
+            ++made;
+        }
+    }
+    RunSetupFrame();
+    int n = 0;
+    for (Enemy& e : EnemyPool) {
+        if (e.state != StateActive || e.kind != 35 || e.partCountB < 4) continue;
+        if (n % 3 == 0) {
+            EnemyPart& core = EnemyPartPool[e.partListA[0]];
+            core.phase = 1;
+            core.offsetY = 32;
+            core.work2 = 20;
+        } else if (n % 3 == 1) {
+            for (int k = 0; k < 2; ++k) {
+                EnemyPart& gun = EnemyPartPool[e.partListB[k]];
+                gun.phase = 2;
+                gun.blendAmount = 255;
+                gun.work2 = 32;
+            }
+        } else {
+            for (int k = 2; k < 4; ++k) EnemyPartPool[e.partListB[k]].phase = 9999;
+        }
+        ++n;
+    }
+    for (int i = 0; i < EnemyBulletPoolSize; ++i) {
+        const int kind = i % 2 == 0 ? 20 : 21;
+        FireEnemyBullet(kind, i < EnemyBulletBandEnd[0] ? 0 : 1, 0, 0, 0, 200.0 + (i * 31) % 700, 150.0 + (i * 17) % 360,
+                        2.5, (i * 97) % 1024, -1, 0);
+    }
+}
+
+void BM_Stage523SecondBossUpdateOnly(benchmark::State& state) {
+    RunScene(state, FillSecondBossFight, [&] {
+        int bosses = 0, parts = 0, bullets = 0;
+        for (const Enemy& e : EnemyPool) bosses += e.state == StateActive && e.kind == 35 ? 1 : 0;
+        for (const EnemyPart& p : EnemyPartPool) parts += p.state == StateActive ? 1 : 0;
+        for (const EnemyBullet& b : EnemyBulletPool) bullets += b.state != StateFree ? 1 : 0;
+        state.counters["bosses"] = bosses;
+        state.counters["parts"] = parts;
+        state.counters["bullets"] = bullets;
+        RequireScene(state, bosses > 0 && parts >= bosses * 5, "the second bosses are not all there");
+    });
+}
+
+BENCHMARK(BM_Stage523SecondBossUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

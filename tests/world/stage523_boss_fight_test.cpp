@@ -6,6 +6,10 @@
 // while the turret ring spins and the wall guns open. The core breaks, the
 // boss bursts for 64 frames, the base collapses and the game goes on to the
 // escape 524: won by play alone, on NORMAL and on HARD.
+// On INSANE with the area 6 rematch already won the sinking wreck releases
+// the second boss; the player then stands under the middle of the arena and
+// fires upward at the floating machine, which keeps its own gauge while the
+// base boss is counted out.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +19,7 @@
 #include "platform/test_seams.h"
 #include "shell/stage_loading.h"
 #include "state/progress.h"
+#include "world/camera.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/scripted_player.h"
@@ -31,6 +36,8 @@ constexpr int KeyShoot = 79;
 constexpr int KeyJump = 80;
 constexpr int BossKind = 30;
 constexpr int WallGunKind = 34;
+constexpr int SecondBossKind = 35;
+constexpr int ShootingFrames = 300;   // how long the INSANE run goes on once the second boss is out
 constexpr double LiftX = 672;          // the wide lift's middle, at the foot of the base
 constexpr double FinalLiftX = 112;     // the final lift's middle, by the left wall
 constexpr double MiddleLevelY = 1100;  // above this the player is past the first ride
@@ -53,6 +60,13 @@ struct FightWatch {
     bool bossMusicChannel2 = false;
     bool reachedEscape = false;
     int escapeFrames = 0;
+    bool rematchWon = false;   // INSANE with the area 6 rematch won: the second boss follows
+    int secondAt = -1;
+    int secondDyingAt = -1;
+    int secondGaugeMax = 0;
+    int counterWithSecond = -1;
+    int musicWithSecond = -1;
+    int secondHp = 0;
 };
 FightWatch Watch;
 
@@ -75,6 +89,10 @@ int Steer(double targetX) {
 }
 
 int Play() {
+    if (Watch.secondAt >= 0) {
+        // Under the middle of the arena the machine hovers overhead: fire up.
+        return Steer((CameraLimitLeft + CameraLimitRight) / 2) | Up | Shoot;
+    }
     if (StageWork[0] != 1) {
         if (PlayerY > MiddleLevelY) return Steer(LiftX);
         return Steer(FinalLiftX) | Tap();
@@ -97,6 +115,8 @@ void OnFrame(int) {
         return;
     }
     if (CurrentStageId != 523) return;
+    // The rematch of area 6 was won in an earlier visit.
+    if (Watch.rematchWon && Watch.stageFrame == 0) SetAreaEventFlag(6);
     ++Watch.stageFrame;
     if (PlayerHp < Watch.lowestHp) Watch.lowestHp = PlayerHp;
     if (PlayerDeathTimer == 1) ++Watch.deaths;
@@ -111,7 +131,24 @@ void OnFrame(int) {
     if (boss != nullptr && boss->state >= StateDying && Watch.bossDyingAt < 0) Watch.bossDyingAt = Watch.stageFrame;
     if (boss != nullptr && boss->state == 5 && Watch.bossDeadAt < 0) Watch.bossDeadAt = Watch.stageFrame;
     if (NextStageId == 524 && StageExitFlag != 0 && Watch.collapseFadeAt < 0) Watch.collapseFadeAt = Watch.stageFrame;
-    Hold(Watch.bossDyingAt >= 0 ? 0 : Play());
+    const Enemy* second = FindKind(SecondBossKind);
+    if (second != nullptr) {
+        if (Watch.secondAt < 0) Watch.secondAt = Watch.stageFrame;
+        if (second->state >= StateDying && Watch.secondDyingAt < 0) Watch.secondDyingAt = Watch.stageFrame;
+        if (second->state == StateActive) {
+            if (BossGaugeMax > Watch.secondGaugeMax) Watch.secondGaugeMax = BossGaugeMax;
+            Watch.counterWithSecond = BossCounter;
+            Watch.musicWithSecond = BossFightActive;
+            Watch.secondHp = second->hitPoints;
+        }
+    }
+    if (Watch.secondAt >= 0 && Watch.stageFrame >= Watch.secondAt + ShootingFrames) {
+        Hold(0);
+        SimulateWindowClose();
+        return;
+    }
+    const bool fighting = Watch.secondAt >= 0 ? Watch.secondDyingAt < 0 : Watch.bossDyingAt < 0;
+    Hold(fighting ? Play() : 0);
 }
 
 TEST(Stage523BossFightTest, ThePlayerRidesUpArmsAndBeatsTheBaseBossAndTheBaseCollapsesIntoTheEscape) {
@@ -142,6 +179,33 @@ TEST(Stage523BossFightTest, ThePlayerRidesUpArmsAndBeatsTheBaseBossAndTheBaseCol
         EXPECT_GE(Watch.collapseFadeAt - Watch.bossDeadAt, 128 + 63);
         EXPECT_TRUE(Watch.reachedEscape) << "stage 524 follows";
     }
+}
+
+TEST(Stage523BossFightTest, OnInsaneTheBaseBossBeatenByPlayReleasesTheSecondBoss) {
+    ScopedWorkDir dir;
+    ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    Watch = FightWatch{};
+    Watch.rematchWon = true;
+    HeadlessRun run;
+    run.frames = 9000;   // a safety limit: the run closes the window earlier
+    run.startStageId = 523;
+    run.difficulty = 3;
+    run.drawPixels = false;
+    run.onFrame = OnFrame;
+    EXPECT_EQ(RunHeadless(run).exitCode, 0);
+    std::printf("the fight began in stage frame %d, the core broke in %d, the second boss came in %d with %d hit "
+                "points left %d frames later; lowest hit points %d, %d deaths\n",
+                Watch.fightStartAt, Watch.bossDyingAt, Watch.secondAt, Watch.secondHp, ShootingFrames,
+                Watch.lowestHp, Watch.deaths);
+    EXPECT_GT(Watch.fightStartAt, 0) << "the final lift arrives";
+    ASSERT_GT(Watch.bossDyingAt, Watch.fightStartAt) << "the core breaks";
+    ASSERT_GT(Watch.secondAt, Watch.bossDyingAt) << "the second boss follows the base boss";
+    EXPECT_EQ(Watch.secondGaugeMax, 45000) << "its own full gauge replaces the base boss's";
+    EXPECT_EQ(Watch.counterWithSecond, 2) << "the base boss is counted out, the second boss still counts";
+    EXPECT_EQ(Watch.musicWithSecond, 2) << "the boss music plays on";
+    EXPECT_LT(Watch.secondHp, 45000) << "the player's shots from below hurt it";
+    EXPECT_GT(Watch.secondHp, 0);
+    EXPECT_EQ(Watch.deaths, 0);
 }
 
 }  // namespace

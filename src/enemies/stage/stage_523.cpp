@@ -123,11 +123,6 @@ void RunCollapse(Enemy* e) {
 
 }  // namespace
 
-void EnemyStage523SecondBoss(Enemy* enemy) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (enemy->state == StateNew) enemy->state = StateActive;
-}
-
 void EnemyStage523Collapse(Enemy* enemy) {
     if (enemy->state == StateNew) {
         SetUpCollapse(enemy);
@@ -136,24 +131,3 @@ void EnemyStage523Collapse(Enemy* enemy) {
     if (enemy->state == StateActive) RunCollapse(enemy);
     else if (enemy->state == StateDying) enemy->state = StateFree;
 }
-
-void PartStage523SecondBossCore(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
-void PartStage523SecondBossGun(EnemyPart* part) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (part->state == StateNew) part->state = StateActive;
-}
-
-void BulletStage523Shot(EnemyBullet* bullet) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (bullet->state == StateNew) bullet->state = StateActive;
-}
-
-void BulletStage523BouncingOrb(EnemyBullet* bullet) {
-    // Placeholder until this kind is built: it only finishes its setup.
-    if (bullet->state == StateNew) bullet->state = StateActive;
-}
-
