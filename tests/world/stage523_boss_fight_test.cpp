@@ -131,7 +131,7 @@ void OnFrame(int) {
     if (boss != nullptr && boss->state >= StateDying && Watch.bossDyingAt < 0) Watch.bossDyingAt = Watch.stageFrame;
     if (boss != nullptr && boss->state == 5 && Watch.bossDeadAt < 0) Watch.bossDeadAt = Watch.stageFrame;
     if (NextStageId == 524 && StageExitFlag != 0 && Watch.collapseFadeAt < 0) Watch.collapseFadeAt = Watch.stageFrame;
-    const Enemy* second = FindKind(SecondBossKind);
+    const Enemy* second = scripted::FindEnemyKind(SecondBossKind);
     if (second != nullptr) {
         if (Watch.secondAt < 0) Watch.secondAt = Watch.stageFrame;
         if (second->state >= StateDying && Watch.secondDyingAt < 0) Watch.secondDyingAt = Watch.stageFrame;
