@@ -74,12 +74,6 @@ bool Requested(const RoutineFrame& f, int sound) {
     return false;
 }
 
-int NewBullets(const RoutineFrame& f, int kind) {
-    int n = 0;
-    for (const EnemyBullet& b : f.bullets) n += b.kind == kind && b.age == 1 ? 1 : 0;
-    return n;
-}
-
 TEST(Stage10Slab, RegistersAndCarriesTheCameraLimit) {
     Fight f;
     f.Start();
@@ -301,12 +295,12 @@ TEST(Stage10Boss, BeamTimingAndSweepByDifficulty) {
             if (Requested(fr, 32) && charge < 0) {
                 charge = i;
                 aimAtCharge = f.B(Emitter)->aimAngle;
-                EXPECT_EQ(NewBullets(fr, 9), 1);
+                EXPECT_EQ(CountNewBullets(fr, 9), 1);
             }
             if (charge >= 0 && f.B(Emitter)->aimAngle != aimAtCharge) moved = true;
             if (Requested(fr, 35)) {
                 second = i;
-                EXPECT_EQ(NewBullets(fr, 9), 1);
+                EXPECT_EQ(CountNewBullets(fr, 9), 1);
             }
         }
         ASSERT_GE(charge, 0);

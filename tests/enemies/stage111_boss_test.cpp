@@ -76,12 +76,6 @@ struct Fight {
     }
 };
 
-int NewBullets(const RoutineFrame& f, int kind) {
-    int n = 0;
-    for (const EnemyBullet& b : f.bullets) n += b.kind == kind && b.age == 1 ? 1 : 0;
-    return n;
-}
-
 std::vector<Missile> NewMissiles(const RoutineFrame& f) {
     std::vector<Missile> out;
     for (const Missile& m : f.missiles)
@@ -185,7 +179,7 @@ TEST(Stage111Boss, GunFiresOneGrenadeFromTheSecondVolleyOn) {
             int firedAtPhase = -1;
             for (int i = 0; i < 200 && f.boss->phase != 0; ++i) {
                 const RoutineFrame& fr = f.Step();
-                const int n = NewBullets(fr, GrenadeKind);
+                const int n = CountNewBullets(fr, GrenadeKind);
                 if (n > 0) {
                     firedAtPhase = f.B(GunB)->phase;
                     grenades += n;
@@ -389,7 +383,7 @@ TEST(Stage111TimeBomb, RestsThenBurstsIntoABlast) {
         const RoutineFrame& fr = f.Step();
         if (landed < 0 && b->param == 0) landed = i;
         if (b->state == StateActive && b->frame == 8) blinked = true;
-        if (NewBullets(fr, BlastKind) > 0) blast = i;
+        if (CountNewBullets(fr, BlastKind) > 0) blast = i;
     }
     ASSERT_GT(landed, 0);
     EXPECT_EQ(blast - landed, 97);

@@ -86,12 +86,6 @@ struct Fight {
     }
 };
 
-int NewBullets(const RoutineFrame& f, int kind) {
-    int n = 0;
-    for (const EnemyBullet& b : f.bullets) n += b.kind == kind && b.age == 1 ? 1 : 0;
-    return n;
-}
-
 std::vector<EnemyBullet> NewBulletsOf(const RoutineFrame& f, int kind) {
     std::vector<EnemyBullet> out;
     for (const EnemyBullet& b : f.bullets)
@@ -276,7 +270,7 @@ TEST(Stage307Grenade, FallsRollsOnAtItsLaunchSpeedLeavingATrailAndBurstsOnAWall)
     for (int i = 0; i < 200; ++i) {
         const RoutineFrame& fr = f.Step();
         if (g->state != StateActive) break;
-        trails += NewBullets(fr, TrailKind);
+        trails += CountNewBullets(fr, TrailKind);
         EXPECT_DOUBLE_EQ(g->velocityX, -3.0) << "frame " << i;
         if (g->param != 0) {
             EXPECT_NEAR(g->velocityY, std::fmin(lastVy + 0.32, 12.8), 1e-9);
@@ -415,14 +409,14 @@ TEST(Stage307Boss, CrouchesJumpsToTheFarEndShakesAndCrushesAsItComesDown) {
             const RoutineFrame& fr = f.Step();
             ++crouchFrames;
             if (tenAt < 0 && gun->frame == 10) tenAt = crouchFrames;
-            if (NewBullets(fr, GuidedKind) > 0) {
+            if (CountNewBullets(fr, GuidedKind) > 0) {
                 longShotAt = crouchFrames;
                 for (const EnemyBullet& b : NewBulletsOf(fr, GuidedKind)) {
                     EXPECT_DOUBLE_EQ(b.baseSpeed, BalanceBulletSpeed(5.6, 2));
                     EXPECT_EQ(b.real1, c.landX > 1000 ? 1744.0 : 304.0) << "toward the far end's floor";
                 }
             }
-            guided += NewBullets(fr, GuidedKind);
+            guided += CountNewBullets(fr, GuidedKind);
         }
         EXPECT_EQ(crouchFrames, 81) << "it crouches until its count passes 80";
         EXPECT_EQ(longShotAt, tenAt + 24) << "the long shot leaves 24 frames after the cannon opened";
@@ -444,7 +438,7 @@ TEST(Stage307Boss, CrouchesJumpsToTheFarEndShakesAndCrushesAsItComesDown) {
             } else if (f.boss->phase == Air) {
                 EXPECT_EQ(ShakeActive, 0) << "frame " << i;
             }
-            guided += NewBullets(fr, GuidedKind);
+            guided += CountNewBullets(fr, GuidedKind);
             const bool falling = f.boss->phase == Air && f.boss->velocityY > 0;
             const bool crushRule = falling && f.boss->y > 660;
             for (int k = 8; k < 18; ++k) {

@@ -69,12 +69,6 @@ struct Fight {
     }
 };
 
-int NewBullets(const RoutineFrame& f, int kind) {
-    int n = 0;
-    for (const EnemyBullet& b : f.bullets) n += b.kind == kind && b.age == 1 ? 1 : 0;
-    return n;
-}
-
 int NewMissiles(const RoutineFrame& f) {
     int n = 0;
     for (const Missile& m : f.missiles) n += m.kind == MissileKind && m.age == 1 ? 1 : 0;
@@ -279,7 +273,7 @@ TEST(Stage315Boss, RotatingTurretVolleys) {
         int volleys = 0, firstVolley = 0, secondVolley = 0, done = 0;
         for (int i = 1; i <= 400 && done == 0; ++i) {
             const RoutineFrame& fr = f.Step();
-            const int shots = NewBullets(fr, RingKind);
+            const int shots = CountNewBullets(fr, RingKind);
             if (shots > 0) {
                 EXPECT_EQ(shots, 4);
                 ++volleys;
@@ -335,7 +329,7 @@ TEST(Stage315Boss, ClawGunSpreadByDifficulty) {
         std::vector<RoutineFrame> frames;
         ASSERT_GT(RunArmAttack(f, 4, &frames), 0);
         const RoutineFrame& fr = frames.back();
-        EXPECT_EQ(NewBullets(fr, SpreadKind), c.shots) << c.difficulty;
+        EXPECT_EQ(CountNewBullets(fr, SpreadKind), c.shots) << c.difficulty;
         int lo = 1024, hi = 0;
         for (const EnemyBullet& b : fr.bullets) {
             if (b.kind != SpreadKind || b.age != 1) continue;
@@ -364,7 +358,7 @@ TEST(Stage315Boss, ShellFromTheClawGun) {
         ASSERT_GT(f.RunToPhase(0), 0);
         std::vector<RoutineFrame> frames;
         ASSERT_GT(RunArmAttack(f, 6, &frames), 0);
-        EXPECT_EQ(NewBullets(frames.back(), ShellKind), 1);
+        EXPECT_EQ(CountNewBullets(frames.back(), ShellKind), 1);
         EXPECT_EQ(f.B(Gun)->frame, 4);
     }
 }
@@ -386,14 +380,14 @@ TEST(Stage315Boss, ChargeBeamTimingByDifficulty) {
         const int fired = RunArmAttack(f, 5, &frames);
         ASSERT_GT(fired, 0);
         EXPECT_TRUE(Sounded(frames.back(), SoundCharge)) << c.difficulty;
-        EXPECT_EQ(NewBullets(frames.back(), BeamKind), 1);
+        EXPECT_EQ(CountNewBullets(frames.back(), BeamKind), 1);
         int on = 0, sweep = 0, off = 0;
         for (int i = 1; i <= 400 && off == 0; ++i) {
             const RoutineFrame& fr = f.Step();
             if (on == 0 && f.B(Gun)->work4 == 1) {
                 on = i;
                 EXPECT_TRUE(Sounded(fr, SoundBeam));
-                EXPECT_EQ(NewBullets(fr, BeamKind), 1);
+                EXPECT_EQ(CountNewBullets(fr, BeamKind), 1);
             }
             if (sweep == 0 && (f.boss->phase == 9 || f.boss->phase == 10)) sweep = i;
             if (on != 0 && f.B(Gun)->work4 == 0) off = i;

@@ -76,12 +76,6 @@ struct Fight {
     }
 };
 
-int NewBullets(const RoutineFrame& f, int kind) {
-    int n = 0;
-    for (const EnemyBullet& b : f.bullets) n += b.kind == kind && b.age == 1 ? 1 : 0;
-    return n;
-}
-
 TEST(Stage523Boss, SetupRegistersTheCoreAndTheRingOfTurrets) {
     Fight f;
     f.Start();
@@ -230,7 +224,7 @@ TEST(Stage523Boss, TurretShotLeavesTheMuzzleAlongItsAngleAndRecoils) {
     EXPECT_EQ(t->frame, 10);
     for (int i = 0; i < 79; ++i) {
         const RoutineFrame& fr = f.Step();
-        ASSERT_EQ(NewBullets(fr, CommonShotKind), 0) << i;
+        ASSERT_EQ(CountNewBullets(fr, CommonShotKind), 0) << i;
     }
     const double angleBefore = t->angle;
     const double x = t->x, y = t->y;

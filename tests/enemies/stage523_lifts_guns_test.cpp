@@ -63,12 +63,6 @@ struct Bench {
     }
 };
 
-int NewBullets(const RoutineFrame& f, int kind) {
-    int n = 0;
-    for (const EnemyBullet& b : f.bullets) n += b.kind == kind && b.age == 1 ? 1 : 0;
-    return n;
-}
-
 // ---- Lifts --------------------------------------------------------------------------
 
 // A player held just above the lift's deck lands on it.
@@ -325,7 +319,7 @@ TEST(Stage523WallGun, PatternIntervalsOnEveryDifficulty) {
         int fired = -1;
         for (int t = 1; t <= 400 && fired < 0; ++t) {
             const RoutineFrame& f = g.Step();
-            if (NewBullets(f, FirstKind[c.pattern]) > 0) fired = t;
+            if (CountNewBullets(f, FirstKind[c.pattern]) > 0) fired = t;
         }
         EXPECT_EQ(fired, c.expected) << c.difficulty << " " << c.pattern;
     }
@@ -360,11 +354,11 @@ TEST(Stage523WallGun, BeamPatternChargesAHundredFramesThenBeamsNinety) {
         const RoutineFrame& f = g.Step();
         if (charge < 0 && Sounded(f, 32)) {
             charge = t;
-            EXPECT_EQ(NewBullets(f, BeamKind), 1);
+            EXPECT_EQ(CountNewBullets(f, BeamKind), 1);
         }
         if (beam < 0 && Sounded(f, 35)) {
             beam = t;
-            EXPECT_EQ(NewBullets(f, BeamKind), 1);
+            EXPECT_EQ(CountNewBullets(f, BeamKind), 1);
         }
         if (beam > 0 && g.e->phase == 0) over = t;
     }

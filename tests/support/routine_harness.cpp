@@ -131,3 +131,9 @@ int CountBullets(const RoutineFrame& f, int kind) {
     for (const EnemyBullet& b : f.bullets) n += b.kind == kind ? 1 : 0;
     return n;
 }
+
+int CountNewBullets(const RoutineFrame& f, int kind) {
+    int n = 0;
+    for (const EnemyBullet& b : f.bullets) n += b.kind == kind && b.age == 1 ? 1 : 0;
+    return n;
+}

@@ -62,3 +62,5 @@ void TurnSoundsOn();
 bool Sounded(const RoutineFrame& f, int sound);
 // The frame's live bullets of a kind.
 int CountBullets(const RoutineFrame& f, int kind);
+// The bullets of a kind fired in the frame (age 1).
+int CountNewBullets(const RoutineFrame& f, int kind);
