@@ -6,6 +6,7 @@
 
 #include "enemies/regular/area_bullet_steps.h"
 #include "enemies/stage/boss_protocol.h"
+#include "enemies/stage/stage_parts.h"
 #include "world/object_pools.h"
 #include "world/routine_services.h"
 
@@ -188,28 +189,7 @@ void RunDeath(Enemy* boss) {
 
 // ---- The pieces -----------------------------------------------------------------
 
-double AlongAimX(const EnemyPart* p, double length) { return RotatedOffsetX(p->x, length, 0, p->aimAngle); }
-double AlongAimY(const EnemyPart* p, double length) { return RotatedOffsetY(p->y, length, 0, p->aimAngle); }
 
-// A door that opens a frame every third count of work1 up to its open frame;
-// then work3 counts the frames it has stood open. True while it is open.
-bool OpenDoor(EnemyPart* p, int openFrame) {
-    ++p->work1;
-    if (p->frame < openFrame && p->work1 % 3 == 0) ++p->frame;
-    if (p->frame < openFrame) return false;
-    ++p->work3;
-    return true;
-}
-
-// Idle: work3 counts; from 8 on the door closes a frame every third count of
-// work1, down to its shut frame.
-void CloseDoor(EnemyPart* p, int shutFrame) {
-    ++p->work3;
-    if (p->work3 >= 8 && p->frame > shutFrame) {
-        ++p->work1;
-        if (p->work1 % 3 == 0) --p->frame;
-    }
-}
 
 void SetUpPiece(EnemyPart* p) {
     if (p->frame < CannonFirst) {
@@ -260,10 +240,10 @@ void RunCannon(EnemyPart* p) {
         --p->timer;   // the interval does not run
     }
     if (p->phase == 0) {
-        CloseDoor(p, CannonFirst);
+        ClosePartDoor(p, CannonFirst);
         p->aimAngle = TurnToward(target, p->aimAngle, 4.4);
     } else {
-        if (OpenDoor(p, CannonOpen) && p->work3 >= 8 && p->work1 % BalanceFrames(32, 2) == 0) {
+        if (OpenPartDoor(p, CannonOpen) && p->work3 >= 8 && p->work1 % BalanceFrames(32, 2) == 0) {
             const int spread = p->work2;
             FireEnemyBullet(CannonBulletKind, 1, 0, 0, 0, mx, my, 2.1, WrapAngle(p->aimAngle + spread), 96, 0);
             FireEnemyBullet(CannonBulletKind, 1, 0, 0, 0, mx, my, 2.1, WrapAngle(p->aimAngle - spread), 96, 0);
@@ -295,8 +275,8 @@ void RunHatch(EnemyPart* p, const Enemy* boss) {
         --p->timer;
     }
     if (p->phase == 0) {
-        CloseDoor(p, HatchFirst);
-    } else if (OpenDoor(p, HatchOpen) && p->work3 == BalanceFrames(32, 2)) {
+        ClosePartDoor(p, HatchFirst);
+    } else if (OpenPartDoor(p, HatchOpen) && p->work3 == BalanceFrames(32, 2)) {
         CreateEnemy(HopBombCode, 0, p->x, p->y, 0, boss->mapColumn, boss->mapRow, 0, 0);
         p->phase = 0;
         p->work1 = 0;

@@ -8,6 +8,7 @@
 
 #include "enemies/stage/boss_protocol.h"
 #include "enemies/stage/bubble_mine.h"
+#include "enemies/stage/stage_parts.h"
 #include "world/object_pools.h"
 #include "world/routine_services.h"
 
@@ -164,8 +165,6 @@ void RunDeath(Enemy* boss) {
 
 // ---- Pods -----------------------------------------------------------------------
 
-double AlongAimX(const EnemyPart* p, double length) { return RotatedOffsetX(p->x, length, 0, p->aimAngle); }
-double AlongAimY(const EnemyPart* p, double length) { return RotatedOffsetY(p->y, length, 0, p->aimAngle); }
 
 void RunGlowPiece(EnemyPart* p, const Enemy* boss) {
     PlacePartOnOwner(p);
@@ -173,25 +172,6 @@ void RunGlowPiece(EnemyPart* p, const Enemy* boss) {
     p->frame = (FrameCounter / 2) % 2;   // a two-frame flicker
 }
 
-// Phase 0 of the gun and the hatch: after 8 frames the door closes a frame
-// every 3rd count, down to its shut frame.
-void CloseDoor(EnemyPart* p, int shutFrame) {
-    ++p->work3;
-    if (p->work3 >= 8 && p->frame > shutFrame) {
-        ++p->work1;
-        if (p->work1 % 3 == 0) --p->frame;
-    }
-}
-
-// Phase 1: the door opens a frame every 3rd count up to its open frame; then
-// work3 counts how long it has stood open.
-bool OpenDoor(EnemyPart* p, int openFrame) {
-    ++p->work1;
-    if (p->frame < openFrame && p->work1 % 3 == 0) ++p->frame;
-    if (p->frame < openFrame) return false;
-    ++p->work3;
-    return true;
-}
 
 void RunGun(EnemyPart* p) {
     PlacePartOnOwner(p);
@@ -210,9 +190,9 @@ void RunGun(EnemyPart* p) {
         --p->timer;
     }
     if (p->phase == 0) {
-        CloseDoor(p, GunRestFrame);
+        ClosePartDoor(p, GunRestFrame);
         p->aimAngle = TurnToward(target, p->aimAngle, 4.4);
-    } else if (OpenDoor(p, GunOpenFrame) && p->work3 >= 8 && p->work1 % BalanceFrames(32, 2) == 0) {
+    } else if (OpenPartDoor(p, GunOpenFrame) && p->work3 >= 8 && p->work1 % BalanceFrames(32, 2) == 0) {
         const double aims[3] = {p->aimAngle + p->work2, p->aimAngle - p->work2, p->aimAngle};
         for (double aim : aims) FireEnemyBullet(GunBulletKind, 1, 0, 0, 0, mx, my, 2.1, WrapAngle(aim), 64, 0);
         p->work2 -= 48;
@@ -239,8 +219,8 @@ void RunHatch(EnemyPart* p, const Enemy* boss) {
         --p->timer;
     }
     if (p->phase == 0) {
-        CloseDoor(p, HatchShutFrame);
-    } else if (OpenDoor(p, HatchOpenFrame) && p->work3 == BalanceFrames(32, 2)) {
+        ClosePartDoor(p, HatchShutFrame);
+    } else if (OpenPartDoor(p, HatchOpenFrame) && p->work3 == BalanceFrames(32, 2)) {
         CreateEnemy(TrooperCode, 0, p->x, p->y, 0, boss->mapColumn, boss->mapRow, 0, 0);
         p->phase = 0;
         p->work1 = 0;

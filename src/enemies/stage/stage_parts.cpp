@@ -32,3 +32,27 @@ void BobOwnerOnBackLeg(const EnemyPart* leg, Enemy* owner) {
                                                       owner->stunTimer / 2);
     owner->bobAngle = leg->rollAngle;
 }
+
+double AlongAimX(const EnemyPart* part, double length) {
+    return RotatedOffsetX(part->x, length, 0, part->aimAngle);
+}
+
+double AlongAimY(const EnemyPart* part, double length) {
+    return RotatedOffsetY(part->y, length, 0, part->aimAngle);
+}
+
+bool OpenPartDoor(EnemyPart* part, int openFrame) {
+    ++part->work1;
+    if (part->frame < openFrame && part->work1 % 3 == 0) ++part->frame;
+    if (part->frame < openFrame) return false;
+    ++part->work3;
+    return true;
+}
+
+void ClosePartDoor(EnemyPart* part, int shutFrame) {
+    ++part->work3;
+    if (part->work3 >= 8 && part->frame > shutFrame) {
+        ++part->work1;
+        if (part->work1 % 3 == 0) --part->frame;
+    }
+}

@@ -17,3 +17,14 @@ void PlaceAimingPart(EnemyPart* part, Enemy* owner, double sideShift);
 // landing; the owner's Enemy.bobAngle takes the leg's walk angle. The near
 // leg (full brightness) does nothing here.
 void BobOwnerOnBackLeg(const EnemyPart* leg, Enemy* owner);
+
+// A point `length` px out along the part's aim from its position.
+double AlongAimX(const EnemyPart* part, double length);
+double AlongAimY(const EnemyPart* part, double length);
+
+// The door of a boss's gun or hatch part. Opening: a frame every third count
+// of EnemyPart.work1 up to its open frame, then work3 counts the frames it
+// has stood open; true while it is open. Idle: work3 counts, and from 8 on
+// the door closes a frame every third count of work1, down to its shut frame.
+bool OpenPartDoor(EnemyPart* part, int openFrame);
+void ClosePartDoor(EnemyPart* part, int shutFrame);
