@@ -20,6 +20,7 @@
 #include "shell/stage_loading.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
+#include "support/demo_routes.h"
 #include "support/headless_runner.h"
 #include "support/replay_checks.h"
 #include "support/replay_fixture.h"
@@ -37,16 +38,6 @@ constexpr int RecordFrameLimit = 12000;
 constexpr short Stage120Flag = 11;   // the machine of stage 120 has crashed and the gate is open
 constexpr int FramesAfterGate = 60;
 
-// The hub 102 from its stage start: up through the gap onto the upper floor,
-// left over the hill along the pedestals, back right and down through the
-// gap, and right along the lower floor, firing, out through door 4.
-const RouteStep HubToStage115[] = {
-    {A::Walk, 690},
-    {A::Fly, 560, 240},
-    {A::Walk, 60, 0, 0, RouteKeyShoot},
-    {A::Walk, 700},
-    {A::Leave, 1, 0, 0, RouteKeyShoot},
-};
 // The arena: the gate drops behind the player, the fight, the gate rises,
 // and out the way he came.
 const RouteStep Stage115Fight[] = {

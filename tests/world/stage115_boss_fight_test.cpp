@@ -18,6 +18,7 @@
 #include "state/input.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
+#include "support/demo_routes.h"
 #include "support/headless_runner.h"
 #include "support/route_driver.h"
 #include "support/scripted_player.h"
@@ -84,16 +85,6 @@ TEST(Stage115BossFightTest, GateDropInChaseAndShotsThatWearTheBossDown) {
 
 using A = RouteAction;
 
-// The hub 102 from its stage start: up through the gap onto the upper floor,
-// left over the hill along the pedestals, back right and down through the
-// gap, and right along the lower floor, firing, out through door 4.
-const RouteStep HubToStage115[] = {
-    {A::Walk, 690},
-    {A::Fly, 560, 240},
-    {A::Walk, 60, 0, 0, RouteKeyShoot},
-    {A::Walk, 700},
-    {A::Leave, 1, 0, 0, RouteKeyShoot},
-};
 const RouteStep Stage115Fight[] = {
     {A::UntilFree},
     {A::Fight},
