@@ -35,12 +35,20 @@ TEST(DemoData, WritesTheDataFolderAsItsArchiveAndTheEmptyFolders) {
     }
     std::filesystem::current_path("out");
 
-    // Balance: six blocks of title, four factors and a separator; every factor 1000.
+    // Balance: six blocks of title, four factors and a separator. The factors
+    // are the game's own: the easier rows wait longer (columns 0-2) and fire
+    // slower bullets (3-5); INSANE is 1000 throughout.
+    static const int Factors[4][6] = {
+        {2500, 2050, 1600, 550, 700, 850},
+        {2000, 1700, 1400, 700, 800, 900},
+        {1500, 1350, 1200, 850, 900, 950},
+        {1000, 1000, 1000, 1000, 1000, 1000},
+    };
     const std::vector<std::string> balance = SplitLines(ReadStream("data/balance.txt"));
     ASSERT_EQ(balance.size(), 36u);
     for (std::size_t k = 0; k < balance.size(); ++k) {
         if (k % 6 != 0 && k % 6 != 5) {
-            EXPECT_EQ(std::atoi(balance[k].c_str()), 1000) << "line " << k;
+            EXPECT_EQ(std::atoi(balance[k].c_str()), Factors[k % 6 - 1][k / 6]) << "line " << k;
         } else {
             EXPECT_EQ(std::atoi(balance[k].c_str()), 0) << "line " << k << " holds no number";
         }

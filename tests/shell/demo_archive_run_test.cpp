@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "demo_data/demo_files.h"
 #include "formats/data_streams.h"
@@ -42,9 +43,33 @@ void RecordStart(int frame) {
     }
 }
 
+// The demo table holds the game's built-in factors; a table of its own shows
+// that the run reads the archive's file rather than keeping the defaults.
+constexpr int ArchiveFactor(int row, int column) {
+    return 1100 + 100 * row + column;
+}
+
+void WriteOwnBalanceTable(DemoFiles* files) {
+    for (DemoFile& file : *files) {
+        if (file.path != "data/balance.txt") {
+            continue;
+        }
+        std::vector<std::string> lines;
+        for (int column = 0; column < 6; ++column) {
+            lines.push_back("[" + std::to_string(column) + "]");
+            for (int row = 0; row < 4; ++row) {
+                lines.push_back(std::to_string(ArchiveFactor(row, column)));
+            }
+            lines.push_back("--------");
+        }
+        const std::string text = Lines(lines);
+        file.bytes.assign(text.begin(), text.end());
+    }
+}
+
 TEST(DemoArchiveRunTest, AreaNamesAndBalanceComeFromTheDataArchive) {
     ScopedWorkDir dir;
-    ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    ASSERT_EQ(WriteDemoData(dir.Path(), WriteOwnBalanceTable), 0);
     ASSERT_TRUE(std::filesystem::is_regular_file(dir.Path() + "/data.DXA"));
     ASSERT_FALSE(std::filesystem::exists(dir.Path() + "/data"));
     Seen = SeenAtStart{};
@@ -59,10 +84,9 @@ TEST(DemoArchiveRunTest, AreaNamesAndBalanceComeFromTheDataArchive) {
     EXPECT_EQ(Seen.areaNames[0][1], "CRASH SITE");
     EXPECT_EQ(Seen.areaNames[5][0], "AREA 6");
     EXPECT_EQ(Seen.areaNames[5][1], "HEART OF QUELVARIS");
-    // The built-in table differs from the demo file's factors, which are all 1000.
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 6; ++column) {
-            EXPECT_EQ(Seen.balance[row][column], 1000) << "row " << row << " column " << column;
+            EXPECT_EQ(Seen.balance[row][column], ArchiveFactor(row, column)) << "row " << row << " column " << column;
         }
     }
 }

@@ -128,7 +128,7 @@ void ResetWatch(bool recording) {
     Watch = WalkWatch{};
     Watch.recording = recording;
     // Unhurt into 302; one touch of the rider's beams there, none after.
-    Watch.plan.hpFrames = {1723, 2681, 3840};
+    Watch.plan.hpFrames = {1707, 2665, 3824};
 }
 
 const RouteWalk Walk = {Plans, static_cast<int>(std::size(Plans)), 327, RecordFrameLimit, "area4_walk.txt",
@@ -145,18 +145,18 @@ TEST(Area4WalkReplayTest, FromTheHubDownTheLiftOf310PastTheBarriersOf302AndDownT
     EXPECT_GT(seen.liftDownFrame, 0) << "the great lift of 323 reached the foot of its shaft";
     ExpectReplayMilestones(seen.milestones, {
                                                 {"stage 327 entered", 1},
-                                                {"stage 310 entered", 811},
-                                                {"stage 310 lift ridden down", 869},
-                                                {"stage 302 entered", 1723},
-                                                {"stage 302 switch pressed", 1831},
-                                                {"stage 302 past the barriers", 2237},
-                                                {"stage 323 entered", 2681},
-                                                {"stage 323 lift ridden down", 2873},
-                                                {"area 4 flag 53 set", 2874},
-                                                {"stage 323 lift at the bottom", 3784},
-                                                {"player HP at frame 1723", 300},
-                                                {"player HP at frame 2681", 230},
-                                                {"player HP at frame 3840", 230},
+                                                {"stage 310 entered", 795},
+                                                {"stage 310 lift ridden down", 853},
+                                                {"stage 302 entered", 1707},
+                                                {"stage 302 switch pressed", 1815},
+                                                {"stage 302 past the barriers", 2221},
+                                                {"stage 323 entered", 2665},
+                                                {"stage 323 lift ridden down", 2857},
+                                                {"area 4 flag 53 set", 2858},
+                                                {"stage 323 lift at the bottom", 3768},
+                                                {"player HP at frame 1707", 300},
+                                                {"player HP at frame 2665", 230},
+                                                {"player HP at frame 3824", 230},
                                             });
 
     RecordOrCompareReplay(RouteWalkPath(Walk), fixture, first);

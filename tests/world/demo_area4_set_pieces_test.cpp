@@ -209,7 +209,9 @@ TEST(DemoArea4SetPiecesTest, Stage323HoldsItsLiftAndTheOtherKindsOfTheArea) {
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     KindsOn323.clear();
     DropsOn323 = 0;
-    HeadlessRun run = DemoRun(323, 300, WatchStage323);
+    // The drop spawner's first run comes 320 frames after it wakes on NORMAL (160
+    // scaled by 2.0), and its first dive bomber 8 frames into the run.
+    HeadlessRun run = DemoRun(323, 400, WatchStage323);
     EXPECT_EQ(RunHeadless(run).exitCode, 0);
     for (int kind : {16, 25, 27, 28, LiftKind}) EXPECT_EQ(KindsOn323.count(kind), 1u) << "kind " << kind;
     EXPECT_GT(DropsOn323, 0) << "the drop spawner's dive bombers";

@@ -42,18 +42,18 @@ const ReplayMilestonePlan Plan = {{200, 400, 600, 800, 1000, 1200, 1400, 1599}, 
 const std::vector<ReplayMilestone> Milestones = {
     {"stage 2 entered", 1},
     {"player HP at frame 200", 300},
-    {"the first jump", 345},
-    {"player HP at frame 400", 230},
+    {"the first jump", 350},          // his own, at the jump key
+    {"player HP at frame 400", 300},
     {"the first flight", 440},
-    {"the rifle trooper downed", 496},
-    {"player HP at frame 600", 180},
-    {"player HP at frame 800", 130},
-    {"the mech walker downed", 915},
-    {"player HP at frame 1000", 80},
-    {"player HP at frame 1200", 30},
-    {"player HP at frame 1400", 30},
-    {"stage 30 entered", 1571},   // out through the exit
-    {"player HP at frame 1599", 30},
+    {"player HP at frame 600", 230},
+    {"player HP at frame 800", 230},
+    {"the mech walker downed", 856},
+    {"the rifle trooper downed", 894},
+    {"player HP at frame 1000", 230},
+    {"player HP at frame 1200", 230},
+    {"stage 30 entered", 1361},   // out through the exit
+    {"player HP at frame 1400", 230},
+    {"player HP at frame 1599", 230},
 };
 
 void OnReplayFrame(int frame) {

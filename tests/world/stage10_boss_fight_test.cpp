@@ -166,6 +166,11 @@ void OnFrame(int) {
             Hold(true, false);
         }
         break;
+    case Step::Leave:
+        // Fire tapped on the way, so that the message of the life-up on the
+        // pedestal by the door is closed and lets him walk on.
+        InjectKey(KeyShoot, Watch.stageFrame / 5 % 2 == 0);
+        break;
     default:
         break;
     }
@@ -176,7 +181,7 @@ TEST(Stage10BossFightTest, ThePiecesFallOneByOneTheBossFallsThroughTheSlabsAndTh
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     Watch = FightWatch{};
     HeadlessRun run;
-    run.frames = 2300;
+    run.frames = 2500;
     run.startStageId = 10;
     run.difficulty = 1;
     run.onFrame = OnFrame;

@@ -37,15 +37,19 @@ const std::vector<ReplayMilestone> Milestones = {
     {"the boss first hurt", 103},
     {"player HP at frame 200", 300},
     {"player HP at frame 300", 300},
-    {"a hop bomb out", 361},
     {"player HP at frame 400", 300},
-    {"player HP at frame 500", 300},
-    {"the first turret shot", 513},   // HARD: the turret fires
+    // HARD: the belly hatch opens after 384 frames (320 scaled by 1.2) and
+    // lets the bomb drop 38 frames (32 scaled) after it is open.
+    {"a hop bomb out", 431},
+    {"player HP at frame 500", 210},
     {"player HP at frame 600", 210},
     {"the first rocket", 608},
-    {"player HP at frame 700", 210},
-    {"player HP at frame 800", 120},
-    {"player HP at frame 899", 120},
+    // HARD: the turret opens after 576 frames (480 scaled by 1.2) and fires
+    // when its count reaches 38 (32 scaled).
+    {"the first turret shot", 615},
+    {"player HP at frame 700", 120},
+    {"player HP at frame 800", 50},
+    {"player HP at frame 899", 50},
 };
 
 void OnFrame(int frame) {

@@ -56,7 +56,14 @@ std::string PackedFolderOf(const std::string& path) {
 
 void AddBalanceTable(DemoFiles* files) {
     // Six blocks (one per column): a title, the EASY to INSANE factors, a separator.
-    // Every factor is 1000 until the demo set is tuned.
+    // The factors are the game's own, which it also keeps without the file: the
+    // lower difficulties wait longer and fire slower bullets.
+    static const int Factors[4][6] = {
+        {2500, 2050, 1600, 550, 700, 850},
+        {2000, 1700, 1400, 700, 800, 900},
+        {1500, 1350, 1200, 850, 900, 950},
+        {1000, 1000, 1000, 1000, 1000, 1000},
+    };
     static const char* const Titles[6] = {
         "[0] regular enemies: frames and speeds",  "[1] stage objects: frames and speeds",
         "[2] stage enemies and bosses",            "[3] bullet speed, slow bullets",
@@ -64,10 +71,10 @@ void AddBalanceTable(DemoFiles* files) {
     };
     static const char* const Rows[4] = {"EASY", "NORMAL", "HARD", "INSANE"};
     std::vector<std::string> lines;
-    for (const char* title : Titles) {
-        lines.push_back(title);
-        for (const char* row : Rows) {
-            lines.push_back(std::string("1000 ") + row);
+    for (int column = 0; column < 6; ++column) {
+        lines.push_back(Titles[column]);
+        for (int row = 0; row < 4; ++row) {
+            lines.push_back(std::to_string(Factors[row][column]) + " " + Rows[row]);
         }
         lines.push_back("--------");
     }
@@ -151,7 +158,7 @@ const std::vector<std::string> PackedFolders = {"data"};
 
 const std::vector<std::string> EmptyFolders = {"data_noenc", "Option", "Option/sav", "ScreenShots"};
 
-int WriteDemoData(const std::string& outputFolder) {
+int WriteDemoData(const std::string& outputFolder, void (*edit)(DemoFiles* files)) {
     namespace fs = std::filesystem;
     const fs::path out(outputFolder);
     std::error_code error;
@@ -163,6 +170,9 @@ int WriteDemoData(const std::string& outputFolder) {
     DemoFiles files;
     for (DemoFileKind kind : DemoFileKinds) {
         kind(&files);
+    }
+    if (edit != nullptr) {
+        edit(&files);
     }
 
     std::vector<std::vector<ArchiveWriterFile>> archives(PackedFolders.size());

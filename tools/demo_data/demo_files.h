@@ -27,4 +27,5 @@ extern const std::vector<std::string> PackedFolders;
 extern const std::vector<std::string> EmptyFolders;
 
 // Writes the whole set into outputFolder; 0, or 1 with a message on stderr.
-int WriteDemoData(const std::string& outputFolder);
+// A test may change the generated files before they are written (edit).
+int WriteDemoData(const std::string& outputFolder, void (*edit)(DemoFiles* files) = nullptr);
