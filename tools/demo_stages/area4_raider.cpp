@@ -44,9 +44,13 @@ const DemoSpawn Stage320Spawns[] = {
 // (arrival at checkpoint 1; checkpoint 0 for a start here). By the arrival
 // point an armoury for a player who comes with the first weapon: the machine
 // gun (item 5) four times, four life-ups (item 2) and the rolling dash (item
-// 15), the one move that hurts the raider while it charges; area flags 52-60 keep each taken. Like the boss they are inside the
-// arena: the gate (area flag 6) drops behind the player at the stage's start,
-// and the raider first fades out for two seconds, time to take them.
+// 15), the one move that hurts the raider while it charges; area flags 52-60
+// keep each taken. Past the dash two more machine guns and a fifth life-up
+// (flags 1-3) bring the gun to its top level and the hit points to 600: with
+// less a player who rolls into every charge still falls before the raider's
+// 28500 hit points are gone. Like the boss they are inside the arena: the gate
+// (area flag 6) drops behind the player at the stage's start, and the raider
+// first fades out for two seconds, time to take them.
 const char* const Stage520Layout[] = {
     "################################################################",
     "#..............................................................#",
@@ -78,6 +82,9 @@ const DemoSpawn Stage520Spawns[] = {
     {10, 16, 64 + 12, 5, 80 + 58},
     {11, 16, 64 + 12, 2, 80 + 59},
     {12, 16, 64 + 12, 15, 80 + 60},
+    {13, 16, 64 + 12, 5, 80 + 1},
+    {14, 16, 64 + 12, 5, 80 + 2},
+    {15, 16, 64 + 12, 2, 80 + 3},
     {1, 16, 64 + 32, 0, 0},
     {20, 16, 64 + 30, 0, 0},
 };
