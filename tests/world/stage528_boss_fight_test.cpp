@@ -2,13 +2,9 @@
 // game started in the arena: the player walks along the armoury by the door
 // (the machine gun and its upgrades, life-ups, the rolling dash), the boss
 // gate drops behind him and the gun platform drops in from above. A scripted
-// player who watches the screen keeps under the platform and fires up at it,
-// jumps and dashes up into its belly whenever his fuel is full, keeps the
-// dash during the arms' sweep for a shot about to reach him, and keeps to the
-// strip of floor by the gate, where the ground fires of the firebombs stop,
-// while they burn. He wins: the platform bursts for 120 frames, the screen
-// shakes, the reward drops and the gate rises with area flag 10 set, on
-// NORMAL and on HARD.
+// player who watches the screen (support/stage528_fight_player.h) wins: the
+// platform bursts for 120 frames, the screen shakes, the reward drops and the
+// gate rises with area flag 10 set, on NORMAL and on HARD.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +18,7 @@
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/scripted_player.h"
+#include "support/stage528_fight_player.h"
 #include "support/work_dir.h"
 #include "world/camera.h"
 #include "world/items.h"
@@ -30,33 +27,19 @@
 
 namespace {
 
-using scripted::Jet;
-using scripted::Left;
-using scripted::Right;
-using scripted::Shoot;
-using scripted::Up;
-
-constexpr int BossKind = 30;
-constexpr int GateKind = 32;
-constexpr int FirebombKind = 20;
-constexpr int GroundFireKind = 21;
-constexpr int FlamePillarKind = 22;
-constexpr int ArmShotKind = 1;
-constexpr int BellyGunPattern = 1;
-constexpr int ArmsPattern = 3;
-constexpr short BossFlag = 10;
-constexpr double LastPedestalX = 13 * 32 + 16;   // the rolling dash, at the end of the row
-constexpr double ShelterX = 104;                 // left of where the ground fires stop (x 160)
-constexpr int FramesAfterWin = 200;              // time for the gate to rise
-constexpr double RewardSpread = 128;             // the boss reward's drops, around the boss itself
+using stage528::ArmsPattern;
+using stage528::BossFlag;
+using stage528::BossKind;
+using stage528::GateKind;
+constexpr int FramesAfterWin = 200;    // time for the gate to rise
+constexpr double RewardSpread = 128;   // the boss reward's drops, around the boss itself
 
 struct FightWatch {
     int stageFrame = 0;
-    int held = 0;
+    stage528::FightPlayer player;
     bool armed = false;
     int deaths = 0;
     int lowestHp = 1 << 30;
-    int dashes = 0;
     std::vector<int> patterns;   // the boss's attacks in order
     int lastPattern = -1;
     int gaugeMax = 0;
@@ -80,73 +63,7 @@ struct FightWatch {
 };
 FightWatch Watch;
 
-constexpr int Jump = 32;
-constexpr int KeyJump = 80;
-
-// The scripted keys and the jump key beside them.
-void Hold(int keys) {
-    if ((keys & Jump) != (Watch.held & Jump)) InjectKey(KeyJump, (keys & Jump) != 0);
-    scripted::HoldKeys(&Watch.held, keys & ~Jump);
-    Watch.held |= keys & Jump;
-}
-
-int Tap() { return Watch.stageFrame / 5 % 2 == 0 ? Shoot : 0; }
-
-int Steer(double targetX, double within) {
-    const double dx = targetX - PlayerX;
-    if (std::fabs(dx) <= within) return 0;
-    return dx < 0 ? Left : Right;
-}
-
-// A ground fire or a burning pillar on the floor.
-bool FloorBurning() {
-    for (const EnemyBullet& b : EnemyBulletPool) {
-        if (b.state == StateFree) continue;
-        if (b.kind == GroundFireKind || b.kind == FlamePillarKind || b.kind == FirebombKind) return true;
-    }
-    return false;
-}
-
-// An arm shot that will pass within reach of the player in the next frames.
-bool ShotComing(int frames, double reach) {
-    for (const EnemyBullet& b : EnemyBulletPool) {
-        if (b.state != StateActive || b.kind != ArmShotKind) continue;
-        for (int t = 0; t <= frames; ++t) {
-            const double dx = b.x + b.velocityX * t - PlayerX;
-            const double dy = b.y + b.velocityY * t - (PlayerY - 16);
-            if (dx * dx + dy * dy < reach * reach) return true;
-        }
-    }
-    return false;
-}
-
-bool FuelFull() {
-    return HasRolling != 0 && PlayerFuel >= PlayerMaxFuel && PlayerKnockedBack == 0 && (Watch.held & Jet) == 0;
-}
-
-int Fight(const Enemy* boss) {
-    // The firebombs' fires burn out before they reach the strip by the gate.
-    if (boss->timer == BellyGunPattern || FloorBurning()) return Steer(ShelterX, 6) | Up | Shoot;
-    int keys = Steer(boss->x, 10) | Up | Shoot;
-    const bool under = std::fabs(boss->x - PlayerX) < 40;
-    if (boss->timer == ArmsPattern) {
-        // The fans of the arms sweep the whole floor: the dash carries him
-        // through a shot that is about to reach him, unhurt, and into the belly.
-        if (FuelFull() && PlayerInvulnerableTimer == 0 && ShotComing(4, 40)) {
-            keys |= Jet;
-            ++Watch.dashes;
-        }
-        return keys;
-    }
-    // Otherwise a jump and, at its top, a dash straight up into the belly.
-    if (!FuelFull() || PlayerAimAngle != 768 || !under) return keys;
-    if (PlayerAirState == 0) return keys | Jump;
-    if (PlayerVelocityY >= 0) {
-        ++Watch.dashes;
-        return keys | Jet;
-    }
-    return keys;
-}
+int Tap() { return Watch.stageFrame / 5 % 2 == 0 ? scripted::Shoot : 0; }
 
 void OnFrame(int) {
     if (StageAssetsLoaded == 0 || CurrentStageId != 528) return;
@@ -196,17 +113,17 @@ void OnFrame(int) {
         Watch.flagSetWhenOpening = TestAreaEventFlag(BossFlag) != 0;
     }
     if (Watch.gateOpeningAt >= 0 && Watch.stageFrame >= Watch.gateOpeningAt + FramesAfterWin) {
-        Hold(0);
+        stage528::Hold(&Watch.player, 0, 0);
         SimulateWindowClose();
         return;
     }
     int keys = 0;
     if (!Watch.armed) {
-        if (PlayerX >= LastPedestalX + 8) Watch.armed = true;
-        else keys = Right | Tap();
+        if (PlayerX >= stage528::LastPedestalX + 8) Watch.armed = true;
+        else keys = scripted::Right | Tap();
     }
-    if (Watch.armed && boss != nullptr && boss->state == StateActive) keys = Fight(boss);
-    Hold(keys);
+    if (Watch.armed && boss != nullptr && boss->state == StateActive) keys = stage528::FightKeys(&Watch.player, boss);
+    stage528::Hold(&Watch.player, keys, 0);
 }
 
 TEST(Stage528BossFightTest, ThePlatformDropsInAttacksInTurnsAndIsBeatenByAPlayerWhoDashesIntoIt) {
@@ -226,7 +143,8 @@ TEST(Stage528BossFightTest, ThePlatformDropsInAttacksInTurnsAndIsBeatenByAPlayer
                     "the boss had %d of 23000 hit points before the last blow; the player %d left (lowest %d), "
                     "%d dashes, %zu attacks, %d drops\n",
                     difficulty, Watch.hovering, Watch.hoverY, Watch.bossDyingAt, Watch.bossGoneAt, Watch.gateOpeningAt,
-                    Watch.bossHpLeft, Watch.hpAtWin, Watch.lowestHp, Watch.dashes, Watch.patterns.size(), Watch.drops);
+                    Watch.bossHpLeft, Watch.hpAtWin, Watch.lowestHp, Watch.player.dashes, Watch.patterns.size(),
+                    Watch.drops);
         EXPECT_TRUE(Watch.gateSeen) << "the boss gate";
         EXPECT_EQ(Watch.gaugeMax, 23000) << "the platform's gauge";
         EXPECT_EQ(Watch.phases, (std::vector<int>{-2, -1, 0, 1})) << "drop, landing, hover, then the attacks";
