@@ -11,15 +11,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "demo_data/demo_files.h"
 #include "platform/test_seams.h"
 #include "shell/stage_loading.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
-#include "support/headless_runner.h"
+#include "support/fight_run.h"
 #include "support/scripted_player.h"
 #include "support/stage528_fight_player.h"
-#include "support/work_dir.h"
 #include "world/camera.h"
 #include "world/items.h"
 #include "world/object_pools.h"
@@ -129,16 +127,8 @@ void OnFrame(int) {
 TEST(Stage528BossFightTest, ThePlatformDropsInAttacksInTurnsAndIsBeatenByAPlayerWhoDashesIntoIt) {
     for (short difficulty : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
-        ScopedWorkDir dir;
-        ASSERT_EQ(WriteDemoData(dir.Path()), 0);
         Watch = FightWatch{};
-        HeadlessRun run;
-        run.frames = 9000;   // a safety limit: the win closes the window earlier
-        run.startStageId = 528;
-        run.difficulty = difficulty;
-        run.drawPixels = false;
-        run.onFrame = OnFrame;
-        EXPECT_EQ(RunHeadless(run).exitCode, 0);
+        EXPECT_EQ(RunFightOnDemoData(528, difficulty, 9000, OnFrame), 0);
         std::printf("difficulty %d: hovering from stage frame %d at y %d, dying in %d, gone in %d, the gate rose in %d; "
                     "the boss had %d of 23000 hit points before the last blow; the player %d left (lowest %d), "
                     "%d dashes, %zu attacks, %d drops\n",
