@@ -93,6 +93,7 @@
 //                           serpents as the part pool holds, fanning, throwing
 //                           bubbles and firing torpedoes, the missile pool full.
 //   BM_Stage523SecondBossUpdateOnly  stage 523 (INSANE): as many second bosses as the part pool holds, volleys, bursts and beams, the bullet pool full of shots and orbs.
+//   BM_Stage528FightUpdateOnly  stage 528 (INSANE): as many gun platforms as the part pool holds, each weapon group at work, the bullet pool full of firebombs, ground fires and flame pillars.
 // Each reports its share of the 17 ms frame. Run with "--frames N" instead to
 // run N game frames and exit, or "--update-frames N" for N frames without
 // pictures (for callgrind's instruction counts, see README.md).
@@ -2458,5 +2459,79 @@ void BM_Stage523SecondBossUpdateOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Stage523SecondBossUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The stage 528 fight on INSANE: as many gun platforms as the part pool holds
+// (two arms of two segments and five guns each), spread over the arena and
+// hovering, a quarter each with their side guns spraying, their belly gun
+// due to drop a firebomb, their upper guns lobbing grenades and their arms
+// sweeping; the enemy bullet pool topped up with firebombs falling, ground
+// fires running and flame pillars burning. Every 64 frames the world is
+// built again.
+void FillStage528Fight() {
+    StartScene(528, 6, 3);
+    constexpr int Platforms = EnemyPartPoolSize / 9;
+    int made = 0;
+    for (int band = 1; band < EnemyBandCount && made < Platforms; ++band) {
+        for (int i = EnemyBandStart[band]; i < EnemyBandEnd[band] && made < Platforms; ++i) {
+            CreateEnemy(30 + 64 * band, 0, 300.0 + (made * 37) % 500, 300.0 + (made * 23) % 300, 0, -1, -1, 0, 0);
+            ++made;
+        }
+    }
+    RunSetupFrame();
+    int n = 0;
+    for (Enemy& e : EnemyPool) {
+        if (e.state != StateActive || e.kind != 30 || e.partCountB < 5) continue;
+        const int pattern = n % 4;
+        e.phase = 1;
+        e.timer = pattern;
+        e.timer4 = 3;   // arrived
+        if (pattern == 3) {
+            for (int k : {1, 3}) {
+                EnemyPart& arm = EnemyPartPool[e.partListA[k]];
+                arm.phase = 2;
+                arm.real2 = WrapAngle(arm.aimAngle + 64);
+                arm.real3 = WrapAngle(arm.aimAngle - 64);
+                arm.work1 = n % 8 < 4 ? 1 : -1;
+                arm.auxInt = 1;   // sweeping
+            }
+        } else {
+            const int first = pattern == 0 ? 2 : pattern == 1 ? 4 : 0;
+            const int last = pattern == 0 ? 3 : pattern == 1 ? 4 : 1;
+            for (int k = first; k <= last; ++k) {
+                EnemyPart& gun = EnemyPartPool[e.partListB[k]];
+                gun.phase = 2;
+                gun.frame = static_cast<short>(gun.auxShort + 3);
+                gun.real2 = 64.0;
+                gun.timer = n % 20;
+            }
+        }
+        ++n;
+    }
+    for (int i = 0; i < EnemyBulletPoolSize; ++i) {
+        const int kind = 20 + i % 3;
+        FireEnemyBullet(kind, i < EnemyBulletBandEnd[0] ? 0 : 1, 0, 0, 0, 200.0 + (i * 31) % 700,
+                        kind == 20 ? 600.0 + (i * 17) % 300 : 984.0, kind == 22 ? 0.0 : 4.0,
+                        kind == 21 ? (i % 2) * 512 : 256, -1, 0);
+    }
+}
+
+void BM_Stage528FightUpdateOnly(benchmark::State& state) {
+    RunScene(state, FillStage528Fight, [&] {
+        int platforms = 0, parts = 0, bullets = 0;
+        for (const Enemy& e : EnemyPool) platforms += e.state == StateActive && e.kind == 30 ? 1 : 0;
+        for (const EnemyPart& p : EnemyPartPool) parts += p.state == StateActive ? 1 : 0;
+        for (const EnemyBullet& b : EnemyBulletPool) bullets += b.state != StateFree ? 1 : 0;
+        state.counters["platforms"] = platforms;
+        state.counters["parts"] = parts;
+        state.counters["bullets"] = bullets;
+        RequireScene(state, platforms > 0 && parts >= platforms * 9, "the gun platforms are not all there");
+    });
+}
+
+BENCHMARK(BM_Stage528FightUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
