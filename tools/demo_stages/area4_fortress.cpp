@@ -26,14 +26,15 @@ std::vector<std::string> FortressRows() {
     for (int r = 80; r < FloorRow; ++r) {
         for (int c = 1; c <= ShaftRight; ++c) rows[r][c] = '.';
     }
-    // The shaft reaches a little above the ledge: the elevator stops past it.
+    // The shaft and the way out reach a little above the ledge: the elevator
+    // stops past it, and the player steps off to the right and drops onto it.
     for (int r = TopRow - 3; r < Height - 1; ++r) {
         for (int c = ShaftLeft; c <= ShaftRight; ++c) rows[r][c] = '.';
     }
     // A step beside the shaft: the elevator stops a little above the floor,
     // within a jump from it.
     for (int c = StepLeft; c < ShaftLeft; ++c) rows[FloorRow - 1][c] = '#';
-    rows[TopRow][58] = '.';
+    for (int r = TopRow - 3; r <= TopRow; ++r) rows[r][58] = '.';
     rows[TopRow + 1][58] = '2';
     rows[TopRow + 1][59] = 'C';
     rows[FloorRow - 1][0] = 'B';
