@@ -8,12 +8,14 @@
 #include "platform/test_seams.h"
 #include "screens/message_window.h"
 #include "shell/stage_loading.h"
+#include "state/difficulty.h"
 #include "state/input.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
 #include "world/map_layers.h"
 #include "world/object_pools.h"
 #include "world/player.h"
+#include "world/player_aim.h"
 #include "world/weapons.h"
 
 namespace {
@@ -376,6 +378,81 @@ bool FightStage115(int* keys) {
     return false;
 }
 
+// The walker of stage 307 keeps its distance: from the arena's left end,
+// facing right and firing, with a jump over each grenade rolling in.
+bool FightStage307(int* keys) {
+    if (BossBeaten(Stage307BossFlag)) return true;
+    constexpr double HoldX = 96;
+    constexpr int GrenadeKind = 20;
+    *keys = HoldShoot;
+    if (PlayerX > HoldX + 8) *keys = HoldLeft;
+    else if (PlayerX < HoldX - 8 || PlayerFacing != 3) *keys |= HoldRight;
+    for (const EnemyBullet& b : EnemyBulletPool) {
+        if (b.state != StateActive || b.kind != GrenadeKind || PlayerAirState != 0 || (D.held & HoldJump) != 0) continue;
+        if (b.x > PlayerX && b.x - PlayerX < 72 && std::fabs(b.y - PlayerY) < 48) *keys |= HoldJump;
+    }
+    return false;
+}
+
+// Turns the aim toward a point (up raises it and the aim holds once the key
+// is let go; a tap to the right lowers it).
+int AimToward(double x, double y) {
+    const int want = static_cast<int>(std::lround(std::atan2(y - PlayerMuzzleY, x - PlayerMuzzleX) * 512.0 / 3.14159265358979)) & 1023;
+    const int diff = ((want - PlayerAimAngle + 1536) % 1024) - 512;   // below 0: turn up
+    if (diff <= -10) return HoldUp;
+    if (diff >= 10) return HoldRight;
+    return 0;
+}
+
+// The flying fortress of stage 315 hovers right of the player, its core
+// open: from the left part of the arena, the aim turned up to the core (or
+// to a homing missile coming close), crouching under the charge beam while
+// it lies along the floor, and at the left wall while the ram charges (its
+// tip stops short of him there).
+bool FightStage315(int* keys) {
+    if (BossBeaten(Stage315BossFlag)) return true;
+    constexpr double HomeX = 260;
+    constexpr double WallX = 110;
+    constexpr int MissileKind = 8;
+    constexpr int GunEntry = 5;
+    *keys = HoldShoot;
+    const Enemy* boss = FindKind(30);
+    if (boss == nullptr || boss->state != StateActive) return false;
+    const bool ramCharging = boss->phase == 5 || boss->phase == 100;
+    const int move = Toward((ramCharging ? WallX : HomeX) - PlayerX, 8);
+    if (move != 0) {
+        *keys |= move;
+        return false;
+    }
+    if (PlayerFacing != 3) {
+        *keys |= HoldRight;
+        return false;
+    }
+    const EnemyPart* gun = ListBPiece(boss, GunEntry);
+    const int beamOn = Difficulty >= 2 ? 90 : 160;
+    if (gun != nullptr && gun->phase >= 1 && gun->phase <= beamOn + 6) {
+        *keys |= HoldDown;
+        return false;
+    }
+    const Missile* near = nullptr;
+    double nearest = 360;
+    for (const Missile& m : MissilePool) {
+        if (m.state != StateActive || m.kind != MissileKind || m.x < PlayerX) continue;
+        const double d = std::hypot(m.x - PlayerX, m.y - PlayerY);
+        if (d < nearest) {
+            nearest = d;
+            near = &m;
+        }
+    }
+    if (near != nullptr) {
+        *keys |= AimToward(near->x, near->y);
+        return false;
+    }
+    const EnemyPart* core = boss->partCountA > 0 && boss->partListA[0] >= 0 ? &EnemyPartPool[boss->partListA[0]] : nullptr;
+    if (core != nullptr && core->state == StateActive) *keys |= AimToward(core->x + 37, core->y + core->bodyOffsetY);
+    return false;
+}
+
 // ---- Steps and plans ---------------------------------------------------------------
 
 // Plays one frame of the step; true when it is done.
@@ -396,8 +473,13 @@ bool PlayStep(int frame, const RouteStep& s, int* keys) {
         if (CurrentStageId == 6) return FightStage6(keys);
         if (CurrentStageId == 10) return FightStage10(keys);
         if (CurrentStageId == 115) return FightStage115(keys);
+        if (CurrentStageId == 307) return FightStage307(keys);
+        if (CurrentStageId == 315) return FightStage315(keys);
         Fail(frame, "no boss fight for this stage");
         return false;
+    case RouteAction::Defeat:
+        *keys = StepKeys(s);
+        return false;   // the step ends with the stage
     }
     return false;
 }
@@ -477,7 +559,7 @@ int PlayFrame(int frame) {
     } else if (D.stepFrames > StepFrameLimit) {
         Fail(frame, "a step took too long");
     }
-    if (PlayerDeathTimer > 0) Fail(frame, "the player died");
+    if (PlayerDeathTimer > 0 && s.action != RouteAction::Defeat) Fail(frame, "the player died");
     return keys;
 }
 

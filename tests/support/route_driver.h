@@ -18,8 +18,9 @@ enum class RouteAction {
     Wait,       // `frames` frames, holding only the step's keys
     UntilFree,  // until the game hands the player back his controls
     WaitWall,   // stand until the moving wall nearest to x is rising and above y
-    Fight,      // the stage's boss (stage 6, 10 or 115), until the game records it as beaten
+    Fight,      // the stage's boss (stage 6, 10, 115, 307 or 315), until the game records it as beaten
     ShootDown,  // face the nearest enemy of kind `frames` within x pixels and fire until none is left there
+    Defeat,     // a fight lost by design: stand firing while the stage's defeat script plays, until it leaves
 };
 
 // The area flags that record the bosses of stages 6 and 10 (area 1) and 115
@@ -27,6 +28,9 @@ enum class RouteAction {
 constexpr short Stage6BossFlag = 2;
 constexpr short Stage10BossFlag = 5;
 constexpr short Stage115BossFlag = 8;
+// And those of the walker of stage 307 and the fortress of stage 315 (area 4).
+constexpr short Stage307BossFlag = 2;
+constexpr short Stage315BossFlag = 8;
 
 // Keys a step holds besides its own moves.
 constexpr int RouteKeyShoot = 1;   // fire all along, aiming up at flying enemies ahead

@@ -9,6 +9,7 @@ constexpr int Height = 100;
 constexpr int FloorRow = 94;        // the arena's floor, its top at y 3008
 constexpr int ShaftLeft = 53;       // the elevator shaft, columns 53-57
 constexpr int ShaftRight = 57;
+constexpr int StepLeft = 49;        // the step beside the shaft, columns 49-52
 constexpr int TopRow = 17;          // the way out at the top: rows 17-18
 
 // The arena at the bottom of a tall hall: the player arrives at the left
@@ -25,10 +26,15 @@ std::vector<std::string> FortressRows() {
     for (int r = 80; r < FloorRow; ++r) {
         for (int c = 1; c <= ShaftRight; ++c) rows[r][c] = '.';
     }
-    for (int r = TopRow; r < Height - 1; ++r) {
+    // The shaft and the way out reach a little above the ledge: the elevator
+    // stops past it, and the player steps off to the right and drops onto it.
+    for (int r = TopRow - 3; r < Height - 1; ++r) {
         for (int c = ShaftLeft; c <= ShaftRight; ++c) rows[r][c] = '.';
     }
-    rows[TopRow][58] = '.';
+    // A step beside the shaft: the elevator stops a little above the floor,
+    // within a jump from it.
+    for (int c = StepLeft; c < ShaftLeft; ++c) rows[FloorRow - 1][c] = '#';
+    for (int r = TopRow - 3; r <= TopRow; ++r) rows[r][58] = '.';
     rows[TopRow + 1][58] = '2';
     rows[TopRow + 1][59] = 'C';
     rows[FloorRow - 1][0] = 'B';
