@@ -296,20 +296,35 @@ TEST(Area4SpinnerTest, ARiderTravelsAtItsSpeedAndAFlipStopsItAFrameThenReversesI
 }
 
 TEST(Area4SpinnerTest, ARiderSlowsIntoAMarkerCellAndTurnsAtItsCentre) {
+    // Marker 1 turns a rider left or up, marker 0 right or down, each at the
+    // centre of the marker cell under its probe point (21 px out along its angle).
     struct Case {
         short param;
+        int angle;        // on a floor (768) it runs across, on a wall (0) up and down
+        double x, y;
         short marker;
+        int markerCol;    // the marker cell, on the rider's course
         double cellCentre;
         double turnedTo;
-    } const cases[] = {{2, 1, 15 * 32 + 16, 512}, {3, 0, 8 * 32 + 16, 0}};
+    } const cases[] = {
+        {2, 768, 384, 300, 1, 15, 15 * 32 + 16, 512},
+        {3, 768, 384, 300, 0, 8, 8 * 32 + 16, 0},
+        {2, 0, 300, 200, 1, -1, 12 * 32 + 16, 768},
+        {3, 0, 300, 500, 0, -1, 9 * 32 + 16, 256},
+    };
     for (const Case& c : cases) {
         RoutineHarness h;
-        Enemy* e = h.Start(Area4(SpinnerCode, c.param, 384, 300, 768));
+        Enemy* e = h.Start(Area4(SpinnerCode, c.param, c.x, c.y, c.angle));
         ASSERT_NE(e, nullptr);
-        // The probe point is 21 px up from the rider: row 9 for a rider at y 300 - 16 + ...
         h.RunFrame();
-        const int probeRow = MapCellOf(e->y - 21.0);
-        DoorMarkerMap[probeRow][c.cellCentre > 400 ? 15 : 8] = c.marker;
+        const bool across = c.angle == 768;
+        if (across) {
+            // The probe point is 21 px up from the rider.
+            DoorMarkerMap[MapCellOf(e->y - 21.0)][c.markerCol] = c.marker;
+        } else {
+            // The probe point is 21 px right of the rider.
+            DoorMarkerMap[static_cast<int>(c.cellCentre) / 32][MapCellOf(e->x + 21.0)] = c.marker;
+        }
         double slowest = 10.0;
         int turnFrame = -1;
         for (int i = 0; i < 400 && turnFrame < 0; ++i) {
@@ -317,13 +332,13 @@ TEST(Area4SpinnerTest, ARiderSlowsIntoAMarkerCellAndTurnsAtItsCentre) {
             slowest = std::min(slowest, f.enemy.speed);
             if (f.enemy.moveAngle == c.turnedTo) turnFrame = i;
         }
-        ASSERT_GE(turnFrame, 0) << "marker " << c.marker;
-        EXPECT_EQ(e->x, c.cellCentre) << "snapped to the cell's centre";
+        ASSERT_GE(turnFrame, 0) << "marker " << c.marker << ", angle " << c.angle;
+        EXPECT_EQ(across ? e->x : e->y, c.cellCentre) << "snapped to the cell's centre, angle " << c.angle;
         EXPECT_NEAR(slowest, 1.2 / 32.0, 1e-9) << "eased in to b / 32";
         EXPECT_EQ(e->timer, 1);
         // It leaves the other way and picks up speed again.
         h.RunFrames(60);
-        EXPECT_NE(e->x, c.cellCentre);
+        EXPECT_NE(across ? e->x : e->y, c.cellCentre);
         EXPECT_EQ(e->moveAngle, c.turnedTo);
     }
 }

@@ -215,6 +215,11 @@ TEST(HeavyWalkersTest, BeamCannonChargesAHundredFramesThenHoldsItsBeamNinetyTurn
             if (b.kind != 9) continue;
             if (b.param == 0) line = true;
             else beam = true;
+            // Line and beam start at the muzzle, 82 pixels out along the cannon's aim.
+            if (b.age >= 2) {
+                EXPECT_NEAR(std::hypot(b.originX - cannon.x, b.originY - (cannon.y + cannon.bodyOffsetY)), 82.0, 1e-6)
+                    << "frame " << f.frame << (b.param == 0 ? " (aim line)" : " (beam)");
+            }
         }
         if (line && lineFrame < 0) {
             lineFrame = f.frame;

@@ -298,6 +298,14 @@ TEST(Stage10Boss, BeamTimingAndSweepByDifficulty) {
                 EXPECT_EQ(CountNewBullets(fr, 9), 1);
             }
             if (charge >= 0 && f.B(Emitter)->aimAngle != aimAtCharge) moved = true;
+            // The aim line starts 16 pixels out along the emitter's aim.
+            const EnemyPart* emitter = f.B(Emitter);
+            for (const EnemyBullet& b : fr.bullets) {
+                if (b.kind != 9 || b.age < 2 || b.ownerPart != static_cast<int>(emitter - EnemyPartPool)) continue;
+                EXPECT_NEAR(std::hypot(b.originX - emitter->x, b.originY - (emitter->y + emitter->bodyOffsetY)), 16.0,
+                            1e-6)
+                    << "difficulty " << c.difficulty << ", frame " << i;
+            }
             if (Requested(fr, 35)) {
                 second = i;
                 EXPECT_EQ(CountNewBullets(fr, 9), 1);

@@ -10,6 +10,7 @@
 #include "platform/test_seams.h"
 #include "screens/hud.h"
 #include "screens/message_window.h"
+#include "state/difficulty.h"
 #include "state/input.h"
 #include "state/progress.h"
 #include "state/sprite_tables.h"
@@ -305,6 +306,34 @@ TEST_F(HudTest, FlashAboveARevivedWeaponAndTheBoostGlow) {
     HudFlashTimers[1] = 0;
     Draw();
     EXPECT_EQ(ImagesOf(FlashBase + 0, 482, 431) + ImagesOf(FlashBase + 1, 482, 431), 0);
+}
+
+// The readout names the difficulty below the frame rate, for the five
+// difficulties only: any other value names none (and reads no name).
+TEST_F(HudTest, TheReadoutNamesOnlyTheFiveDifficulties) {
+    const auto drawnBelowTheRate = [] {
+        StartDrawTrace();
+        DrawFpsAndDifficulty();
+        StopDrawTrace();
+        int n = 0;
+        for (int i = 0; i < DrawTraceCount(); ++i) n += DrawTraceEntries()[i].y == 18 + 8 ? 1 : 0;   // glyph centres
+        return n;
+    };
+    const short saved = Difficulty;
+    char savedNames[5][8];
+    std::memcpy(savedNames, DifficultyNames, sizeof savedNames);
+    const char* names[5] = {"E", "NO", "HAR", "INSA", "FINAL"};
+    for (short d = 0; d < 5; ++d) std::strcpy(DifficultyNames[d], names[d]);
+    for (short d = 0; d < 5; ++d) {
+        Difficulty = d;
+        EXPECT_EQ(drawnBelowTheRate(), d + 1) << "difficulty " << d << ": one glyph a letter";
+    }
+    for (short d : {-1, 5, 6, 100}) {
+        Difficulty = d;
+        EXPECT_EQ(drawnBelowTheRate(), 0) << "difficulty " << d;
+    }
+    std::memcpy(DifficultyNames, savedNames, sizeof savedNames);
+    Difficulty = saved;
 }
 
 TEST_F(HudTest, StripIsBareInTheFirstFramesAndBeforeAStageExit) {

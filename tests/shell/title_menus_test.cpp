@@ -385,6 +385,32 @@ TEST_F(TitleMenusTest, KeyConfigAssignsAndSwapsKeys) {
     }
 }
 
+// The key configuration names each key by its scan code: one name a code,
+// and the letters, digits, function keys and the keys around them by theirs.
+TEST(KeyNamesTest, EachScanCodeHasOneNameAndTheKeysAreNamedRight) {
+    for (int i = 0; i < KeyNameCount; ++i) {
+        for (int j = i + 1; j < KeyNameCount; ++j) {
+            EXPECT_NE(KeyNameTable[i].code, KeyNameTable[j].code)
+                << "entries " << i << " and " << j << " (" << KeyNameTable[i].name << ", " << KeyNameTable[j].name << ")";
+        }
+    }
+    const struct {
+        unsigned int code;
+        const char* name;
+    } cases[] = {
+        {1, "ESCAPE"}, {2, "1"},  {11, "0"},  {16, "Q"},      {28, "RETURN"}, {30, "A"},     {32, "D"},
+        {33, "F"},     {34, "G"}, {44, "Z"},  {57, "SPACE"},  {59, "F1"},     {68, "F10"},   {87, "F11"},
+        {88, "F12"},   {156, "NUMPADENTER"},  {200, "UP"},    {203, "LEFT"},  {205, "RIGHT"}, {208, "DOWN"},
+        {211, "DELETE"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(KeyNameOf(c.code), nullptr) << c.code;
+        EXPECT_STREQ(KeyNameOf(c.code), c.name) << c.code;
+    }
+    // Codes with no key have no name, and nothing is drawn for them.
+    for (unsigned int code : {0u, 13u, 69u, 212u, 255u}) EXPECT_EQ(KeyNameOf(code), nullptr) << code;
+}
+
 TEST_F(TitleMenusTest, OutOfRangeKeysAndPadButtonsCanBeSetRight) {
     dir_.WriteFile("Option/confKey0.dat", "9999\r\n");   // LEFT
     dir_.WriteFile("Option/confPad0.dat", "77\r\n");     // SHOT AND OK

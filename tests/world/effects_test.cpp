@@ -145,6 +145,33 @@ TEST_F(EffectsTest, AnEffectThatLeavesTheViewByItsFreeRadiusIsFreed) {
     EXPECT_EQ(EffectPool[ring].state, StateActive);
 }
 
+// Each kind keeps its own margin off the view before it is freed: at its
+// margin the effect lives on, a pixel beyond it is gone.
+TEST_F(EffectsTest, EachKindIsFreedOnlyOutsideItsOwnMarginOffTheView) {
+    const struct {
+        short kind;
+        int margin;
+    } cases[] = {
+        {EffectExplosionHuge, 200}, {EffectAfterimage, 32}, {EffectDashFlash, 384},
+        {EffectSecondJump, 128},    {EffectHomingTrail, 48}, {EffectBigHit, 256},
+    };
+    for (const auto& c : cases) {
+        for (bool inside : {true, false}) {
+            ResetEffectPool();
+            const int slot = SpawnEffect(400, 250, 0, 0.0, 1.0, 1, c.kind, 0);
+            ASSERT_GE(slot, 0) << c.kind;
+            UpdateEffects(1);
+            ASSERT_EQ(EffectPool[slot].state, StateActive) << c.kind;
+            EffectPool[slot].x = inside ? -c.margin : -(c.margin + 1);
+            EffectPool[slot].velocityX = EffectPool[slot].velocityY = 0.0;
+            UpdateEffects(1);
+            EXPECT_EQ(EffectPool[slot].state, inside ? StateActive : StateFree)
+                << "kind " << c.kind << (inside ? " at" : " a pixel beyond") << " its margin "
+                << c.margin;
+        }
+    }
+}
+
 // The life of every kind spawned at rest, and the sprite row it shows.
 TEST_F(EffectsTest, EveryKindLivesItsFramesAndShowsItsRow) {
     struct Case {

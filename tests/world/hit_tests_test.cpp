@@ -150,6 +150,9 @@ TEST_F(HitTestsTest, BodyCirclesOffScreenAreSkippedUnlessTheRadiusIsNegative) {
     EXPECT_TRUE(HitTestEnemyBody(e, -100 + 27, 200, -8, nullptr, nullptr, nullptr));
     EXPECT_FALSE(HitTestEnemyBody(e, -100 + 28, 200, -8, nullptr, nullptr, nullptr));
     EXPECT_FALSE(HitTestEnemyBody(e, -100, 200, 0, nullptr, nullptr, nullptr));
+    // The smallest radii on either side of zero.
+    EXPECT_FALSE(HitTestEnemyBody(e, -100, 200, 1, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(HitTestEnemyBody(e, -100, 200, -1, nullptr, nullptr, nullptr));
     // The list ends at the first negative radius.
     Enemy* f = OneCircleEnemy(4, 300, 200, -1);
     f->circleRadius[1] = 20;

@@ -141,6 +141,23 @@ TEST_F(PlayerWeaponsTest, AnEmptiedWeaponSwitchesToTheSubWeaponWithTheBanner) {
     EXPECT_EQ(SelectedWeapon, WeaponSub);
 }
 
+// The banner of an emptied weapon counts its 192 frames down to the weapon's
+// own thousand (still drawn with the weapon's icon) and is gone on the frame after.
+TEST_F(PlayerWeaponsTest, TheOutBannerCountsDownItsFramesAndEndsTheFrameAfter) {
+    for (int w : {WeaponMachineGun, WeaponRocket}) {
+        Hold(w, 2, false);
+        WeaponEnergy[w] = 0;
+        Step(HoldShoot);
+        ASSERT_EQ(WeaponOutBannerTimer, w * 1000 + 192) << w;
+        for (int k = 1; k <= 192; ++k) {
+            Step(0);
+            ASSERT_EQ(WeaponOutBannerTimer, w * 1000 + 192 - k) << "weapon " << w << ", frame " << k;
+        }
+        Step(0);
+        EXPECT_EQ(WeaponOutBannerTimer, 0) << w;
+    }
+}
+
 TEST_F(PlayerWeaponsTest, SwitchTakesSixteenFramesEachWayAndThenAFullInterval) {
     Hold(WeaponSub, 0, false);
     WeaponLevel[WeaponMachineGun] = 0;

@@ -281,13 +281,48 @@ class Restorer:
 def prepare_build(build, jobs):
     subprocess.check_call([os.path.join(ROOT, "tools", "install_deps.sh"), "clang"])
     if not os.path.exists(os.path.join(build, "CMakeCache.txt")):
-        subprocess.check_call(["cmake", "-S", ROOT, "-B", build, "-DCMAKE_BUILD_TYPE=Debug",
-                               "-DCMAKE_CXX_FLAGS_DEBUG=-O1", "-DQUELVARIS_BENCH=OFF"])
+        # Ninja rebuilds one file with less bookkeeping than make, and lld
+        # links a test binary in a fraction of the time of ld.bfd; -O1 without
+        # -g keeps the objects small. Both are used only where installed.
+        cmd = ["cmake", "-S", ROOT, "-B", build, "-DCMAKE_BUILD_TYPE=Debug",
+               "-DCMAKE_CXX_FLAGS_DEBUG=-O1", "-DQUELVARIS_BENCH=OFF", "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON"]
+        if shutil.which("ninja"):
+            cmd += ["-G", "Ninja"]
+        if shutil.which("ld.lld"):
+            cmd += ["-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld"]
+        subprocess.check_call(cmd)
     subprocess.check_call(["cmake", "--build", build, "-j%d" % jobs])
 
 
-def build_ok(build, jobs):
-    return run(["cmake", "--build", build, "-j%d" % jobs]).returncode == 0
+def build_ok(build, jobs, targets=None):
+    cmd = ["cmake", "--build", build, "-j%d" % jobs]
+    if targets:
+        cmd += ["--target"] + list(targets)
+    return run(cmd).returncode == 0
+
+
+_NINJA_TARGETS = {}
+
+
+def object_target(build, path):
+    """The build's name of the object file of a source (Ninja only), so that
+    a mutant is compiled, and found not to build, before anything is linked."""
+    if not os.path.exists(os.path.join(build, "build.ninja")):
+        return None
+    if build not in _NINJA_TARGETS:
+        out = run(["ninja", "-C", build, "-t", "targets", "all"])
+        _NINJA_TARGETS[build] = [line.split(":")[0] for line in out.stdout.splitlines()]
+    # src/world/items.cpp is built as src/CMakeFiles/game.dir/world/items.cpp.o:
+    # the longest tail of the path that names one object.
+    parts = path.split("/")
+    for k in range(len(parts)):
+        tail = "/" + "/".join(parts[k:]) + ".o"
+        found = [n for n in _NINJA_TARGETS[build] if ("/" + n).endswith(tail)]
+        if len(found) == 1:
+            return found[0]
+        if len(found) > 1:
+            return None
+    return None
 
 
 def failed_tests(build, jobs, select, timeout):
@@ -314,32 +349,125 @@ def failed_tests(build, jobs, select, timeout):
 SHELL_FIRST = ("src/saves/", "src/state/", "src/screens/", "src/shell/")
 
 
-def failed_in_binaries(build, path, timeout):
-    """The focused tests run binary by binary (all tests of a binary in one
-    process, the replays filtered out), stopping at the first failing test."""
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    binaries = []
-    for folder in sorted(os.listdir(os.path.join(build, "tests"))):
-        d = os.path.join(build, "tests", folder)
-        if not os.path.isdir(d):
-            continue
-        for n in sorted(os.listdir(d)):
-            f = os.path.join(d, n)
-            if n.startswith("test_") and os.path.isfile(f) and os.access(f, os.X_OK):
-                binaries.append(f)
-    first = "/shell/" if path.startswith(SHELL_FIRST) else "/world/"
-    # The allocation count runs whole frames of the game: slow, and seldom the first to notice.
-    binaries.sort(key=lambda b: ("allocation" in b, first not in b and "/enemies/" not in b, b))
-    for b in binaries:
+REPLAY_FILTER = "*ReplayTest.*"
+
+
+class TestBinaries:
+    """The test binaries that link the game library, each run as one process.
+
+    On the tree as it is, every binary is built and run once: the tests that
+    already fail there are left out of every later run (they would 'kill'
+    every mutant), and each binary's time sets its time limit (a mutant that
+    makes a binary run far longer than that is counted as killed by it, as a
+    hang). With Ninja a binary is linked only when it is about to run, so a
+    mutant that the first binary kills costs one link, not seven."""
+
+    def __init__(self, build, jobs, timeout):
+        self.build, self.jobs, self.timeout = build, jobs, timeout
+        self.env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        self.lazy = os.path.exists(os.path.join(build, "build.ninja"))
+        self.binaries = []
+        for folder in sorted(os.listdir(os.path.join(build, "tests"))):
+            d = os.path.join(build, "tests", folder)
+            if not os.path.isdir(d):
+                continue
+            for n in sorted(os.listdir(d)):
+                f = os.path.join(d, n)
+                if n.startswith("test_") and os.path.isfile(f) and os.access(f, os.X_OK) and self.links_game(n):
+                    self.binaries.append(f)
+        self.broken = {}      # binary -> tests failing on the unchanged tree
+        self.seconds = {}     # binary -> (focused run, replays) on the unchanged tree
+
+    def links_game(self, name):
+        if not self.lazy:
+            return True
+        out = run(["ninja", "-C", self.build, "-t", "commands", name])
+        link = out.stdout.strip().splitlines()[-1:] or [""]
+        return "libgame.a" in link[0]
+
+    def gtest(self, binary, positive, extra_negative, timeout):
+        """One binary's tests, split into --jobs shards run side by side (a
+        test binary runs on one core; the shards of one binary share nothing
+        but the files they only read)."""
+        negative = extra_negative + self.broken.get(binary, [])
+        flt = positive + ("-" + ":".join(negative) if negative else "")
+        started = time.time()
+        shards = max(1, self.jobs)
+        procs = []
+        for i in range(shards):
+            env = dict(self.env, GTEST_TOTAL_SHARDS=str(shards), GTEST_SHARD_INDEX=str(i))
+            procs.append(subprocess.Popen([binary, "--gtest_filter=" + flt, "--gtest_brief=1"] +
+                                          (["--gtest_fail_fast"] if timeout else []),
+                                          cwd=os.path.dirname(binary), text=True, env=env,
+                                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL))
+        code, failed = 0, set()
         try:
-            out = subprocess.run([b, "--gtest_filter=-*ReplayTest.*", "--gtest_fail_fast", "--gtest_brief=1"],
-                                 cwd=os.path.dirname(b), text=True, capture_output=True, env=env, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            return ["(%s timed out)" % os.path.basename(b)]
-        failed = sorted(set(re.findall(r"^\[  FAILED  \] (\S+\.\S+)", out.stdout, re.M)))
-        if out.returncode != 0:
-            return failed or ["(%s exited with %d)" % (os.path.basename(b), out.returncode)]
-    return []
+            for p in procs:
+                left = None if timeout is None else max(1, timeout - (time.time() - started))
+                out, _ = p.communicate(timeout=left)
+                failed.update(re.findall(r"^\[  FAILED  \] (\S+\.\S+)", out, re.M))
+                code = code or p.returncode
+        finally:
+            for p in procs:
+                if p.poll() is None:
+                    p.kill()
+                    p.wait()
+        return code, sorted(failed), time.time() - started
+
+    def baseline(self):
+        for b in self.binaries:
+            code, failed, focused = self.gtest(b, "*", [REPLAY_FILTER], None)
+            code2, failed2, replays = self.gtest(b, REPLAY_FILTER, [], None)
+            self.broken[b] = failed + failed2
+            self.seconds[b] = (focused, replays)
+            if (code != 0 and not failed) or (code2 != 0 and not failed2):
+                raise RuntimeError("%s fails on the unchanged tree without naming a test" % b)
+            print("baseline %s: %.0f s focused, %.0f s replays, %d tests left out as failing already%s" % (
+                os.path.basename(b), focused, replays, len(self.broken[b]),
+                (": " + ", ".join(self.broken[b])) if self.broken[b] else ""), flush=True)
+
+    def limit(self, b, which):
+        return min(self.timeout, 3 * self.seconds.get(b, (self.timeout, self.timeout))[which] + 30)
+
+    def ensure(self, b):
+        return not self.lazy or build_ok(self.build, self.jobs, [os.path.basename(b)])
+
+    def focused(self, path):
+        """The focused tests binary by binary, stopping at the first failing test."""
+        first = "/shell/" if path.startswith(SHELL_FIRST) else "/world/"
+        # The allocation count runs whole frames of the game: slow, and seldom the first to notice.
+        order = sorted(self.binaries, key=lambda b: ("allocation" in b, first not in b and "/enemies/" not in b, b))
+        for b in order:
+            if not self.ensure(b):
+                return None
+            try:
+                code, failed, _ = self.gtest(b, "*", [REPLAY_FILTER], self.limit(b, 0))
+            except subprocess.TimeoutExpired:
+                return ["(%s timed out)" % os.path.basename(b)]
+            if code != 0:
+                return failed or ["(%s exited with %d)" % (os.path.basename(b), code)]
+        return []
+
+    def targets(self):
+        return [os.path.basename(b) for b in self.binaries]
+
+    def soak(self):
+        """The random-input soak, the last of the long runs (a program of its own, run through ctest)."""
+        if self.lazy and not build_ok(self.build, self.jobs, ["random_input_soak"]):
+            return None
+        return failed_tests(self.build, self.jobs, ["-R", "RandomInputSoak"], self.timeout)
+
+    def replays(self):
+        for b in self.binaries:
+            if not self.ensure(b):
+                return None
+            try:
+                code, failed, _ = self.gtest(b, REPLAY_FILTER, [], self.limit(b, 1))
+            except subprocess.TimeoutExpired:
+                return ["(%s timed out)" % os.path.basename(b)]
+            if code != 0:
+                return failed or ["(%s exited with %d)" % (os.path.basename(b), code)]
+        return []
 
 
 def write_table(path, results, started):
@@ -406,6 +534,11 @@ def command_run(args):
     todo = [m for m in mutants if (m["file"], m["offset"], m["replacement"]) not in done]
     print("%d mutants, %d done before, %d to run" % (len(mutants), len(mutants) - len(todo), len(todo)), flush=True)
 
+    binaries = None
+    if args.binaries and todo:
+        binaries = TestBinaries(build, args.jobs, args.timeout)
+        binaries.baseline()
+
     restorer = Restorer()
 
     def stop(signum, frame):
@@ -425,18 +558,33 @@ def command_run(args):
                 result["result"] = "source changed"
                 results.append(result)
                 continue
-            if not build_ok(build, args.jobs):
+            mutant_started = time.time()
+            obj = object_target(build, m["file"]) if binaries else None
+            if not build_ok(build, args.jobs, [obj] if obj else (None if not binaries else binaries.targets())):
                 result["result"] = "did not build"
             else:
-                if args.binaries:
-                    by = failed_in_binaries(build, m["file"], args.timeout)
+                if binaries:
+                    by = binaries.focused(m["file"])
                 else:
                     by = failed_tests(build, args.jobs, ["-E", args.replays], args.timeout)
-                if by:
+                if by is None:
+                    result["result"] = "did not build"
+                elif by:
                     result.update(result="killed", by=by)
                 else:
-                    by = failed_tests(build, args.jobs, ["-R", args.replays], args.timeout)
-                    result.update(result="only by replays" if by else "survived", by=by)
+                    if binaries:
+                        by = binaries.replays()
+                        if by == [] and args.replays != DEFAULT_REPLAYS:
+                            by = failed_tests(build, args.jobs, ["-R", args.replays], args.timeout)
+                        elif by == []:
+                            by = binaries.soak()
+                    else:
+                        by = failed_tests(build, args.jobs, ["-R", args.replays], args.timeout)
+                    if by is None:
+                        result["result"] = "did not build"
+                    else:
+                        result.update(result="only by replays" if by else "survived", by=by)
+            result["seconds"] = round(time.time() - mutant_started)
             restorer.restore()
             results.append(result)
             with open(log, "a") as f:
