@@ -411,6 +411,25 @@ TEST(KeyNamesTest, EachScanCodeHasOneNameAndTheKeysAreNamedRight) {
     for (unsigned int code : {0u, 13u, 69u, 212u, 255u}) EXPECT_EQ(KeyNameOf(code), nullptr) << code;
 }
 
+// The keys a setting can take, in the order the key screen looks for one held:
+// each listed once and named; the arrows, ESC, the function keys, ALT and
+// CAPSLOCK are never taken.
+TEST_F(TitleMenusTest, EveryKeyASettingCanTakeIsListedOnceWithItsName) {
+    bool listed[256] = {};
+    for (int k = 0; k < ScanKeyCount; ++k) {
+        const int code = ScanKeyList[k];
+        ASSERT_GE(code, 0);
+        ASSERT_LT(code, 256);
+        EXPECT_FALSE(listed[code]) << "scan code " << code << " is listed twice";
+        listed[code] = true;
+        EXPECT_NE(KeyNameOf(static_cast<unsigned int>(code)), nullptr) << code;
+    }
+    for (int code : {1, 56, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 87, 88, 200, 203, 205, 208}) {
+        EXPECT_FALSE(listed[code]) << "scan code " << code << " is never taken";
+    }
+    for (int code : {29, 157, 42, 54, 28, 57}) EXPECT_TRUE(listed[code]) << "scan code " << code;
+}
+
 TEST_F(TitleMenusTest, OutOfRangeKeysAndPadButtonsCanBeSetRight) {
     dir_.WriteFile("Option/confKey0.dat", "9999\r\n");   // LEFT
     dir_.WriteFile("Option/confPad0.dat", "77\r\n");     // SHOT AND OK

@@ -371,6 +371,31 @@ TEST_F(EffectsTest, ShellCasingHopsOnceWhenItLands) {
     EXPECT_LE(e.y, 320.5) << "freed on landing, not below the floor";
 }
 
+// A casing's cell sets its size, but whatever its size the casing frees
+// itself once it is 8 px off the view.
+TEST_F(EffectsTest, AShellCasingOfAnyCellIsFreed8PxOffTheView) {
+    const struct {
+        short frame;
+        int margin;
+    } cases[] = {{0, 8}, {1, 8}, {2, 8}, {3, 8}};
+    for (const auto& c : cases) {
+        for (bool inside : {true, false}) {
+            ResetEffectPool();
+            const int slot = SpawnEffect(400, 250, 0, 0.0, 1.0, 1, EffectShellCasing, 0);
+            ASSERT_GE(slot, 0);
+            EffectPool[slot].frame = c.frame;   // the cell it is thrown with
+            UpdateEffects(1);
+            ASSERT_EQ(EffectPool[slot].state, StateActive) << "cell " << c.frame;
+            ASSERT_EQ(EffectPool[slot].frame, c.frame);
+            EffectPool[slot].x = inside ? -c.margin : -(c.margin + 1);
+            EffectPool[slot].velocityX = EffectPool[slot].velocityY = 0.0;
+            UpdateEffects(1);
+            EXPECT_EQ(EffectPool[slot].state, inside ? StateActive : StateFree)
+                << "cell " << c.frame << (inside ? " at" : " a pixel beyond") << " its margin " << c.margin;
+        }
+    }
+}
+
 TEST_F(EffectsTest, BouncingDebrisBouncesOffTheFloorAtHalfSpeed) {
     for (int c = 0; c < 40; ++c) TerrainMap[10][c] = 1;
     const int slot = SpawnEffect(400, 300, 0, 5.0, 1.0, 1, EffectDebrisLarge, 256);   // thrown down
