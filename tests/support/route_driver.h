@@ -20,6 +20,7 @@ enum class RouteAction {
     WaitWall,   // stand until the moving wall nearest to x is rising and above y
     Fight,      // the stage's boss (stage 6, 10 or 115), until the game records it as beaten
     ShootDown,  // face the nearest enemy of kind `frames` within x pixels and fire until none is left there
+    Save,       // at the save point he stands at: up, then in the save screen `frames` slots down and OK, until it closes
 };
 
 // The area flags that record the bosses of stages 6 and 10 (area 1) and 115
