@@ -116,6 +116,59 @@ const RoutePlan Stage6Plans[] = {
     {201, 1, SaveBesideTheLeftDoor, std::size(SaveBesideTheLeftDoor)},
 };
 
+// The hub from its upper right door: the rifle trooper of the upper floor
+// shot down, left off the upper floor, down through the gap to the lower
+// floor and right along it, firing, out through door 4.
+const RouteStep HubUpperRightToDoor4[] = {
+    {A::ShootDown, 400, 0, 1},
+    {A::Walk, 660, 0, 0, RouteKeyShoot},
+    {A::Leave, 1, 0, 0, RouteKeyShoot},
+};
+
+// From the save point of 201: back into area 1 through 20, across the hub 2
+// to stage 30 and through it into area 5, and the save point of 401.
+const RoutePlan Area5Plans[] = {
+    {201, 1, LeaveLeft, std::size(LeaveLeft)},
+    {20, 1, LeaveLeft, std::size(LeaveLeft)},
+    {2, 1, HubUpperRightToDoor4, std::size(HubUpperRightToDoor4)},
+    {30, 1, LeaveRight, std::size(LeaveRight)},
+    {401, 1, SaveBesideTheLeftDoor, std::size(SaveBesideTheLeftDoor)},
+};
+
+// The hub from door 4: left along the lower floor, up through the gap onto
+// the middle floor and left, past its save point, out through door 3.
+const RouteStep HubDoor4ToDoor3[] = {
+    {A::Walk, 704, 0, 0, RouteKeyShoot},
+    {A::Fly, 640, 280, 400},
+    {A::Leave, -1, 0, 0, RouteKeyShoot},
+};
+// The hub 501 from its stage start: along the lower floor to the gap, up
+// onto the middle floor and right, high over the gap onto the upper floor,
+// and onto the ledge of door 2.
+const RouteStep Hub501ToStage503[] = {
+    {A::Walk, 704, 0, 0, RouteKeyShoot},
+    {A::Fly, 640, 280, 400},
+    {A::Walk, 600, 0, 0, RouteKeyShoot},
+    {A::Fly, 1000, 220, 400},
+    {A::Walk, 1400, 0, 0, RouteKeyShoot},
+    {A::Fly, 1460, 150},
+    {A::Leave, 1},
+};
+
+// From the save point of 401: back into area 1 through 30, across the hub 2
+// to stage 26 and through it into area 4, through 331 and across the hub 327
+// into area 6, across the hub 501 into the final base, and the save point of 503.
+const RoutePlan Area6Plans[] = {
+    {401, 1, LeaveLeft, std::size(LeaveLeft)},
+    {30, 1, LeaveLeft, std::size(LeaveLeft)},
+    {2, 1, HubDoor4ToDoor3, std::size(HubDoor4ToDoor3)},
+    {26, 1, LeaveRight, std::size(LeaveRight)},
+    {331, 1, LeaveRight, std::size(LeaveRight)},
+    {327, 1, HubToStage20, std::size(HubToStage20)},
+    {501, 1, Hub501ToStage503, std::size(Hub501ToStage503)},
+    {503, 1, SaveBesideTheLeftDoor, std::size(SaveBesideTheLeftDoor)},
+};
+
 // ---- Running a segment -------------------------------------------------------------
 
 // The area flag that records a boss as beaten.
@@ -404,6 +457,58 @@ TEST(WholeGameReplayTest, LoadedIn20PastTheBossOf6IntoAreaThreeSavesIn201) {
                               {"area 3 entered", 5668},
                               {"slot 2 written", 5874},
                               {"player HP when saved", 480},
+                          }};
+    CheckSegment(segment);
+}
+
+TEST(WholeGameReplayTest, LoadedIn201BackThroughAreaOneIntoAreaFiveSavesIn401) {
+    const Segment segment{"whole_game_5.txt", "whole_game_slot_4.dat", "whole_game_slot_5.dat",
+                          "the title screen, loading whole_game_slot_4.dat", 201, Area5Plans,
+                          static_cast<int>(std::size(Area5Plans)), 10000,
+                          {201, 20, 2, 30, 401}, {}, {1000, 2000, 3000},
+                          {
+                              {"stage 201 entered", 64},
+                              {"area 3 entered", 64},
+                              {"stage 20 entered", 265},
+                              {"area 1 entered", 265},
+                              {"area 1 flag 2 set", 265},   // both bosses of area 1, kept by the slots
+                              {"area 1 flag 5 set", 265},
+                              {"player HP at frame 1000", 390},
+                              {"stage 2 entered", 1770},
+                              {"player HP at frame 2000", 420},
+                              {"player HP at frame 3000", 420},
+                              {"stage 30 entered", 3549},
+                              {"stage 401 entered", 4697},
+                              {"area 5 entered", 4697},
+                              {"slot 2 written", 4903},
+                              {"player HP when saved", 480},
+                          }};
+    CheckSegment(segment);
+}
+
+TEST(WholeGameReplayTest, LoadedIn401ThroughAreaOneAndAreaFourAcrossTheHub501SavesInTheFinalBase) {
+    const Segment segment{"whole_game_6.txt", "whole_game_slot_5.dat", "whole_game_slot_6.dat",
+                          "the title screen, loading whole_game_slot_5.dat", 401, Area6Plans,
+                          static_cast<int>(std::size(Area6Plans)), 14000,
+                          {401, 30, 2, 26, 331, 327, 501, 503}, {}, {2000, 4000, 6000},
+                          {
+                              {"stage 401 entered", 64},
+                              {"area 5 entered", 64},
+                              {"stage 30 entered", 265},
+                              {"area 1 entered", 265},
+                              {"stage 2 entered", 1681},
+                              {"player HP at frame 2000", 430},
+                              {"stage 26 entered", 3181},
+                              {"player HP at frame 4000", 430},
+                              {"stage 331 entered", 4475},
+                              {"area 4 entered", 4475},
+                              {"stage 327 entered", 5766},
+                              {"player HP at frame 6000", 490},
+                              {"stage 501 entered", 6671},
+                              {"area 6 entered", 6671},
+                              {"stage 503 entered", 7787},
+                              {"slot 2 written", 7897},
+                              {"player HP when saved", 400},
                           }};
     CheckSegment(segment);
 }
