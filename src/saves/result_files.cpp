@@ -29,6 +29,17 @@ void WriteResultRow(int difficulty) {
     WriteDecimalLine(name, BestResults[difficulty], 9);
 }
 
+bool ResultFileExists(int difficulty) {
+    char name[32];
+    ResultFileName(difficulty, name);
+    DecimalFileReader file;
+    if (!OpenDecimalFile(&file, name)) {
+        return false;
+    }
+    CloseDecimalFile(&file);
+    return true;
+}
+
 }  // namespace
 
 void ReadResults() {
@@ -59,6 +70,14 @@ void WriteResult(short difficulty, short ending, int time, short itemsPercent, s
     triple[1] = itemsPercent;
     triple[2] = mapPercent;
     WriteResultRow(difficulty);
+    // The reading stops at the first missing file, so a result of a higher
+    // difficulty would be lost at the next start unless every lower row has a
+    // file too.
+    for (int d = 0; d < difficulty; ++d) {
+        if (!ResultFileExists(d)) {
+            WriteResultRow(d);
+        }
+    }
 }
 
 void EraseResults() {

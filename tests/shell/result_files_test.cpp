@@ -103,6 +103,31 @@ TEST_F(ResultFilesTest, ShortRowKeepsZerosAndWriteReplacesOneTriple) {
     EXPECT_EQ(BestResults[0][0], 5);
 }
 
+// A first result on a higher difficulty gives every lower difficulty that has
+// no file yet a file of its row, so the read at the next start, which stops at
+// the first missing file, still reaches it; a lower file that is there is left.
+TEST_F(ResultFilesTest, AResultOfAHigherDifficultySurvivesTheNextStart) {
+    mkdir("Option", 0755);
+    WriteResult(2, 0, 5000, 50, 40);
+    EXPECT_EQ(Read("Option/results0.dat"), "0 0 0 0 0 0 0 0 0\r\n");
+    EXPECT_EQ(Read("Option/results1.dat"), "0 0 0 0 0 0 0 0 0\r\n");
+    EXPECT_EQ(Read("Option/results2.dat"), "5000 50 40 0 0 0 0 0 0\r\n");
+    EXPECT_FALSE(Exists("Option/results3.dat"));
+    std::memset(BestResults, 0, sizeof BestResults);
+    ReadResults();
+    EXPECT_EQ(BestResults[2][0], 5000);
+    EXPECT_EQ(BestResults[2][1], 50);
+    EXPECT_EQ(BestResults[2][2], 40);
+
+    Write("Option/results0.dat", "5 5 5\r\n");
+    ReadResults();
+    WriteResult(3, 1, 7000, 60, 70);
+    EXPECT_EQ(Read("Option/results0.dat"), "5 5 5\r\n") << "a file that is there is not rewritten";
+    ReadResults();
+    EXPECT_EQ(BestResults[3][3], 7000);
+    EXPECT_EQ(BestResults[2][0], 5000);
+}
+
 // The golden results files: every value of the four rows a different one.
 TEST_F(ResultFilesTest, GoldenResultsReadFieldByFieldAndWriteBackByteForByte) {
     mkdir("Option", 0755);

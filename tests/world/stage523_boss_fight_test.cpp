@@ -2,7 +2,8 @@
 // started at the foot of the base: the scripted player rides the wide lift
 // up, takes the armoury on the middle level (the machine gun and its
 // upgrades, life-ups, the rolling dash), rides the final lift into the
-// arena, whose arrival starts the fight, and shoots the core from beside it
+// arena, whose arrival starts the fight, and shoots the core from beside it,
+// hopping over the shots that come at him,
 // while the turret ring spins and the wall guns open. The core breaks, the
 // boss bursts for 64 frames, the base collapses and the game goes on to the
 // escape 524: won by play alone, on NORMAL and on HARD.
@@ -21,6 +22,7 @@
 #include "state/progress.h"
 #include "world/camera.h"
 #include "state/stage_flow.h"
+#include "support/final_base_route.h"
 #include "support/headless_runner.h"
 #include "support/scripted_player.h"
 #include "support/work_dir.h"
@@ -29,25 +31,13 @@
 
 namespace {
 
-constexpr int KeyLeft = 30;
-constexpr int KeyRight = 32;
-constexpr int KeyUp = 17;
-constexpr int KeyShoot = 79;
-constexpr int KeyJump = 80;
 constexpr int BossKind = 30;
 constexpr int WallGunKind = 34;
 constexpr int SecondBossKind = 35;
 constexpr int ShootingFrames = 300;   // how long the INSANE run goes on once the second boss is out
-constexpr double LiftX = 672;          // the wide lift's middle, at the foot of the base
-constexpr double FinalLiftX = 112;     // the final lift's middle, by the left wall
-constexpr double MiddleLevelY = 1100;  // above this the player is past the first ride
-constexpr double FiringX = 440;        // where he stands to shoot the core
-
-constexpr int Left = 1, Right = 2, Up = 4, Shoot = 8, Jump = 16;
 
 struct FightWatch {
     int stageFrame = 0;
-    int held = 0;
     int deaths = 0;
     int lowestHp = 1 << 30;
     int fightStartAt = -1;      // stage frames: the final lift's arrival
@@ -70,38 +60,12 @@ struct FightWatch {
 };
 FightWatch Watch;
 
-void Hold(int keys) {
-    static constexpr int Codes[] = {KeyLeft, KeyRight, KeyUp, KeyShoot, KeyJump};
-    for (int i = 0; i < 5; ++i) {
-        const bool want = (keys >> i & 1) != 0;
-        if (want != ((Watch.held >> i & 1) != 0)) InjectKey(Codes[i], want);
-    }
-    Watch.held = keys;
-}
+FinalBaseRoute Route;
 
-// Tapping shoot also closes the message of each item taken.
-int Tap() { return Watch.stageFrame / 5 % 2 == 0 ? Shoot : 0; }
-
-int Steer(double targetX) {
-    const double dx = targetX - PlayerX;
-    if (std::fabs(dx) <= 8) return 0;
-    return dx < 0 ? Left : Right;
-}
-
-int Play() {
-    if (Watch.secondAt >= 0) {
-        // Under the middle of the arena the machine hovers overhead: fire up.
-        return Steer((CameraLimitLeft + CameraLimitRight) / 2) | Up | Shoot;
-    }
-    if (StageWork[0] != 1) {
-        if (PlayerY > MiddleLevelY) return Steer(LiftX);
-        return Steer(FinalLiftX) | Tap();
-    }
-    // The fight: beside the core, facing it, firing; a hop now and then
-    // takes him over the low shots of the wall guns.
-    const int keys = Steer(FiringX);
-    if (keys != 0) return keys | Tap();
-    return Shoot | (Watch.stageFrame % 64 < 12 ? Jump : 0);
+// Under the middle of the arena the second boss hovers overhead: fire up.
+int SecondBossKeys() {
+    const double middle = (CameraLimitLeft + CameraLimitRight) / 2;
+    return FinalBaseRoute::Steer(middle) | FinalBaseRoute::Up | FinalBaseRoute::Shoot;
 }
 
 void OnFrame(int) {
@@ -109,7 +73,7 @@ void OnFrame(int) {
     if (CurrentStageId == 524) {
         Watch.reachedEscape = true;
         if (++Watch.escapeFrames >= 10) {
-            Hold(0);
+            Route.Release();
             SimulateWindowClose();
         }
         return;
@@ -143,12 +107,15 @@ void OnFrame(int) {
         }
     }
     if (Watch.secondAt >= 0 && Watch.stageFrame >= Watch.secondAt + ShootingFrames) {
-        Hold(0);
+        Route.Release();
         SimulateWindowClose();
         return;
     }
-    const bool fighting = Watch.secondAt >= 0 ? Watch.secondDyingAt < 0 : Watch.bossDyingAt < 0;
-    Hold(fighting ? Play() : 0);
+    if (Watch.secondAt < 0) {
+        Route.Step();
+    } else {
+        Route.Hold(Watch.secondDyingAt < 0 ? SecondBossKeys() : 0);
+    }
 }
 
 TEST(Stage523BossFightTest, ThePlayerRidesUpArmsAndBeatsTheBaseBossAndTheBaseCollapsesIntoTheEscape) {
@@ -157,6 +124,7 @@ TEST(Stage523BossFightTest, ThePlayerRidesUpArmsAndBeatsTheBaseBossAndTheBaseCol
         ScopedWorkDir dir;
         ASSERT_EQ(WriteDemoData(dir.Path()), 0);
         Watch = FightWatch{};
+        Route = FinalBaseRoute{};
         HeadlessRun run;
         run.frames = 9000;   // a safety limit: reaching the escape closes the window earlier
         run.startStageId = 523;
@@ -185,6 +153,7 @@ TEST(Stage523BossFightTest, OnInsaneTheBaseBossBeatenByPlayReleasesTheSecondBoss
     ScopedWorkDir dir;
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     Watch = FightWatch{};
+    Route = FinalBaseRoute{};
     Watch.rematchWon = true;
     HeadlessRun run;
     run.frames = 9000;   // a safety limit: the run closes the window earlier

@@ -1,0 +1,186 @@
+// The end of the game on the demo data in one run through the real game loop,
+// on NORMAL: a game started at the foot of the final base 523, the base boss
+// beaten by the scripted player, the collapse into the escape 524, the escape
+// run into the ending stage 526, its closing message and staff roll, the
+// fly-by and the noise, the exit to 530 and the ending screen, whose best
+// result is read back from its file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "demo_data/demo_files.h"
+#include "platform/test_seams.h"
+#include "saves/result_files.h"
+#include "shell/stage_loading.h"
+#include "state/hud_state.h"
+#include "state/input.h"
+#include "state/message_text.h"
+#include "state/progress.h"
+#include "state/stage_flow.h"
+#include "support/final_base_route.h"
+#include "support/headless_runner.h"
+#include "support/work_dir.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr short Normal = 1;
+constexpr int EndingWatchFrames = 40;   // frames of the ending screen seen before the window closes
+
+struct RunWatch {
+    int bossDyingAt = -1;       // run frames
+    int escapeAt = -1;          // first frame of 524
+    int escapeRunAt = -1;       // the escape holds the left action
+    int endingStageAt = -1;     // first frame of 526
+    int messageAt = -1;         // the closing message of 526 opens
+    int rollStartAt = -1;       // the staff roll scrolls past its start
+    int rollPassedAt = -1;      // every staff line has scrolled off
+    int noiseAt = -1;           // the controller's static noise
+    int endingScreenAt = -1;    // the ending screen's first frame
+    int endingFrames = 0;
+    int deaths = 0;
+    short rollLines = 0;
+    short stageBeforeEnding = 0;   // the stage that was left into the ending screen
+    unsigned int playTimeAtEnd = 0;
+    short itemsAtEnd = 0;
+    short mapAtEnd = 0;
+    bool resultWrittenBeforeFirstFrame = false;
+    int stagesSeen[8] = {};
+    int stageCount = 0;
+};
+RunWatch Watch;
+FinalBaseRoute Route;
+const ScopedWorkDir* Dir = nullptr;
+
+void NoteStage(short id) {
+    if (Watch.stageCount > 0 && Watch.stagesSeen[Watch.stageCount - 1] == id) return;
+    if (Watch.stageCount < 8) Watch.stagesSeen[Watch.stageCount++] = id;
+}
+
+// OK pressed and let go every 10 frames: it closes the message window and,
+// on the ending screen, would end the totals.
+int TapOk(int frame) { return frame / 5 % 2 == 0 ? FinalBaseRoute::Shoot : 0; }
+
+void OnFrame(int frame) {
+    if (CurrentStageId == 0 && StageExitReason == ExitReasonGameComplete) {
+        if (Watch.endingScreenAt < 0) {
+            Watch.endingScreenAt = frame;
+            Watch.stageBeforeEnding = PreviousStageId;
+            Watch.playTimeAtEnd = PlayTime;
+            Watch.itemsAtEnd = ItemsCollected;
+            Watch.mapAtEnd = ComputeMapPercent(0);
+            Watch.resultWrittenBeforeFirstFrame = Dir->Exists("Option/results1.dat");
+        }
+        Route.Release();
+        if (++Watch.endingFrames >= EndingWatchFrames) SimulateWindowClose();
+        return;
+    }
+    if (StageAssetsLoaded == 0) return;
+    NoteStage(CurrentStageId);
+    if (PlayerDeathTimer == 1) ++Watch.deaths;
+    switch (CurrentStageId) {
+    case 523:
+        if (!Route.Step() && Watch.bossDyingAt < 0) Watch.bossDyingAt = frame;
+        break;
+    case 524:
+        if (Watch.escapeAt < 0) Watch.escapeAt = frame;
+        if (Watch.escapeRunAt < 0 && ScriptedButtons[0] == 999) Watch.escapeRunAt = frame;
+        Route.Release();
+        break;
+    case 526:
+        if (Watch.endingStageAt < 0) Watch.endingStageAt = frame;
+        if (Watch.messageAt < 0 && MessageWindowOpen == 1) Watch.messageAt = frame;
+        if (StaffRollCount > Watch.rollLines) Watch.rollLines = StaffRollCount;
+        if (Watch.rollStartAt < 0 && StaffRollScroll > 0) Watch.rollStartAt = frame;
+        if (Watch.rollStartAt >= 0 && Watch.rollPassedAt < 0 && StaffRollCount == 0) Watch.rollPassedAt = frame;
+        if (Watch.noiseAt < 0 && StageWork[0] == 5) Watch.noiseAt = frame;
+        Route.Hold(Watch.messageAt >= 0 ? TapOk(frame) : 0);
+        break;
+    default:
+        Route.Release();
+        break;
+    }
+}
+
+std::vector<long long> ReadNumbers(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<long long> numbers;
+    long long value = 0;
+    while (in >> value) numbers.push_back(value);
+    return numbers;
+}
+
+TEST(FinalBaseEndingRunTest, TheBaseBossFallsTheEscapeRunsTheStaffRollPlaysAndTheEndingWritesTheBestResult) {
+    ScopedWorkDir dir;
+    ASSERT_EQ(WriteDemoData(dir.Path()), 0);
+    Dir = &dir;
+    Watch = RunWatch{};
+    Route = FinalBaseRoute{};
+    ASSERT_FALSE(dir.Exists("Option/results1.dat"));
+    HeadlessRun run;
+    run.frames = 9000;   // a safety limit: the ending screen closes the window earlier
+    run.startStageId = 523;
+    run.difficulty = Normal;
+    run.drawPixels = false;
+    run.onFrame = OnFrame;
+    EXPECT_EQ(RunHeadless(run).exitCode, 0);
+    Dir = nullptr;
+    std::printf("core broken in frame %d, escape from %d (run from %d), ending stage from %d, message %d, roll %d-%d, "
+                "noise %d, ending screen %d; play time %u, items %d, map %d\n",
+                Watch.bossDyingAt, Watch.escapeAt, Watch.escapeRunAt, Watch.endingStageAt, Watch.messageAt,
+                Watch.rollStartAt, Watch.rollPassedAt, Watch.noiseAt, Watch.endingScreenAt, Watch.playTimeAtEnd,
+                Watch.itemsAtEnd, Watch.mapAtEnd);
+
+    ASSERT_EQ(Watch.stageCount, 3);
+    EXPECT_EQ(Watch.stagesSeen[0], 523);
+    EXPECT_EQ(Watch.stagesSeen[1], 524) << "the collapse leads to the escape";
+    EXPECT_EQ(Watch.stagesSeen[2], 526) << "the escape leads to the ending stage";
+    EXPECT_EQ(Watch.deaths, 0);
+    ASSERT_GT(Watch.bossDyingAt, 0) << "the core breaks";
+    ASSERT_GT(Watch.escapeAt, Watch.bossDyingAt);
+    // No rescued cargo in this game: no VTOL to wait for, the run starts at once.
+    EXPECT_GE(Watch.escapeRunAt - Watch.escapeAt, 0);
+    EXPECT_LE(Watch.escapeRunAt - Watch.escapeAt, 4);
+    ASSERT_GT(Watch.endingStageAt, Watch.escapeRunAt);
+
+    // The ending stage: its message at the controller's age 700, then six
+    // staff lines 30 px apart rolling 1 px a frame from y 504 until the last
+    // is at -10, then the fly-by and the noise, left 33 frames into it; the
+    // stage change then counts 81 frames from black into the ending screen.
+    // The controller is set up in the stage's first frame and is 700 frames old 701 frames later.
+    EXPECT_EQ(Watch.messageAt - Watch.endingStageAt, 701);
+    EXPECT_EQ(Watch.rollLines, 6);
+    ASSERT_GT(Watch.rollStartAt, Watch.messageAt) << "the roll waits for the message";
+    EXPECT_EQ(Watch.rollPassedAt - Watch.rollStartAt, 504 + 150 + 10);
+    ASSERT_GT(Watch.noiseAt, Watch.rollPassedAt) << "the craft flies out before the noise";
+    EXPECT_EQ(Watch.endingScreenAt - Watch.noiseAt, 33 + 81);
+    EXPECT_EQ(Watch.stageBeforeEnding, 526);
+    EXPECT_EQ(Watch.endingFrames, EndingWatchFrames) << "the ending screen runs until the window closes";
+
+    // The best result of NORMAL: the NORMAL END triple holds this game's play
+    // time, its items (of 60 on NORMAL) and its map share; the other endings
+    // have none.
+    EXPECT_TRUE(Watch.resultWrittenBeforeFirstFrame) << "written as the ending screen opens";
+    const std::vector<long long> row = ReadNumbers(dir.ReadFile("Option/results1.dat"));
+    ASSERT_EQ(row.size(), 9u);
+    EXPECT_GT(Watch.playTimeAtEnd, 0u);
+    EXPECT_EQ(row[0], static_cast<long long>(Watch.playTimeAtEnd)) << "NORMAL END's time";
+    EXPECT_EQ(row[1], Watch.itemsAtEnd * 100 / 60) << "NORMAL END's items percent";
+    EXPECT_EQ(row[2], Watch.mapAtEnd) << "NORMAL END's map percent";
+    for (int i = 3; i < 9; ++i) EXPECT_EQ(row[i], 0) << "value " << i << ": no GOOD or PERFECT END";
+    EXPECT_EQ(dir.ReadFile("Option/results0.dat"), "0 0 0 0 0 0 0 0 0\r\n") << "EASY's empty row, so the next start reads on to NORMAL";
+    EXPECT_FALSE(dir.Exists("Option/results2.dat"));
+    // The next start reads the result back.
+    std::memset(BestResults, 0, sizeof BestResults);
+    ReadResults();
+    EXPECT_EQ(BestResults[Normal][0], row[0]);
+    EXPECT_EQ(BestResults[Normal][1], row[1]);
+    EXPECT_EQ(BestResults[Normal][2], row[2]);
+}
+
+}  // namespace
