@@ -4,7 +4,9 @@
 // and closes its message) onto the final lift by the left wall, rides it into
 // the arena, whose arrival starts the fight, and shoots the core from beside
 // it. On EASY to HARD he hops when a shot comes at him; on INSANE, whose shots
-// come too fast to wait for, he hops in a steady rhythm.
+// come too fast to wait for, he hops in a steady rhythm, and whenever his jet
+// pack is full he rolls into the core (the rolling dash from the pedestal at
+// the foot of the base: 2000 a roll, and no harm while it lasts).
 //
 // Use: one FinalBaseRoute per run; call Step() once in every frame of stage
 // 523 whose assets are loaded (from the stage's first frame on). It presses
@@ -18,14 +20,15 @@
 
 #include "platform/test_seams.h"
 #include "state/difficulty.h"
+#include "state/progress.h"
 #include "state/stage_flow.h"
 #include "world/object_pools.h"
 #include "world/player.h"
 
 struct FinalBaseRoute {
     // The keys as bits, in the order of Codes.
-    static constexpr int Left = 1, Right = 2, Up = 4, Shoot = 8, Jump = 16;
-    static constexpr int Codes[] = {30, 32, 17, 79, 80};
+    static constexpr int Left = 1, Right = 2, Up = 4, Shoot = 8, Jump = 16, Jet = 32;
+    static constexpr int Codes[] = {30, 32, 17, 79, 80, 81};
     static constexpr int BossKind = 30;
     static constexpr double LiftX = 672;          // the wide lift's middle, at the foot of the base
     static constexpr double FinalLiftX = 112;     // the final lift's middle, by the left wall
@@ -33,12 +36,14 @@ struct FinalBaseRoute {
     static constexpr double FiringX = 440;        // where he stands to shoot the core
     static constexpr double DodgeRange = 160;     // a shot this near and closing makes him hop
     static constexpr int HopPeriod = 64, HopFrames = 12;   // the rhythm of hops on INSANE
+    static constexpr int HopPhase = 30;                    // where in it the fight starts
 
     int stageFrame = 0;   // frames of stage 523 seen by Step
+    int fightFrame = 0;   // frames since the final lift's arrival
     int held = 0;
 
     void Hold(int keys) {
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 6; ++i) {
             const bool want = (keys >> i & 1) != 0;
             if (want != ((held >> i & 1) != 0)) InjectKey(Codes[i], want);
         }
@@ -76,17 +81,19 @@ struct FinalBaseRoute {
 
     int Keys() const {
         if (StageWork[0] != 1) {
-            if (PlayerY > MiddleLevelY) return Steer(LiftX);
+            if (PlayerY > MiddleLevelY) return Steer(LiftX) | Tap();
             return Steer(FinalLiftX) | Tap();
         }
         const int keys = Steer(FiringX);
         if (keys != 0) return keys | Tap();
-        const bool hop = Difficulty == 3 ? stageFrame % HopPeriod < HopFrames : ShotClosing();
-        return Shoot | (hop ? Jump : 0);
+        if (Difficulty != 3) return Shoot | (ShotClosing() ? Jump : 0);
+        if (HasRolling == 1 && PlayerFuel >= PlayerMaxFuel && (held & Jet) == 0) return Shoot | Jet;
+        return Shoot | ((fightFrame + HopPhase) % HopPeriod < HopFrames ? Jump : 0);
     }
 
     bool Step() {
         ++stageFrame;
+        if (StageWork[0] == 1) ++fightFrame;
         const bool fighting = !BossBreaking();
         Hold(fighting ? Keys() : 0);
         return fighting;

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "state/input.h"
 #include "state/message_text.h"
 #include "state/progress.h"
+#include "state/sprite_tables.h"
 #include "state/stage_flow.h"
 #include "support/final_base_route.h"
 #include "support/headless_runner.h"
@@ -31,6 +33,7 @@ namespace {
 
 constexpr short Normal = 1;
 constexpr int EndingWatchFrames = 40;   // frames of the ending screen seen before the window closes
+constexpr int TracedEndingFrame = 30;   // its drawing is read back: the name and the totals
 
 struct RunWatch {
     int bossDyingAt = -1;       // run frames
@@ -50,6 +53,7 @@ struct RunWatch {
     short itemsAtEnd = 0;
     short mapAtEnd = 0;
     bool resultWrittenBeforeFirstFrame = false;
+    std::map<double, std::string> endingTexts;   // rows of the traced ending frame, by glyph centre y
     int stagesSeen[8] = {};
     int stageCount = 0;
 };
@@ -60,6 +64,22 @@ const ScopedWorkDir* Dir = nullptr;
 void NoteStage(short id) {
     if (Watch.stageCount > 0 && Watch.stagesSeen[Watch.stageCount - 1] == id) return;
     if (Watch.stageCount < 8) Watch.stagesSeen[Watch.stageCount++] = id;
+}
+
+// The texts that the traced frame drew with the large font, by row.
+void CollectEndingTexts() {
+    for (int i = 0; i < DrawTraceCount(); ++i) {
+        const DrawTraceEntry& d = DrawTraceEntries()[i];
+        if (d.op != DrawOp::ImageRotated) continue;
+        int code = -1;
+        for (int c = 17; c < GlyphCount && code < 0; ++c) code = FontGlyphs[c] == d.handle ? c : -1;
+        if (code < 0) continue;
+        const int position = static_cast<int>(d.x - 8 - 45) / 16;
+        if (position < 0) continue;
+        std::string& row = Watch.endingTexts[d.y];
+        if (static_cast<int>(row.size()) <= position) row.resize(position + 1, ' ');
+        row[position] = static_cast<char>(code);
+    }
 }
 
 // OK pressed and let go every 10 frames: it closes the message window and,
@@ -77,7 +97,13 @@ void OnFrame(int frame) {
             Watch.resultWrittenBeforeFirstFrame = Dir->Exists("Option/results1.dat");
         }
         Route.Release();
-        if (++Watch.endingFrames >= EndingWatchFrames) SimulateWindowClose();
+        ++Watch.endingFrames;
+        if (Watch.endingFrames == TracedEndingFrame) StartDrawTrace();
+        if (Watch.endingFrames == TracedEndingFrame + 1) {
+            StopDrawTrace();
+            CollectEndingTexts();
+        }
+        if (Watch.endingFrames >= EndingWatchFrames) SimulateWindowClose();
         return;
     }
     if (StageAssetsLoaded == 0) return;
@@ -161,6 +187,18 @@ TEST(FinalBaseEndingRunTest, TheBaseBossFallsTheEscapeRunsTheStaffRollPlaysAndTh
     EXPECT_EQ(Watch.endingScreenAt - Watch.noiseAt, 33 + 81);
     EXPECT_EQ(Watch.stageBeforeEnding, 526);
     EXPECT_EQ(Watch.endingFrames, EndingWatchFrames) << "the ending screen runs until the window closes";
+    // What it shows: the ending's name and this game's totals.
+    char line[64];
+    const unsigned int t = Watch.playTimeAtEnd;
+    EXPECT_EQ(Watch.endingTexts[146], "NORMAL END");
+    std::snprintf(line, sizeof line, "TOTAL TIME: %u:%02u:%02u", t / 216000, t / 3600 % 60, t / 60 % 60);
+    EXPECT_EQ(Watch.endingTexts[200], line);
+    std::snprintf(line, sizeof line, "BEST TIME: %u:%02u:%02u", t / 216000, t / 3600 % 60, t / 60 % 60);
+    EXPECT_EQ(Watch.endingTexts[216], line) << "this game is the best so far";
+    std::snprintf(line, sizeof line, "ITEMS: %d%%", Watch.itemsAtEnd * 100 / 60);
+    EXPECT_EQ(Watch.endingTexts[232], line);
+    std::snprintf(line, sizeof line, "MAP: %d%%", Watch.mapAtEnd);
+    EXPECT_EQ(Watch.endingTexts[248], line);
 
     // The best result of NORMAL: the NORMAL END triple holds this game's play
     // time, its items (of 60 on NORMAL) and its map share; the other endings

@@ -1,16 +1,17 @@
 // The final base on the demo data through the real game loop, from a game
-// started at the foot of the base: the scripted player rides the wide lift
-// up, takes the armoury on the middle level (the machine gun and its
-// upgrades, life-ups, the rolling dash), rides the final lift into the
+// started at the foot of the base: the scripted player takes the rolling dash
+// on the way, rides the wide lift up, takes the armoury on the middle level
+// (the machine gun and its upgrades, life-ups), rides the final lift into the
 // arena, whose arrival starts the fight, and shoots the core from beside it,
-// hopping over the shots that come at him,
-// while the turret ring spins and the wall guns open. The core breaks, the
-// boss bursts for 64 frames, the base collapses and the game goes on to the
-// escape 524: won by play alone, on NORMAL and on HARD.
+// hopping over the shots that come at him, while the turret ring spins and
+// the wall guns open (on INSANE he also rolls into the core). The core
+// breaks, the boss bursts for 64 frames, the base collapses and the game goes
+// on to the escape 524: won by play alone, on NORMAL and on HARD.
 // On INSANE with the area 6 rematch already won the sinking wreck releases
-// the second boss; the player then stands under the middle of the arena and
-// fires upward at the floating machine, which keeps its own gauge while the
-// base boss is counted out.
+// the second boss, which keeps its own gauge while the base boss is counted
+// out; the player stands under the middle of the arena, fires upward at the
+// floating machine and rolls up into it whenever his jet pack is full, until
+// it bursts, and the base collapses into the escape.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,7 +35,6 @@ namespace {
 constexpr int BossKind = 30;
 constexpr int WallGunKind = 34;
 constexpr int SecondBossKind = 35;
-constexpr int ShootingFrames = 300;   // how long the INSANE run goes on once the second boss is out
 
 struct FightWatch {
     int stageFrame = 0;
@@ -53,6 +53,10 @@ struct FightWatch {
     bool rematchWon = false;   // INSANE with the area 6 rematch won: the second boss follows
     int secondAt = -1;
     int secondDyingAt = -1;
+    int secondGoneAt = -1;
+    int counterAfterSecond = -1;
+    int musicAfterSecond = -1;
+    int hpAtSecond = 0;
     int secondGaugeMax = 0;
     int counterWithSecond = -1;
     int musicWithSecond = -1;
@@ -62,10 +66,13 @@ FightWatch Watch;
 
 FinalBaseRoute Route;
 
-// Under the middle of the arena the second boss hovers overhead: fire up.
+// Under the middle of the arena the second boss hovers overhead: fire up,
+// and roll up into it whenever the jet pack is full.
 int SecondBossKeys() {
     const double middle = (CameraLimitLeft + CameraLimitRight) / 2;
-    return FinalBaseRoute::Steer(middle) | FinalBaseRoute::Up | FinalBaseRoute::Shoot;
+    const int keys = FinalBaseRoute::Steer(middle) | FinalBaseRoute::Up | FinalBaseRoute::Shoot;
+    const bool roll = HasRolling == 1 && PlayerFuel >= PlayerMaxFuel && (Route.held & FinalBaseRoute::Jet) == 0;
+    return keys | (roll ? FinalBaseRoute::Jet : 0);
 }
 
 void OnFrame(int) {
@@ -97,7 +104,10 @@ void OnFrame(int) {
     if (NextStageId == 524 && StageExitFlag != 0 && Watch.collapseFadeAt < 0) Watch.collapseFadeAt = Watch.stageFrame;
     const Enemy* second = scripted::FindEnemyKind(SecondBossKind);
     if (second != nullptr) {
-        if (Watch.secondAt < 0) Watch.secondAt = Watch.stageFrame;
+        if (Watch.secondAt < 0) {
+            Watch.secondAt = Watch.stageFrame;
+            Watch.hpAtSecond = PlayerHp;
+        }
         if (second->state >= StateDying && Watch.secondDyingAt < 0) Watch.secondDyingAt = Watch.stageFrame;
         if (second->state == StateActive) {
             if (BossGaugeMax > Watch.secondGaugeMax) Watch.secondGaugeMax = BossGaugeMax;
@@ -106,10 +116,10 @@ void OnFrame(int) {
             Watch.secondHp = second->hitPoints;
         }
     }
-    if (Watch.secondAt >= 0 && Watch.stageFrame >= Watch.secondAt + ShootingFrames) {
-        Route.Release();
-        SimulateWindowClose();
-        return;
+    if (second == nullptr && Watch.secondAt >= 0 && Watch.secondGoneAt < 0) {
+        Watch.secondGoneAt = Watch.stageFrame;
+        Watch.counterAfterSecond = BossCounter;
+        Watch.musicAfterSecond = BossFightActive;
     }
     if (Watch.secondAt < 0) {
         Route.Step();
@@ -156,16 +166,17 @@ TEST(Stage523BossFightTest, OnInsaneTheBaseBossBeatenByPlayReleasesTheSecondBoss
     Route = FinalBaseRoute{};
     Watch.rematchWon = true;
     HeadlessRun run;
-    run.frames = 9000;   // a safety limit: the run closes the window earlier
+    run.frames = 9000;   // a safety limit: reaching the escape closes the window earlier
     run.startStageId = 523;
     run.difficulty = 3;
     run.drawPixels = false;
     run.onFrame = OnFrame;
     EXPECT_EQ(RunHeadless(run).exitCode, 0);
-    std::printf("the fight began in stage frame %d, the core broke in %d, the second boss came in %d with %d hit "
-                "points left %d frames later; lowest hit points %d, %d deaths\n",
-                Watch.fightStartAt, Watch.bossDyingAt, Watch.secondAt, Watch.secondHp, ShootingFrames,
-                Watch.lowestHp, Watch.deaths);
+    std::printf("the fight began in stage frame %d, the core broke in %d, the second boss came in %d (the player "
+                "with %d hit points), broke in %d (%d hit points before the last blow) and was gone in %d; the fade "
+                "began in %d; lowest hit points %d, %d deaths\n",
+                Watch.fightStartAt, Watch.bossDyingAt, Watch.secondAt, Watch.hpAtSecond, Watch.secondDyingAt,
+                Watch.secondHp, Watch.secondGoneAt, Watch.collapseFadeAt, Watch.lowestHp, Watch.deaths);
     EXPECT_GT(Watch.fightStartAt, 0) << "the final lift arrives";
     ASSERT_GT(Watch.bossDyingAt, Watch.fightStartAt) << "the core breaks";
     ASSERT_GT(Watch.secondAt, Watch.bossDyingAt) << "the second boss follows the base boss";
@@ -175,6 +186,13 @@ TEST(Stage523BossFightTest, OnInsaneTheBaseBossBeatenByPlayReleasesTheSecondBoss
     EXPECT_LT(Watch.secondHp, 45000) << "the player's shots from below hurt it";
     EXPECT_GT(Watch.secondHp, 0);
     EXPECT_EQ(Watch.deaths, 0);
+    ASSERT_GT(Watch.secondDyingAt, Watch.secondAt) << "the second boss is beaten by play";
+    EXPECT_EQ(Watch.secondGoneAt - Watch.secondDyingAt, 66) << "the 64 frames of bursts after the death's start";
+    EXPECT_EQ(Watch.counterAfterSecond, 1) << "counted out: the last boss of the stage";
+    EXPECT_EQ(Watch.musicAfterSecond, 0) << "the boss music ends with it";
+    // The collapse counts from the last boss's end: shaking from 96, fading from 128 at 4 a frame.
+    EXPECT_GE(Watch.collapseFadeAt - Watch.secondGoneAt, 128 + 63);
+    EXPECT_TRUE(Watch.reachedEscape) << "stage 524 follows";
 }
 
 }  // namespace

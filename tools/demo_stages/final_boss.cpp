@@ -77,7 +77,8 @@ const char* const Stage523Layout[] = {
 // The armoury on the middle level, pedestals (kind 12 + 64) along the floor
 // between the two lifts: the machine gun (item 5) and four more of it, which
 // raise it to level 4, and five life-ups (item 2); area flags 12-21 keep
-// each taken.
+// each taken. On the floor at the foot of the base, on the way to the wide
+// lift, the rolling dash (item 15, area flag 40).
 const DemoSpawn Stage523Spawns[] = {
     {18, 15, 64 + 30, 0, 0},
     {20, 47, 64 + 31, 0, 0},
@@ -99,6 +100,7 @@ const DemoSpawn Stage523Spawns[] = {
     {6, 31, 64 + 12, 5, 80 + 19},
     {5, 31, 64 + 12, 2, 80 + 20},
     {14, 31, 64 + 12, 2, 80 + 21},
+    {10, 46, 64 + 12, 15, 80 + 40},
 };
 
 const DemoStage Stages[] = {
