@@ -101,8 +101,9 @@ TEST(Stage503RouteRideTest, ThePlayerFromTheHubRidesThePlatformUpToTheLedgeOfThe
     EXPECT_EQ(RunHeadless(run).exitCode, 0);
     EXPECT_EQ(Watch.checkpoint, 1) << "arrived by the door of the hub";
     ASSERT_EQ(Watch.platforms, 1) << "the platform of a player past a checkpoint";
-    // Group 1's platform starts 32 px left of its cell (column 9, centre 304).
-    EXPECT_EQ(Watch.startX, 272);
+    // Group 1's platform starts 32 px left of its cell (column 11, centre 368),
+    // clear of the save point at x 208.
+    EXPECT_EQ(Watch.startX, 336);
     EXPECT_EQ(Watch.startY, 13 * 32 + 16);
     ASSERT_GT(Watch.boardedAt, 0);
     // It sees him standing in the frame after he landed and sets off in the next.

@@ -97,10 +97,11 @@ const char* const EndingLayout[] = {
 // the save point, so the platform is the one of route group 1 (parameter 1),
 // which exists only once a checkpoint has been passed; it starts 32 px left
 // of its cell and reads its route one column ahead, in the cells of group 1
-// (terrain 161). The marks turn it up at column 20 and end its route level
-// with the ledge.
+// (terrain 161). It waits clear of the save point, where a loaded game puts
+// the player (a platform over him would crush him). The marks turn it up at
+// column 20 and end its route level with the ledge.
 const DemoSpawn Stage503Spawns[] = {
-    {9, 13, 64 + 30, 1, 48 + 0},
+    {11, 13, 64 + 30, 1, 48 + 0},
 };
 const DemoCellMark Stage503Marks[] = {
     {21, 13, 161, 48 + 12},   // up
