@@ -5,7 +5,9 @@
 // screen, the slot file that the segment before it saved (kept as a fixture);
 // each segment ends by saving at a save point through the save screen, and
 // the slot it wrote must be byte for byte the fixture that the next segment
-// loads. Every segment also checks the stages it entered in order, the areas
+// loads (the last one, up the final base into 523, saves nothing: the end of
+// the game from there is the final base's own run, which starts at 523).
+// Every segment also checks the stages it entered in order, the areas
 // it reached, the bosses it beat and the player's hit points on the way.
 // Re-recording (QUELVARIS_RECORD_REPLAY=1, the segments in order) plays each
 // segment again with the title driver and the route driver and writes its key
@@ -31,6 +33,7 @@
 #include "support/replay_checks.h"
 #include "support/replay_fixture.h"
 #include "support/route_driver.h"
+#include "support/scripted_player.h"
 #include "support/title_driver.h"
 #include "support/work_dir.h"
 #include "system/files.h"
@@ -169,6 +172,38 @@ const RoutePlan Area6Plans[] = {
     {503, 1, SaveBesideTheLeftDoor, std::size(SaveBesideTheLeftDoor)},
 };
 
+// The foot of the final base 503 from its save point: a step right, a jump
+// onto the route platform, the ride to the top and across onto the ledge, out
+// through door 2. The switch corridor 506: onto the switch, which opens the
+// gate, and out on the right. The elevator 508: onto it, the ride up the shaft
+// firing, and off onto the ledge at the top into the final base 523.
+const RouteStep Stage503Ride[] = {
+    {A::Walk, 264},   // off the save point first: up there opens the save screen
+    {A::Fly, 336, 360, 100},
+    {A::Wait, 0, 0, 500},
+    {A::Fly, 830, 120, 100},
+    {A::Leave, 1},
+};
+const RouteStep Stage506Switch[] = {
+    {A::Walk, 290},
+    {A::Fly, 336, 370, 60},   // a hop onto the switch, which stands 16 px proud of the floor
+    {A::Leave, 1, 0, 0, RouteKeyShoot},
+};
+const RouteStep Stage508Ride[] = {
+    {A::Walk, 700, 0, 0, RouteKeyShoot},
+    {A::Wait, 0, 0, 2450, RouteKeyShoot},
+    {A::Leave, 1, 0, 0, RouteKeyShoot},
+};
+const RouteStep StandStill[] = {
+    {A::Wait, 0, 0, 100},
+};
+const RoutePlan FinalBasePlans[] = {
+    {503, 1, Stage503Ride, std::size(Stage503Ride)},
+    {506, 1, Stage506Switch, std::size(Stage506Switch)},
+    {508, 1, Stage508Ride, std::size(Stage508Ride)},
+    {523, 1, StandStill, std::size(StandStill)},
+};
+
 // ---- Running a segment -------------------------------------------------------------
 
 // The area flag that records a boss as beaten.
@@ -194,6 +229,7 @@ struct Segment {
     std::vector<BossWin> bosses;      // the bosses it beats
     std::vector<int> hpFrames;        // frames whose hit points are checked
     std::vector<ReplayMilestone> milestones;
+    short endStage = 0;               // above 0: no save; the segment ends a little after entering this stage
 };
 
 struct SegmentWatch {
@@ -203,6 +239,8 @@ struct SegmentWatch {
     short hpAtStart = -1;      // the hit points in the first frame of the first stage
     short stageAtStart = 0;
     short lastArea = 0;
+    short endStage = 0;
+    int endStageAt = -1;       // the first frame of endStage
     std::vector<BossWin> bosses;
     ReplayMilestonePlan plan;
     ReplayMilestones log;
@@ -245,13 +283,23 @@ void OnFrame(int frame) {
                                     CurrentArea == boss.area && TestAreaEventFlag(boss.flag) != 0, frame);
         }
     }
+    // The rides of the final base: the route platform of 503 and the elevator of 508 (both kind 30) at their ends.
+    if (StageAssetsLoaded != 0 && (CurrentStageId == 503 || CurrentStageId == 508)) {
+        const Enemy* ride = scripted::FindEnemyKind(30);
+        NoteReplayMilestoneOnce(&Watch.log, "stage " + std::to_string(CurrentStageId) + " ride at its end",
+                                ride != nullptr && ride->phase == 2, frame);
+    }
+    if (Watch.endStage > 0 && Watch.endStageAt < 0 && StageAssetsLoaded != 0 && CurrentStageId == Watch.endStage) {
+        Watch.endStageAt = frame;
+    }
     if (Watch.savedFrame < 0 && CurrentSaveSlot == WrittenSlot) {
         Watch.savedFrame = frame;
         Watch.log.seen.push_back({"slot 2 written", frame});
         Watch.log.seen.push_back({"player HP when saved", PlayerHp});
     }
     if (Watch.recording && !Watch.closing &&
-        ((Watch.savedFrame >= 0 && frame >= Watch.savedFrame + FramesAfterSave) || RouteFailedFrame() >= 0)) {
+        ((Watch.savedFrame >= 0 && frame >= Watch.savedFrame + FramesAfterSave) || RouteFailedFrame() >= 0 ||
+         (Watch.endStageAt >= 0 && frame >= Watch.endStageAt + FramesAfterSave))) {
         Watch.closing = true;
         SimulateWindowClose();
     }
@@ -272,6 +320,7 @@ SegmentRun RunSegment(const Segment& segment, const ReplayFixture& fixture, bool
     Watch = SegmentWatch{};
     Watch.recording = recording;
     Watch.bosses = segment.bosses;
+    Watch.endStage = segment.endStage;
     Watch.plan = {segment.hpFrames, {{10, 30}, {6, 30}, {115, 30}}};
     BeginTitleDriver(segment.loads != nullptr ? TitleChoice::LoadFirstSlot : TitleChoice::NewGame, 1, recording);
     BeginRoute(segment.plans, segment.planCount, recording);
@@ -297,7 +346,11 @@ void RecordSegment(const Segment& segment, ReplayFixture* fixture) {
     const SegmentRun played = RunSegment(segment, *fixture, true);
     ASSERT_EQ(RouteFailedFrame(), -1) << "the route driver failed at frame " << RouteFailedFrame() << ": "
                                       << RouteFailure() << " (QUELVARIS_ROUTE_TRACE=1 shows the walk)";
-    ASSERT_GE(Watch.savedFrame, 0) << "the recording never saved";
+    if (segment.endStage > 0) {
+        ASSERT_GE(Watch.endStageAt, 0) << "the recording never reached stage " << segment.endStage;
+    } else {
+        ASSERT_GE(Watch.savedFrame, 0) << "the recording never saved";
+    }
     fixture->frames = played.result.framesRun;
     fixture->events = TitleDriverEvents();
     const std::vector<ScriptedKeyEvent>& route = RouteEvents();
@@ -305,6 +358,7 @@ void RecordSegment(const Segment& segment, ReplayFixture* fixture) {
     std::stable_sort(fixture->events.begin(), fixture->events.end(),
                      [](const ScriptedKeyEvent& a, const ScriptedKeyEvent& b) { return a.frame < b.frame; });
     SetRouteWalkLines(fixture, segment.from, "whole_game_replay_test.cpp");
+    if (segment.writes == nullptr) return;
     std::ofstream slot(FixturePath(segment.writes), std::ios::binary | std::ios::trunc);
     slot << played.written;
 }
@@ -337,6 +391,14 @@ void CheckSegment(const Segment& segment) {
         const bool beaten = std::any_of(seen.log.seen.begin(), seen.log.seen.end(),
                                         [&](const ReplayMilestone& m) { return m.first == BossMilestone(boss); });
         EXPECT_TRUE(beaten) << BossMilestone(boss);
+    }
+    if (segment.endStage > 0) {
+        EXPECT_GE(seen.endStageAt, 0) << "stage " << segment.endStage << " reached";
+        EXPECT_LT(seen.savedFrame, 0) << "no save on the way";
+        EXPECT_TRUE(replay.written.empty());
+        if (!recording) ExpectReplayMilestones(seen.log, segment.milestones);
+        RecordOrCompareReplay(path, fixture, replay.result);
+        return;
     }
     // The slot written is the one the next segment loads, and it holds the game as it was saved.
     ASSERT_GE(seen.savedFrame, 0) << "the segment saves into slot 2";
@@ -510,6 +572,28 @@ TEST(WholeGameReplayTest, LoadedIn401ThroughAreaOneAndAreaFourAcrossTheHub501Sav
                               {"slot 2 written", 7897},
                               {"player HP when saved", 400},
                           }};
+    CheckSegment(segment);
+}
+
+TEST(WholeGameReplayTest, LoadedInTheFinalBaseUpThePlatformThroughTheSwitchGateAndUpTheElevatorIntoTheBase523) {
+    Segment segment{"whole_game_7.txt", "whole_game_slot_6.dat", nullptr,
+                    "the title screen, loading whole_game_slot_6.dat", 503, FinalBasePlans,
+                    static_cast<int>(std::size(FinalBasePlans)), 8000,
+                    {503, 506, 508, 523}, {}, {1000, 3000, 4500},
+                    {
+                        {"stage 503 entered", 64},   // at the save point of the slot
+                        {"area 6 entered", 64},
+                        {"stage 503 ride at its end", 430},   // the route platform level with the ledge
+                        {"player HP at frame 1000", 400},
+                        {"stage 506 entered", 1151},
+                        {"area 6 flag 11 set", 1338},   // the floor switch pressed: the gate opens
+                        {"stage 508 entered", 1915},
+                        {"player HP at frame 3000", 400},
+                        {"stage 508 ride at its end", 4269},   // the elevator at the top of the shaft
+                        {"player HP at frame 4500", 200},
+                        {"stage 523 entered", 4801},
+                    }};
+    segment.endStage = 523;
     CheckSegment(segment);
 }
 
