@@ -114,6 +114,10 @@ int AddLogText(const char* text);
 int GetMilliseconds();
 // Local calendar date and time.
 void GetLocalDateTime(LocalDateTime* out);
+// Test seam: while a moment is set, GetLocalDateTime reads it instead of the
+// calendar (nullptr: the calendar again), so that a save file of a test run
+// comes out the same on every run.
+void UseFixedLocalDateTime(const LocalDateTime* moment);
 // The local date and time of a moment given in seconds since 1970 (all zero when it has none).
 void LocalDateTimeOfSeconds(long long seconds, LocalDateTime* out);
 // Waits about the given number of milliseconds (under the test clock: advances it).

@@ -8,6 +8,8 @@ namespace {
 
 bool TestClockOn = false;
 long long TestClockNow = 0;
+bool FixedDateOn = false;
+LocalDateTime FixedDate{};
 
 std::chrono::steady_clock::time_point ClockStart() {
     static const auto start = std::chrono::steady_clock::now();
@@ -43,7 +45,16 @@ void LocalDateTimeOfSeconds(long long seconds, LocalDateTime* out) {
     out->second = local.tm_sec;
 }
 
+void UseFixedLocalDateTime(const LocalDateTime* moment) {
+    FixedDateOn = moment != nullptr;
+    FixedDate = moment != nullptr ? *moment : LocalDateTime{};
+}
+
 void GetLocalDateTime(LocalDateTime* out) {
+    if (FixedDateOn) {
+        if (out != nullptr) *out = FixedDate;
+        return;
+    }
     LocalDateTimeOfSeconds(static_cast<long long>(std::time(nullptr)), out);
 }
 

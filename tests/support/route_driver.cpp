@@ -305,6 +305,28 @@ bool ShootDown(const RouteStep& s, int* keys) {
     return false;
 }
 
+// Standing at a save point: every key let go, up pressed (the save screen
+// opens in that frame), up let go again (the screen waits for that before its
+// cursor moves), then one tap of down per slot below the first, OK on the
+// slot, and the 64 frames of the saved list until the screen has closed.
+bool Save(const RouteStep& s, int* keys) {
+    constexpr int LetGo = 4;
+    constexpr int Tap = 2;
+    constexpr int Pause = 4;
+    constexpr int FirstMove = LetGo + Tap + 8;   // the list takes input from its third frame on
+    constexpr int Closed = 100;
+    const int t = D.stepFrames;
+    const int ok = FirstMove + s.frames * (Tap + Pause);
+    *keys = 0;
+    if (t > LetGo && t <= LetGo + Tap) *keys = HoldUp;
+    if (t > FirstMove && t <= ok) {
+        const int inMove = (t - FirstMove - 1) % (Tap + Pause);
+        if (inMove < Tap) *keys = HoldDown;
+    }
+    if (t > ok && t <= ok + Tap) *keys = HoldShoot;
+    return t >= ok + Closed;
+}
+
 // ---- Bosses ------------------------------------------------------------------------
 
 const EnemyPart* ListBPiece(const Enemy* boss, int entry) {
@@ -469,6 +491,7 @@ bool PlayStep(int frame, const RouteStep& s, int* keys) {
         return ScriptedInputMode == 0 && D.stepFrames > 1;
     case RouteAction::WaitWall: return WaitWall(s, keys);
     case RouteAction::ShootDown: return ShootDown(s, keys);
+    case RouteAction::Save: return Save(s, keys);
     case RouteAction::Fight:
         if (CurrentStageId == 6) return FightStage6(keys);
         if (CurrentStageId == 10) return FightStage10(keys);

@@ -21,6 +21,7 @@ enum class RouteAction {
     Fight,      // the stage's boss (stage 6, 10, 115, 307 or 315), until the game records it as beaten
     ShootDown,  // face the nearest enemy of kind `frames` within x pixels and fire until none is left there
     Defeat,     // a fight lost by design: stand firing while the stage's defeat script plays, until it leaves
+    Save,       // at the save point he stands at: up, then in the save screen `frames` slots down and OK, until it closes
 };
 
 // The area flags that record the bosses of stages 6 and 10 (area 1) and 115

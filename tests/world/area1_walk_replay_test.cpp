@@ -17,6 +17,7 @@
 #include "state/area_sprites.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
+#include "support/demo_routes.h"
 #include "support/headless_runner.h"
 #include "support/replay_checks.h"
 #include "support/replay_fixture.h"
@@ -27,8 +28,6 @@
 namespace {
 
 using A = RouteAction;
-constexpr int Shoot = RouteKeyShoot;
-constexpr int Rush = RouteKeyRush;
 
 // The longest walk a recording may take; it ends soon after the next area is reached.
 constexpr int RecordFrameLimit = 30000;
@@ -40,36 +39,6 @@ constexpr short HubStage = 2;
 
 // ---- The plans ---------------------------------------------------------------------
 
-// The stage 10 shaft, entered at its start: the machine gun from its pedestal
-// in the corridor, the gate drops, the fight, and out through the door at the
-// bottom of the shaft that the beaten boss leaves him at.
-const RouteStep ShaftFromItsStart[] = {
-    {A::Walk, 100},
-    {A::UntilFree},
-    {A::Fight},
-    {A::Wait, 0, 0, 100},
-    {A::Leave, -1},
-};
-// Stage 15 from the shaft: wait for the wall that goes up and down across
-// the way to rise, then on under the crusher to stage 8.
-const RouteStep Stage15ToStage8[] = {
-    {A::Walk, 980},
-    {A::WaitWall, 848, 300},
-    {A::Leave, -1},
-};
-// Stage 8 the same way, to stage 13.
-const RouteStep Stage8ToStage13[] = {
-    {A::Walk, 1260},
-    {A::WaitWall, 1120, 300},
-    {A::Leave, -1},
-};
-// Stage 13 from its ledge door: off the ledge onto the blocks below, down to
-// the floor and out through the door into area 2.
-const RouteStep Stage13ToArea2[] = {
-    {A::Walk, 1380},
-    {A::Walk, 1440},
-    {A::Leave, 1},
-};
 // The first stage of the next area: stand there until the recording ends.
 const RouteStep InNextArea[] = {
     {A::Wait, 0, 0, FramesInNextArea},
@@ -78,99 +47,8 @@ const RouteStep InNextArea[] = {
 // ---- The whole walk: stage 1 and the hub, stages 13, 8, 15 and the stage 10
 // boss, back through 15, 8 and 13 to the hub, stages 20, 7 and the stage 6 boss,
 // and back through 7 to stage 20's door into area 3. The hub is crossed once on
-// its upper floor, out of the reach of the mech walker below it.
-
-// Stage 1: the opening scene holds the player until the truck lets him out;
-// then right, shooting, to the exit into the hub.
-const RouteStep Stage1ToHub[] = {
-    {A::UntilFree},
-    {A::Leave, 1, 0, 0, Shoot},
-};
-// The hub from stage 1: along the bottom to the gap, up through it onto the
-// middle floor, left past the save point and up onto the ledge of the door to
-// stage 13.
-const RouteStep HubToStage13[] = {
-    {A::Walk, 704, 0, 0, Shoot},
-    {A::Fly, 640, 280, 400},
-    {A::Walk, 150, 0, 0, Shoot},
-    {A::Fly, 80, 140, 64},
-    {A::Leave, -1},
-};
-// Stage 13 from the hub: up beside the blocks under the right ceiling slopes,
-// onto them, and up to the ledge of the door to stage 8.
-const RouteStep Stage13ToStage8[] = {
-    {A::Walk, 1235, 0, 0, Shoot},
-    {A::Fly, 1345, 170, 40},
-    {A::Fly, 1450, 100, 64},
-    {A::Leave, 1},
-};
-// Stage 8: under the crusher as it comes down, and past the wall that goes up
-// and down across the way while it is high.
-const RouteStep Stage8ToStage15[] = {
-    {A::Walk, 980},
-    {A::WaitWall, 1120, 300},
-    {A::Leave, 1},
-};
-const RouteStep Stage15ToStage10[] = {
-    {A::Walk, 720},
-    {A::WaitWall, 848, 300},
-    {A::Leave, 1},
-};
-// Stage 13 from its ledge door: off the ledge onto the blocks below, down to
-// the floor and left, over the hills, out through the door to the hub.
-const RouteStep Stage13ToHub[] = {
-    {A::Walk, 1380},
-    {A::Walk, 1300},
-    {A::Leave, -1, 0, 0, Shoot},
-};
-// The hub from stage 13: off the ledge down onto the middle floor, right over
-// the hill, and high over the gap (where the shells of the mech walker below
-// come up) onto the upper floor, where the rifle trooper is shot down before
-// he can knock the player off, and onto the ledge of the door to stage 20.
-const RouteStep HubToStage20[] = {
-    {A::Walk, 200, 0, 0, Shoot},
-    {A::Walk, 600, 0, 0, Shoot},
-    {A::Fly, 1000, 220, 400},
-    {A::ShootDown, 400, 0, 1},
-    {A::Walk, 1400, 0, 0, Shoot},
-    {A::Fly, 1460, 150},
-    {A::Leave, 1},
-};
-// Stage 20 from the hub: over the step of the hill onto it, up onto the
-// blocks under the ceiling slopes, and from there to the ledge of the door
-// to stage 7.
-const RouteStep Stage20ToStage7[] = {
-    {A::Walk, 490, 0, 0, Shoot},
-    {A::Fly, 560, 370},
-    {A::Fly, 350, 170, 96},
-    {A::Walk, 330},
-    {A::Fly, 120, 100},
-    {A::Leave, -1},
-};
-// Stage 7: along the floor, shooting, past the machine gun's pedestal to the
-// door to stage 6. Its emplacements and bombers cover the whole floor, so he
-// runs on through their fire rather than stepping aside and staying in it.
-const RouteStep Stage7ToStage6[] = {
-    {A::Leave, 1, 0, 0, Shoot | Rush},
-};
-// The stage 6 arena: the gate drops behind the player, the fight, the gate
-// rises, and out the way he came.
-const RouteStep Stage6Boss[] = {
-    {A::UntilFree},
-    {A::Fight},
-    {A::Wait, 0, 0, 100},
-    {A::Leave, -1},
-};
-const RouteStep Stage7ToStage20[] = {
-    {A::Leave, -1, 0, 0, Shoot | Rush},
-};
-// Stage 20 again, from its ledge door down to the floor and right, over the
-// hills, out through the door into area 3.
-const RouteStep Stage20ToArea3[] = {
-    {A::Walk, 230},
-    {A::Leave, 1, 0, 0, Shoot},
-};
-
+// its upper floor, out of the reach of the mech walker below it. The step lists
+// are in support/demo_routes.h.
 const RoutePlan WholeWalkPlans[] = {
     {StartStage, 1, Stage1ToHub, std::size(Stage1ToHub)},
     {HubStage, 1, HubToStage13, std::size(HubToStage13)},

@@ -38,14 +38,6 @@ constexpr int RecordFrameLimit = 12000;
 constexpr short Stage120Flag = 11;   // the machine of stage 120 has crashed and the gate is open
 constexpr int FramesAfterGate = 60;
 
-// The arena: the gate drops behind the player, the fight, the gate rises,
-// and out the way he came.
-const RouteStep Stage115Fight[] = {
-    {A::UntilFree},
-    {A::Fight},
-    {A::Wait, 0, 0, 100},
-    {A::Leave, -1},
-};
 // The hub from door 4: left along the lower floor, firing, out through door 0.
 const RouteStep HubToStage119[] = {
     {A::Leave, -1, 0, 0, RouteKeyShoot},
@@ -68,7 +60,7 @@ const RouteStep Stage120Pass[] = {
 
 const RoutePlan Plans[] = {
     {102, 1, HubToStage115, std::size(HubToStage115)},
-    {115, 1, Stage115Fight, std::size(Stage115Fight)},
+    {115, 1, Stage115FightAndBack, std::size(Stage115FightAndBack)},
     {102, 2, HubToStage119, std::size(HubToStage119)},
     {119, 1, Stage119Scene, std::size(Stage119Scene)},
     {120, 1, Stage120Pass, std::size(Stage120Pass)},

@@ -92,14 +92,20 @@ const char* const EndingLayout[] = {
     "############################",
 };
 
-// Kind 30 the route platform (band 1, solid to the player), starting right;
-// the marks turn it up at column 20 and end its route level with the ledge.
+// Kind 30 the route platform (band 1, solid to the player), starting right.
+// The stage has no checkpoint 0: every player arrives at a door or loads at
+// the save point, so the platform is the one of route group 1 (parameter 1),
+// which exists only once a checkpoint has been passed; it starts 32 px left
+// of its cell and reads its route one column ahead, in the cells of group 1
+// (terrain 161). It waits clear of the save point, where a loaded game puts
+// the player (a platform over him would crush him). The marks turn it up at
+// column 20 and end its route level with the ledge.
 const DemoSpawn Stage503Spawns[] = {
-    {8, 13, 64 + 30, 0, 48 + 0},
+    {11, 13, 64 + 30, 1, 48 + 0},
 };
 const DemoCellMark Stage503Marks[] = {
-    {20, 13, -1, 48 + 12},   // up
-    {20, 6, -1, 48 + 4},     // down: a reversal, the end of the route
+    {21, 13, 161, 48 + 12},   // up
+    {21, 6, 161, 48 + 4},     // down: a reversal, the end of the route
 };
 // Kinds 31 floor switch and 32 switch gate (band 1), there from the stage's start.
 const DemoSpawn Stage506Spawns[] = {

@@ -5,9 +5,12 @@
 
 namespace {
 
-// Stage 508: door 1 at the bottom left (checkpoint 1, and checkpoint 0 for a
-// stage start) on a short floor, beside the elevator, which lies flush with
-// it over the shaft's pit; stepping on it starts the ride up the shaft. Pods sit in both walls, one of each kind
+// Stage 508: door 0 at the bottom left (checkpoint 0, also the stage start)
+// on a short floor, beside the elevator, which lies flush with it over the
+// shaft's pit; stepping on it starts the ride up the shaft. The elevator waits
+// at the bottom only for a player at checkpoint 0: at any other checkpoint
+// the ride is over, the elevator stands at the top and the view's bottom
+// with it, so the door from 506 must arrive at checkpoint 0. Pods sit in both walls, one of each kind
 // and weapon variant; each opens as the elevator comes near and closes once
 // it has passed. At the top the elevator stops level with the ledge of the
 // right wall, where door 2 (checkpoint 2) leads on.
@@ -98,7 +101,7 @@ const char* const Stage508Layout[] = {
     "##......................######",
     "##......................######",
     "#.......................######",
-    "B.10....................######",
+    "A..0....................######",
     "####....................######",
     "##############################",
     "##############################",
@@ -181,7 +184,7 @@ const DemoSpawn Stage528Spawns[] = {
 };
 
 const DemoStage Stages[] = {
-    {508, LayoutOf<Stage508Layout>, {-1, 6, 23, -1, -1}, Stage508Spawns, CountOf(Stage508Spawns)},
+    {508, LayoutOf<Stage508Layout>, {6, -1, 23, -1, -1}, Stage508Spawns, CountOf(Stage508Spawns)},
 };
 
 const DemoStage Stages528[] = {
