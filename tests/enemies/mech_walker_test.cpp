@@ -23,6 +23,8 @@ constexpr double FloorY = FloorRow * 32;
 constexpr int ShellKind = 11;
 constexpr int GunIndex = 7;   // list A entry 7 in the trace's parts
 constexpr int SoundFootstep = 37;
+constexpr int SoundEnemyDeathLarge = 23;   // "data/se/enemy_death1.wav"
+constexpr int SoundEnemyDeathSmall = 24;
 
 RoutineSetup Mech(double x, double playerX, short area = 1, short difficulty = 1) {
     RoutineSetup s;
@@ -315,8 +317,10 @@ TEST(MechWalkerTest, DiesByFallingWithPuffsAndBurstsWhereItLands) {
     DropAccumulator = 149;   // any reward drops an item
     DamageEnemy(e, 5000, -1);
     ASSERT_EQ(e->state, StateDying);
+    TurnSoundsOn();
     const RoutineFrame first = h.RunFrame();
     EXPECT_EQ(first.enemy.state, 4);
+    EXPECT_TRUE(Sounded(first, SoundEnemyDeathSmall)) << "the medium explosion as it is hit";
     EXPECT_EQ(first.enemy.boxBottom, 0);
     EXPECT_GT(first.effects, 0) << "a medium explosion";
     // The parts see their owner dying from the next frame on.
@@ -335,6 +339,10 @@ TEST(MechWalkerTest, DiesByFallingWithPuffsAndBurstsWhereItLands) {
     ASSERT_GE(landed, 0);
     const RoutineFrame& end = h.Trace().back();
     EXPECT_GT(end.items, 0) << "the reward";
+    EXPECT_TRUE(Sounded(end, SoundEnemyDeathLarge)) << "the large burst where it lands";
+    for (std::size_t i = h.Trace().size() - 1 - landed; i + 1 < h.Trace().size(); ++i) {
+        EXPECT_FALSE(Sounded(h.Trace()[i], SoundEnemyDeathLarge)) << "no burst in the air, frame " << i;
+    }
 }
 
 }  // namespace
