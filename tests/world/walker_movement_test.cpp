@@ -95,17 +95,40 @@ TEST_F(WalkerMovementTest, StepsUpToTheLimitAreJumpedHigherOnesBlock) {
 }
 
 TEST_F(WalkerMovementTest, WithoutAStepLimitALedgeBlocksAndTheWalkerBacksOff) {
-    for (int col = 15; col < 40; ++col) TerrainMap[10][col] = 0;
-    Enemy* e = Walker(400);
-    int i = 0;
-    for (; i < 120 && e->backOffTimer == 0; ++i) Step(e, 1, 0.0);
-    ASSERT_NE(e->backOffTimer, 0) << "the drop read as blocked";
-    EXPECT_EQ(e->blockedSide, 1);
-    EXPECT_EQ(e->airborne, 0);
-    const double edge = e->x;
-    for (int k = 0; k < 10; ++k) Step(e, 1, 0.0);
-    EXPECT_LT(e->x, edge) << "it walks away from the blocked side while the timer runs";
-    EXPECT_LT(e->x, 480);
+    // The ledge on either side: the floor ends at column 15 to the right, or
+    // at column 10 to the left, of a walker at x 400 who keeps wanting to go there.
+    for (short side : {1, -1}) {
+        SCOPED_TRACE(testing::Message() << "ledge on side " << side);
+        for (int col = 0; col < 40; ++col) TerrainMap[10][col] = (side == 1 ? col < 15 : col >= 10) ? 1 : 0;
+        Enemy* e = Walker(400);
+        int i = 0;
+        for (; i < 120 && e->backOffTimer == 0; ++i) Step(e, side, 0.0);
+        ASSERT_NE(e->backOffTimer, 0) << "the drop read as blocked";
+        EXPECT_EQ(e->blockedSide, side);
+        EXPECT_EQ(e->airborne, 0);
+        const double edge = e->x;
+        for (int k = 0; k < 10; ++k) Step(e, side, 0.0);
+        EXPECT_LT((e->x - edge) * side, 0.0) << "it walks away from the blocked side while the timer runs";
+        EXPECT_LT(e->x, 480);
+        EXPECT_GT(e->x, 320);
+    }
+}
+
+// While it backs off, the blocked side refuses the way toward it (the
+// routine reads the direction it is left with) and a way off it clears it.
+TEST_F(WalkerMovementTest, WhileItBacksOffTheBlockedSideRefusesTheWayTowardIt) {
+    const struct {
+        short blocked, want, directionAfter, blockedAfter;
+    } cases[] = {{-1, -1, 0, -1}, {-1, 1, 1, 0}, {1, 1, 0, 1}, {1, -1, -1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "blocked " << c.blocked << " wanting " << c.want);
+        Enemy* e = Walker(400);
+        e->blockedSide = c.blocked;
+        e->backOffTimer = c.blocked == 1 ? 20 : -20;
+        Step(e, c.want);
+        EXPECT_EQ(e->directionX, c.directionAfter);
+        EXPECT_EQ(e->blockedSide, c.blockedAfter);
+    }
 }
 
 TEST_F(WalkerMovementTest, DeepDropCodeBlocksUntilThePlayerIsOnThatSide) {
