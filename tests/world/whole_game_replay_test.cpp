@@ -28,6 +28,8 @@
 #include "platform/test_seams.h"
 #include "saves/save_slots.h"
 #include "shell/stage_loading.h"
+#include "state/hud_state.h"
+#include "state/message_text.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
 #include "support/demo_routes.h"
@@ -257,6 +259,7 @@ struct SegmentWatch {
     bool inTheBase = false;        // 523 reached: FinalBaseEnding has the keys
     FinalBaseEnding player;
     std::vector<ScriptedKeyEvent> endingEvents;
+    int rollStartAt = -1;          // the staff roll of 526 scrolls past its start
     int endingScreenAt = -1;
     int endingFrames = 0;
     short stageBeforeEnding = 0;
@@ -314,6 +317,15 @@ void OnFrame(int frame) {
         if (StageAssetsLoaded != 0 && CurrentStageId == 523) {
             const Enemy* boss = scripted::FindEnemyKind(BaseBossKind);
             NoteReplayMilestoneOnce(&Watch.log, "stage 523 base boss breaks", boss != nullptr && boss->state >= StateDying,
+                                    frame);
+        }
+        if (StageAssetsLoaded != 0 && CurrentStageId == 526) {
+            NoteReplayMilestoneOnce(&Watch.log, "stage 526 closing message opens", MessageWindowOpen == 1, frame);
+            if (Watch.rollStartAt < 0 && StaffRollScroll > 0) {
+                Watch.rollStartAt = frame;
+                Watch.log.seen.push_back({"stage 526 staff roll starts", frame});
+            }
+            NoteReplayMilestoneOnce(&Watch.log, "stage 526 staff roll passed", Watch.rollStartAt >= 0 && StaffRollCount == 0,
                                     frame);
         }
         if (FinalBaseEnding::OnEndingScreen()) {
@@ -671,6 +683,9 @@ TEST(WholeGameReplayTest, LoadedInTheFinalBaseUpThePlatformAndTheElevatorPastThe
                         {"player HP at frame 8000", 440},
                         {"stage 524 entered", 8103},   // the collapse into the escape
                         {"stage 526 entered", 8989},   // the escape run into the ending stage
+                        {"stage 526 closing message opens", 9690},   // 701 frames into the stage
+                        {"stage 526 staff roll starts", 9782},
+                        {"stage 526 staff roll passed", 10446},   // six lines from y 504 up past -10, 1 px a frame
                         {"ending screen shown", 10797},
                     }};
     segment.toTheEnding = true;
