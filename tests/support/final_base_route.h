@@ -17,11 +17,13 @@
 #pragma once
 
 #include <cmath>
+#include <vector>
 
 #include "platform/test_seams.h"
 #include "state/difficulty.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
+#include "support/headless_runner.h"
 #include "world/object_pools.h"
 #include "world/player.h"
 
@@ -41,11 +43,17 @@ struct FinalBaseRoute {
     int stageFrame = 0;   // frames of stage 523 seen by Step
     int fightFrame = 0;   // frames since the final lift's arrival
     int held = 0;
+    // When given, every key change is kept as a scripted event of the frame
+    // whose poll sees it (the run frame `frame` plus one), for a replay.
+    std::vector<ScriptedKeyEvent>* events = nullptr;
+    int frame = 0;
 
     void Hold(int keys) {
         for (int i = 0; i < 6; ++i) {
             const bool want = (keys >> i & 1) != 0;
-            if (want != ((held >> i & 1) != 0)) InjectKey(Codes[i], want);
+            if (want == ((held >> i & 1) != 0)) continue;
+            InjectKey(Codes[i], want);
+            if (events != nullptr) events->push_back(ScriptedKeyEvent{frame + 1, Codes[i], want});
         }
         held = keys;
     }
@@ -86,8 +94,8 @@ struct FinalBaseRoute {
         }
         const int keys = Steer(FiringX);
         if (keys != 0) return keys | Tap();
-        if (Difficulty != 3) return Shoot | (ShotClosing() ? Jump : 0);
         if (HasRolling == 1 && PlayerFuel >= PlayerMaxFuel && (held & Jet) == 0) return Shoot | Jet;
+        if (Difficulty != 3) return Shoot | (ShotClosing() ? Jump : 0);
         return Shoot | ((fightFrame + HopPhase) % HopPeriod < HopFrames ? Jump : 0);
     }
 

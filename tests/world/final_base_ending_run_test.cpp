@@ -23,7 +23,7 @@
 #include "state/progress.h"
 #include "state/sprite_tables.h"
 #include "state/stage_flow.h"
-#include "support/final_base_route.h"
+#include "support/final_base_ending.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
 #include "world/object_pools.h"
@@ -58,7 +58,7 @@ struct RunWatch {
     int stageCount = 0;
 };
 RunWatch Watch;
-FinalBaseRoute Route;
+FinalBaseEnding Player;
 const ScopedWorkDir* Dir = nullptr;
 
 void NoteStage(short id) {
@@ -82,12 +82,9 @@ void CollectEndingTexts() {
     }
 }
 
-// OK pressed and let go every 10 frames: it closes the message window and,
-// on the ending screen, would end the totals.
-int TapOk(int frame) { return frame / 5 % 2 == 0 ? FinalBaseRoute::Shoot : 0; }
-
 void OnFrame(int frame) {
-    if (CurrentStageId == 0 && StageExitReason == ExitReasonGameComplete) {
+    Player.Frame(frame);
+    if (FinalBaseEnding::OnEndingScreen()) {
         if (Watch.endingScreenAt < 0) {
             Watch.endingScreenAt = frame;
             Watch.stageBeforeEnding = PreviousStageId;
@@ -96,7 +93,6 @@ void OnFrame(int frame) {
             Watch.mapAtEnd = ComputeMapPercent(0);
             Watch.resultWrittenBeforeFirstFrame = Dir->Exists("Option/results1.dat");
         }
-        Route.Release();
         ++Watch.endingFrames;
         if (Watch.endingFrames == TracedEndingFrame) StartDrawTrace();
         if (Watch.endingFrames == TracedEndingFrame + 1) {
@@ -110,25 +106,18 @@ void OnFrame(int frame) {
     NoteStage(CurrentStageId);
     if (PlayerDeathTimer == 1) ++Watch.deaths;
     switch (CurrentStageId) {
-    case 523:
-        if (!Route.Step() && Watch.bossDyingAt < 0) Watch.bossDyingAt = frame;
-        break;
     case 524:
         if (Watch.escapeAt < 0) Watch.escapeAt = frame;
         if (Watch.escapeRunAt < 0 && ScriptedButtons[0] == 999) Watch.escapeRunAt = frame;
-        Route.Release();
         break;
     case 526:
         if (Watch.endingStageAt < 0) Watch.endingStageAt = frame;
-        if (Watch.messageAt < 0 && MessageWindowOpen == 1) Watch.messageAt = frame;
         if (StaffRollCount > Watch.rollLines) Watch.rollLines = StaffRollCount;
         if (Watch.rollStartAt < 0 && StaffRollScroll > 0) Watch.rollStartAt = frame;
         if (Watch.rollStartAt >= 0 && Watch.rollPassedAt < 0 && StaffRollCount == 0) Watch.rollPassedAt = frame;
         if (Watch.noiseAt < 0 && StageWork[0] == 5) Watch.noiseAt = frame;
-        Route.Hold(Watch.messageAt >= 0 ? TapOk(frame) : 0);
         break;
     default:
-        Route.Release();
         break;
     }
 }
@@ -146,7 +135,7 @@ TEST(FinalBaseEndingRunTest, TheBaseBossFallsTheEscapeRunsTheStaffRollPlaysAndTh
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     Dir = &dir;
     Watch = RunWatch{};
-    Route = FinalBaseRoute{};
+    Player = FinalBaseEnding{};
     ASSERT_FALSE(dir.Exists("Option/results1.dat"));
     HeadlessRun run;
     run.frames = 9000;   // a safety limit: the ending screen closes the window earlier
@@ -156,6 +145,8 @@ TEST(FinalBaseEndingRunTest, TheBaseBossFallsTheEscapeRunsTheStaffRollPlaysAndTh
     run.onFrame = OnFrame;
     EXPECT_EQ(RunHeadless(run).exitCode, 0);
     Dir = nullptr;
+    Watch.bossDyingAt = Player.fightOverAt;
+    Watch.messageAt = Player.messageAt;
     std::printf("core broken in frame %d, escape from %d (run from %d), ending stage from %d, message %d, roll %d-%d, "
                 "noise %d, ending screen %d; play time %u, items %d, map %d\n",
                 Watch.bossDyingAt, Watch.escapeAt, Watch.escapeRunAt, Watch.endingStageAt, Watch.messageAt,

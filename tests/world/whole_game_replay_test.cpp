@@ -5,8 +5,10 @@
 // screen, the slot file that the segment before it saved (kept as a fixture);
 // each segment ends by saving at a save point through the save screen, and
 // the slot it wrote must be byte for byte the fixture that the next segment
-// loads (the last one, up the final base into 523, saves nothing: the end of
-// the game from there is the final base's own run, which starts at 523).
+// loads (the last one saves nothing: from the save point of 503 it goes up
+// the final base into 523, where FinalBaseEnding plays the fight with the
+// base boss, the escape 524 and the ending stage 526, and ends on the ending
+// screen, whose best results file it reads back).
 // Every segment also checks the stages it entered in order, the areas
 // it reached, the bosses it beat and the player's hit points on the way.
 // Re-recording (QUELVARIS_RECORD_REPLAY=1, the segments in order) plays each
@@ -26,9 +28,12 @@
 #include "platform/test_seams.h"
 #include "saves/save_slots.h"
 #include "shell/stage_loading.h"
+#include "state/hud_state.h"
+#include "state/message_text.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
 #include "support/demo_routes.h"
+#include "support/final_base_ending.h"
 #include "support/headless_runner.h"
 #include "support/replay_checks.h"
 #include "support/replay_fixture.h"
@@ -55,7 +60,11 @@ constexpr int FramesAfterSave = 100;
 constexpr int Interval = 100;
 // The save's date in the slot header, the same in every run.
 constexpr LocalDateTime SaveMoment = {2026, 12, 19, 23, 0, 0};
-constexpr int SavePointX = 6 * 32 + 16;   // the save point beside the left door of a corridor or junction
+constexpr int SavePointX = 6 * 32 + 16;
+// The ending screen runs this many frames before the recording closes the window.
+constexpr int EndingWatchFrames = 40;
+constexpr int BaseBossKind = 30;
+constexpr const char* ResultsFile = "Option/results1.dat";   // the best results of NORMAL   // the save point beside the left door of a corridor or junction
 
 // ---- The plans ---------------------------------------------------------------------
 
@@ -194,14 +203,15 @@ const RouteStep Stage508Ride[] = {
     {A::Wait, 0, 0, 2450, RouteKeyShoot},
     {A::Leave, 1, 0, 0, RouteKeyShoot},
 };
-const RouteStep StandStill[] = {
-    {A::Wait, 0, 0, 100},
-};
+// From 523 on the route driver holds nothing: FinalBaseEnding plays the base,
+// the escape and the ending stage.
 const RoutePlan FinalBasePlans[] = {
     {503, 1, Stage503Ride, std::size(Stage503Ride)},
     {506, 1, Stage506Switch, std::size(Stage506Switch)},
     {508, 1, Stage508Ride, std::size(Stage508Ride)},
-    {523, 1, StandStill, std::size(StandStill)},
+    {523, 1, nullptr, 0},
+    {524, 1, nullptr, 0},
+    {526, 1, nullptr, 0},
 };
 
 // ---- Running a segment -------------------------------------------------------------
@@ -230,6 +240,7 @@ struct Segment {
     std::vector<int> hpFrames;        // frames whose hit points are checked
     std::vector<ReplayMilestone> milestones;
     short endStage = 0;               // above 0: no save; the segment ends a little after entering this stage
+    bool toTheEnding = false;         // no save; FinalBaseEnding plays from 523 on to the ending screen
 };
 
 struct SegmentWatch {
@@ -244,6 +255,17 @@ struct SegmentWatch {
     std::vector<BossWin> bosses;
     ReplayMilestonePlan plan;
     ReplayMilestones log;
+    bool toTheEnding = false;
+    bool inTheBase = false;        // 523 reached: FinalBaseEnding has the keys
+    FinalBaseEnding player;
+    std::vector<ScriptedKeyEvent> endingEvents;
+    int rollStartAt = -1;          // the staff roll of 526 scrolls past its start
+    int endingScreenAt = -1;
+    int endingFrames = 0;
+    short stageBeforeEnding = 0;
+    unsigned int playTimeAtEnd = 0;
+    short itemsAtEnd = 0;
+    short mapAtEnd = 0;
 };
 SegmentWatch Watch;
 
@@ -289,6 +311,35 @@ void OnFrame(int frame) {
         NoteReplayMilestoneOnce(&Watch.log, "stage " + std::to_string(CurrentStageId) + " ride at its end",
                                 ride != nullptr && ride->phase == 2, frame);
     }
+    if (Watch.toTheEnding) {
+        if (StageAssetsLoaded != 0 && CurrentStageId == 523) Watch.inTheBase = true;
+        if (Watch.inTheBase && Watch.recording) Watch.player.Frame(frame);
+        if (StageAssetsLoaded != 0 && CurrentStageId == 523) {
+            const Enemy* boss = scripted::FindEnemyKind(BaseBossKind);
+            NoteReplayMilestoneOnce(&Watch.log, "stage 523 base boss breaks", boss != nullptr && boss->state >= StateDying,
+                                    frame);
+        }
+        if (StageAssetsLoaded != 0 && CurrentStageId == 526) {
+            NoteReplayMilestoneOnce(&Watch.log, "stage 526 closing message opens", MessageWindowOpen == 1, frame);
+            if (Watch.rollStartAt < 0 && StaffRollScroll > 0) {
+                Watch.rollStartAt = frame;
+                Watch.log.seen.push_back({"stage 526 staff roll starts", frame});
+            }
+            NoteReplayMilestoneOnce(&Watch.log, "stage 526 staff roll passed", Watch.rollStartAt >= 0 && StaffRollCount == 0,
+                                    frame);
+        }
+        if (FinalBaseEnding::OnEndingScreen()) {
+            if (Watch.endingScreenAt < 0) {
+                Watch.endingScreenAt = frame;
+                Watch.stageBeforeEnding = PreviousStageId;
+                Watch.playTimeAtEnd = PlayTime;
+                Watch.itemsAtEnd = ItemsCollected;
+                Watch.mapAtEnd = ComputeMapPercent(0);
+                Watch.log.seen.push_back({"ending screen shown", frame});
+            }
+            ++Watch.endingFrames;
+        }
+    }
     if (Watch.endStage > 0 && Watch.endStageAt < 0 && StageAssetsLoaded != 0 && CurrentStageId == Watch.endStage) {
         Watch.endStageAt = frame;
     }
@@ -299,7 +350,8 @@ void OnFrame(int frame) {
     }
     if (Watch.recording && !Watch.closing &&
         ((Watch.savedFrame >= 0 && frame >= Watch.savedFrame + FramesAfterSave) || RouteFailedFrame() >= 0 ||
-         (Watch.endStageAt >= 0 && frame >= Watch.endStageAt + FramesAfterSave))) {
+         (Watch.endStageAt >= 0 && frame >= Watch.endStageAt + FramesAfterSave) ||
+         Watch.endingFrames >= EndingWatchFrames || PlayerDeathTimer > 0)) {
         Watch.closing = true;
         SimulateWindowClose();
     }
@@ -308,6 +360,7 @@ void OnFrame(int frame) {
 struct SegmentRun {
     HeadlessResult result;
     std::string written;   // the slot file the segment saved ("" none)
+    std::string results;   // the best results file of NORMAL ("" none)
 };
 
 // One run from the title screen on the demo data: the drivers play it
@@ -321,6 +374,8 @@ SegmentRun RunSegment(const Segment& segment, const ReplayFixture& fixture, bool
     Watch.recording = recording;
     Watch.bosses = segment.bosses;
     Watch.endStage = segment.endStage;
+    Watch.toTheEnding = segment.toTheEnding;
+    Watch.player.KeepEvents(&Watch.endingEvents);
     Watch.plan = {segment.hpFrames, {{10, 30}, {6, 30}, {115, 30}}};
     BeginTitleDriver(segment.loads != nullptr ? TitleChoice::LoadFirstSlot : TitleChoice::NewGame, 1, recording);
     BeginRoute(segment.plans, segment.planCount, recording);
@@ -336,6 +391,7 @@ SegmentRun RunSegment(const Segment& segment, const ReplayFixture& fixture, bool
     out.result = RunHeadless(run);
     UseFixedLocalDateTime(nullptr);
     out.written = dir.ReadFile(WrittenSlotFile);
+    out.results = dir.Exists(ResultsFile) ? dir.ReadFile(ResultsFile) : "";
     return out;
 }
 
@@ -348,6 +404,9 @@ void RecordSegment(const Segment& segment, ReplayFixture* fixture) {
                                       << RouteFailure() << " (QUELVARIS_ROUTE_TRACE=1 shows the walk)";
     if (segment.endStage > 0) {
         ASSERT_GE(Watch.endStageAt, 0) << "the recording never reached stage " << segment.endStage;
+    } else if (segment.toTheEnding) {
+        ASSERT_GE(Watch.endingScreenAt, 0) << "the recording never reached the ending screen (base boss broken in frame "
+                                           << Watch.player.fightOverAt << ", player HP " << PlayerHp << ")";
     } else {
         ASSERT_GE(Watch.savedFrame, 0) << "the recording never saved";
     }
@@ -355,6 +414,7 @@ void RecordSegment(const Segment& segment, ReplayFixture* fixture) {
     fixture->events = TitleDriverEvents();
     const std::vector<ScriptedKeyEvent>& route = RouteEvents();
     fixture->events.insert(fixture->events.end(), route.begin(), route.end());
+    fixture->events.insert(fixture->events.end(), Watch.endingEvents.begin(), Watch.endingEvents.end());
     std::stable_sort(fixture->events.begin(), fixture->events.end(),
                      [](const ScriptedKeyEvent& a, const ScriptedKeyEvent& b) { return a.frame < b.frame; });
     SetRouteWalkLines(fixture, segment.from, "whole_game_replay_test.cpp");
@@ -391,6 +451,28 @@ void CheckSegment(const Segment& segment) {
         const bool beaten = std::any_of(seen.log.seen.begin(), seen.log.seen.end(),
                                         [&](const ReplayMilestone& m) { return m.first == BossMilestone(boss); });
         EXPECT_TRUE(beaten) << BossMilestone(boss);
+    }
+    if (segment.toTheEnding) {
+        EXPECT_LT(seen.savedFrame, 0) << "no save on the way";
+        EXPECT_TRUE(replay.written.empty());
+        ASSERT_GE(seen.endingScreenAt, 0) << "the ending screen shown";
+        EXPECT_EQ(seen.stageBeforeEnding, 526) << "the ending stage leads to the ending screen";
+        EXPECT_EQ(seen.endingFrames, EndingWatchFrames);
+        // The best result of NORMAL, written as the ending screen opened: this
+        // game's play time, its items (of 60 on NORMAL) and its map share as
+        // NORMAL END; no GOOD or PERFECT END.
+        std::istringstream in(replay.results);
+        std::vector<long long> row;
+        for (long long v = 0; in >> v;) row.push_back(v);
+        ASSERT_EQ(row.size(), 9u) << ResultsFile;
+        EXPECT_GT(seen.playTimeAtEnd, 0u);
+        EXPECT_EQ(row[0], static_cast<long long>(seen.playTimeAtEnd)) << "NORMAL END's time";
+        EXPECT_EQ(row[1], seen.itemsAtEnd * 100 / 60) << "NORMAL END's items percent";
+        EXPECT_EQ(row[2], seen.mapAtEnd) << "NORMAL END's map percent";
+        for (int i = 3; i < 9; ++i) EXPECT_EQ(row[i], 0) << "value " << i << ": no GOOD or PERFECT END";
+        if (!recording) ExpectReplayMilestones(seen.log, segment.milestones);
+        RecordOrCompareReplay(path, fixture, replay.result);
+        return;
     }
     if (segment.endStage > 0) {
         EXPECT_GE(seen.endStageAt, 0) << "stage " << segment.endStage << " reached";
@@ -575,11 +657,11 @@ TEST(WholeGameReplayTest, LoadedIn401ThroughAreaOneAndAreaFourAcrossTheHub501Sav
     CheckSegment(segment);
 }
 
-TEST(WholeGameReplayTest, LoadedInTheFinalBaseUpThePlatformThroughTheSwitchGateAndUpTheElevatorIntoTheBase523) {
+TEST(WholeGameReplayTest, LoadedInTheFinalBaseUpThePlatformAndTheElevatorPastTheBaseBossThroughTheEscapeToTheEnding) {
     Segment segment{"whole_game_7.txt", "whole_game_slot_6.dat", nullptr,
                     "the title screen, loading whole_game_slot_6.dat", 503, FinalBasePlans,
-                    static_cast<int>(std::size(FinalBasePlans)), 8000,
-                    {503, 506, 508, 523}, {}, {1000, 3000, 4500},
+                    static_cast<int>(std::size(FinalBasePlans)), 14000,
+                    {503, 506, 508, 523, 524, 526}, {}, {1000, 3000, 4500, 6000, 8000},
                     {
                         {"stage 503 entered", 64},   // at the save point of the slot
                         {"area 6 entered", 64},
@@ -592,8 +674,21 @@ TEST(WholeGameReplayTest, LoadedInTheFinalBaseUpThePlatformThroughTheSwitchGateA
                         {"stage 508 ride at its end", 4269},   // the elevator at the top of the shaft
                         {"player HP at frame 4500", 200},
                         {"stage 523 entered", 4801},
+                        {"area 6 flag 40 set", 5081},   // the rolling dash at the foot of the base
+                        {"area 6 flag 21 set", 5441},   // the armoury's items, taken one by one
+                        {"area 6 flag 20 set", 6391},
+                        {"player HP at frame 6000", 600},
+                        {"stage 523 base boss breaks", 7763},
+                        {"area 6 flag 10 set", 7829},   // the ring of the boss gate turned off
+                        {"player HP at frame 8000", 440},
+                        {"stage 524 entered", 8103},   // the collapse into the escape
+                        {"stage 526 entered", 8989},   // the escape run into the ending stage
+                        {"stage 526 closing message opens", 9690},   // 701 frames into the stage
+                        {"stage 526 staff roll starts", 9782},
+                        {"stage 526 staff roll passed", 10446},   // six lines from y 504 up past -10, 1 px a frame
+                        {"ending screen shown", 10797},
                     }};
-    segment.endStage = 523;
+    segment.toTheEnding = true;
     CheckSegment(segment);
 }
 
