@@ -10,10 +10,13 @@
 // not loaded are skipped by it, except on the ending screen).
 #pragma once
 
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "shell/stage_loading.h"
 #include "state/message_text.h"
+#include "state/progress.h"
 #include "state/stage_flow.h"
 #include "support/final_base_route.h"
 #include "support/headless_runner.h"
@@ -52,3 +55,35 @@ struct FinalBaseEnding {
         }
     }
 };
+
+// What the game held as the ending screen opened, and how long it has run.
+struct EndingScreenNote {
+    int at = -1;                 // the run frame of its first frame
+    int frames = 0;              // its frames seen
+    short stageBefore = 0;       // the stage that was left into it
+    unsigned int playTime = 0;
+    short items = 0;
+    short mapPercent = 0;
+
+    // Call in every run frame; true in the frames of the ending screen.
+    bool Frame(int frame) {
+        if (!FinalBaseEnding::OnEndingScreen()) return false;
+        if (at < 0) {
+            at = frame;
+            stageBefore = PreviousStageId;
+            playTime = PlayTime;
+            items = ItemsCollected;
+            mapPercent = ComputeMapPercent(0);
+        }
+        ++frames;
+        return true;
+    }
+};
+
+// The numbers of a results file, in order.
+inline std::vector<long long> ResultNumbers(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<long long> numbers;
+    for (long long value = 0; in >> value;) numbers.push_back(value);
+    return numbers;
+}

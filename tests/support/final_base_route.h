@@ -3,10 +3,12 @@
 // middle level, walks left along the armoury (tapping shoot takes each item
 // and closes its message) onto the final lift by the left wall, rides it into
 // the arena, whose arrival starts the fight, and shoots the core from beside
-// it. On EASY to HARD he hops when a shot comes at him; on INSANE, whose shots
-// come too fast to wait for, he hops in a steady rhythm, and whenever his jet
-// pack is full he rolls into the core (the rolling dash from the pedestal at
-// the foot of the base: 2000 a roll, and no harm while it lasts).
+// it. Whenever his jet pack is full he rolls into the core (the rolling dash
+// from the pedestal at the foot of the base: 2000 a roll, and no harm while it
+// lasts), on every difficulty: a player who comes up the whole game with his
+// gun drained by hits needs it. Between rolls, on EASY to HARD he hops when a
+// shot comes at him; on INSANE, whose shots come too fast to wait for, he
+// hops in a steady rhythm.
 //
 // Use: one FinalBaseRoute per run; call Step() once in every frame of stage
 // 523 whose assets are loaded (from the stage's first frame on). It presses

@@ -44,14 +44,9 @@ struct RunWatch {
     int rollStartAt = -1;       // the staff roll scrolls past its start
     int rollPassedAt = -1;      // every staff line has scrolled off
     int noiseAt = -1;           // the controller's static noise
-    int endingScreenAt = -1;    // the ending screen's first frame
-    int endingFrames = 0;
+    EndingScreenNote ending;
     int deaths = 0;
     short rollLines = 0;
-    short stageBeforeEnding = 0;   // the stage that was left into the ending screen
-    unsigned int playTimeAtEnd = 0;
-    short itemsAtEnd = 0;
-    short mapAtEnd = 0;
     bool resultWrittenBeforeFirstFrame = false;
     std::map<double, std::string> endingTexts;   // rows of the traced ending frame, by glyph centre y
     int stagesSeen[8] = {};
@@ -84,22 +79,14 @@ void CollectEndingTexts() {
 
 void OnFrame(int frame) {
     Player.Frame(frame);
-    if (FinalBaseEnding::OnEndingScreen()) {
-        if (Watch.endingScreenAt < 0) {
-            Watch.endingScreenAt = frame;
-            Watch.stageBeforeEnding = PreviousStageId;
-            Watch.playTimeAtEnd = PlayTime;
-            Watch.itemsAtEnd = ItemsCollected;
-            Watch.mapAtEnd = ComputeMapPercent(0);
-            Watch.resultWrittenBeforeFirstFrame = Dir->Exists("Option/results1.dat");
-        }
-        ++Watch.endingFrames;
-        if (Watch.endingFrames == TracedEndingFrame) StartDrawTrace();
-        if (Watch.endingFrames == TracedEndingFrame + 1) {
+    if (Watch.ending.Frame(frame)) {
+        if (Watch.ending.frames == 1) Watch.resultWrittenBeforeFirstFrame = Dir->Exists("Option/results1.dat");
+        if (Watch.ending.frames == TracedEndingFrame) StartDrawTrace();
+        if (Watch.ending.frames == TracedEndingFrame + 1) {
             StopDrawTrace();
             CollectEndingTexts();
         }
-        if (Watch.endingFrames >= EndingWatchFrames) SimulateWindowClose();
+        if (Watch.ending.frames >= EndingWatchFrames) SimulateWindowClose();
         return;
     }
     if (StageAssetsLoaded == 0) return;
@@ -122,14 +109,6 @@ void OnFrame(int frame) {
     }
 }
 
-std::vector<long long> ReadNumbers(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<long long> numbers;
-    long long value = 0;
-    while (in >> value) numbers.push_back(value);
-    return numbers;
-}
-
 TEST(FinalBaseEndingRunTest, TheBaseBossFallsTheEscapeRunsTheStaffRollPlaysAndTheEndingWritesTheBestResult) {
     ScopedWorkDir dir;
     ASSERT_EQ(WriteDemoData(dir.Path()), 0);
@@ -150,8 +129,8 @@ TEST(FinalBaseEndingRunTest, TheBaseBossFallsTheEscapeRunsTheStaffRollPlaysAndTh
     std::printf("core broken in frame %d, escape from %d (run from %d), ending stage from %d, message %d, roll %d-%d, "
                 "noise %d, ending screen %d; play time %u, items %d, map %d\n",
                 Watch.bossDyingAt, Watch.escapeAt, Watch.escapeRunAt, Watch.endingStageAt, Watch.messageAt,
-                Watch.rollStartAt, Watch.rollPassedAt, Watch.noiseAt, Watch.endingScreenAt, Watch.playTimeAtEnd,
-                Watch.itemsAtEnd, Watch.mapAtEnd);
+                Watch.rollStartAt, Watch.rollPassedAt, Watch.noiseAt, Watch.ending.at, Watch.ending.playTime,
+                Watch.ending.items, Watch.ending.mapPercent);
 
     ASSERT_EQ(Watch.stageCount, 3);
     EXPECT_EQ(Watch.stagesSeen[0], 523);
@@ -175,32 +154,32 @@ TEST(FinalBaseEndingRunTest, TheBaseBossFallsTheEscapeRunsTheStaffRollPlaysAndTh
     ASSERT_GT(Watch.rollStartAt, Watch.messageAt) << "the roll waits for the message";
     EXPECT_EQ(Watch.rollPassedAt - Watch.rollStartAt, 504 + 150 + 10);
     ASSERT_GT(Watch.noiseAt, Watch.rollPassedAt) << "the craft flies out before the noise";
-    EXPECT_EQ(Watch.endingScreenAt - Watch.noiseAt, 33 + 81);
-    EXPECT_EQ(Watch.stageBeforeEnding, 526);
-    EXPECT_EQ(Watch.endingFrames, EndingWatchFrames) << "the ending screen runs until the window closes";
+    EXPECT_EQ(Watch.ending.at - Watch.noiseAt, 33 + 81);
+    EXPECT_EQ(Watch.ending.stageBefore, 526);
+    EXPECT_EQ(Watch.ending.frames, EndingWatchFrames) << "the ending screen runs until the window closes";
     // What it shows: the ending's name and this game's totals.
     char line[64];
-    const unsigned int t = Watch.playTimeAtEnd;
+    const unsigned int t = Watch.ending.playTime;
     EXPECT_EQ(Watch.endingTexts[146], "NORMAL END");
     std::snprintf(line, sizeof line, "TOTAL TIME: %u:%02u:%02u", t / 216000, t / 3600 % 60, t / 60 % 60);
     EXPECT_EQ(Watch.endingTexts[200], line);
     std::snprintf(line, sizeof line, "BEST TIME: %u:%02u:%02u", t / 216000, t / 3600 % 60, t / 60 % 60);
     EXPECT_EQ(Watch.endingTexts[216], line) << "this game is the best so far";
-    std::snprintf(line, sizeof line, "ITEMS: %d%%", Watch.itemsAtEnd * 100 / 60);
+    std::snprintf(line, sizeof line, "ITEMS: %d%%", Watch.ending.items * 100 / 60);
     EXPECT_EQ(Watch.endingTexts[232], line);
-    std::snprintf(line, sizeof line, "MAP: %d%%", Watch.mapAtEnd);
+    std::snprintf(line, sizeof line, "MAP: %d%%", Watch.ending.mapPercent);
     EXPECT_EQ(Watch.endingTexts[248], line);
 
     // The best result of NORMAL: the NORMAL END triple holds this game's play
     // time, its items (of 60 on NORMAL) and its map share; the other endings
     // have none.
     EXPECT_TRUE(Watch.resultWrittenBeforeFirstFrame) << "written as the ending screen opens";
-    const std::vector<long long> row = ReadNumbers(dir.ReadFile("Option/results1.dat"));
+    const std::vector<long long> row = ResultNumbers(dir.ReadFile("Option/results1.dat"));
     ASSERT_EQ(row.size(), 9u);
-    EXPECT_GT(Watch.playTimeAtEnd, 0u);
-    EXPECT_EQ(row[0], static_cast<long long>(Watch.playTimeAtEnd)) << "NORMAL END's time";
-    EXPECT_EQ(row[1], Watch.itemsAtEnd * 100 / 60) << "NORMAL END's items percent";
-    EXPECT_EQ(row[2], Watch.mapAtEnd) << "NORMAL END's map percent";
+    EXPECT_GT(Watch.ending.playTime, 0u);
+    EXPECT_EQ(row[0], static_cast<long long>(Watch.ending.playTime)) << "NORMAL END's time";
+    EXPECT_EQ(row[1], Watch.ending.items * 100 / 60) << "NORMAL END's items percent";
+    EXPECT_EQ(row[2], Watch.ending.mapPercent) << "NORMAL END's map percent";
     for (int i = 3; i < 9; ++i) EXPECT_EQ(row[i], 0) << "value " << i << ": no GOOD or PERFECT END";
     EXPECT_EQ(dir.ReadFile("Option/results0.dat"), "0 0 0 0 0 0 0 0 0\r\n") << "EASY's empty row, so the next start reads on to NORMAL";
     EXPECT_FALSE(dir.Exists("Option/results2.dat"));

@@ -3,8 +3,8 @@
 // on the way, rides the wide lift up, takes the armoury on the middle level
 // (the machine gun and its upgrades, life-ups), rides the final lift into the
 // arena, whose arrival starts the fight, and shoots the core from beside it,
-// hopping over the shots that come at him, while the turret ring spins and
-// the wall guns open (on INSANE he also rolls into the core). The core
+// hopping over the shots that come at him and rolling into the core whenever
+// his jet pack is full, while the turret ring spins and the wall guns open. The core
 // breaks, the boss bursts for 64 frames, the base collapses and the game goes
 // on to the escape 524: won by play alone, on NORMAL and on HARD.
 // On INSANE with the area 6 rematch already won the sinking wreck releases

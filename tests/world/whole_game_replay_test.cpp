@@ -260,12 +260,7 @@ struct SegmentWatch {
     FinalBaseEnding player;
     std::vector<ScriptedKeyEvent> endingEvents;
     int rollStartAt = -1;          // the staff roll of 526 scrolls past its start
-    int endingScreenAt = -1;
-    int endingFrames = 0;
-    short stageBeforeEnding = 0;
-    unsigned int playTimeAtEnd = 0;
-    short itemsAtEnd = 0;
-    short mapAtEnd = 0;
+    EndingScreenNote ending;
 };
 SegmentWatch Watch;
 
@@ -328,17 +323,7 @@ void OnFrame(int frame) {
             NoteReplayMilestoneOnce(&Watch.log, "stage 526 staff roll passed", Watch.rollStartAt >= 0 && StaffRollCount == 0,
                                     frame);
         }
-        if (FinalBaseEnding::OnEndingScreen()) {
-            if (Watch.endingScreenAt < 0) {
-                Watch.endingScreenAt = frame;
-                Watch.stageBeforeEnding = PreviousStageId;
-                Watch.playTimeAtEnd = PlayTime;
-                Watch.itemsAtEnd = ItemsCollected;
-                Watch.mapAtEnd = ComputeMapPercent(0);
-                Watch.log.seen.push_back({"ending screen shown", frame});
-            }
-            ++Watch.endingFrames;
-        }
+        if (Watch.ending.Frame(frame) && Watch.ending.frames == 1) Watch.log.seen.push_back({"ending screen shown", frame});
     }
     if (Watch.endStage > 0 && Watch.endStageAt < 0 && StageAssetsLoaded != 0 && CurrentStageId == Watch.endStage) {
         Watch.endStageAt = frame;
@@ -351,7 +336,7 @@ void OnFrame(int frame) {
     if (Watch.recording && !Watch.closing &&
         ((Watch.savedFrame >= 0 && frame >= Watch.savedFrame + FramesAfterSave) || RouteFailedFrame() >= 0 ||
          (Watch.endStageAt >= 0 && frame >= Watch.endStageAt + FramesAfterSave) ||
-         Watch.endingFrames >= EndingWatchFrames || PlayerDeathTimer > 0)) {
+         Watch.ending.frames >= EndingWatchFrames || PlayerDeathTimer > 0)) {
         Watch.closing = true;
         SimulateWindowClose();
     }
@@ -405,7 +390,7 @@ void RecordSegment(const Segment& segment, ReplayFixture* fixture) {
     if (segment.endStage > 0) {
         ASSERT_GE(Watch.endStageAt, 0) << "the recording never reached stage " << segment.endStage;
     } else if (segment.toTheEnding) {
-        ASSERT_GE(Watch.endingScreenAt, 0) << "the recording never reached the ending screen (base boss broken in frame "
+        ASSERT_GE(Watch.ending.at, 0) << "the recording never reached the ending screen (base boss broken in frame "
                                            << Watch.player.fightOverAt << ", player HP " << PlayerHp << ")";
     } else {
         ASSERT_GE(Watch.savedFrame, 0) << "the recording never saved";
@@ -455,20 +440,18 @@ void CheckSegment(const Segment& segment) {
     if (segment.toTheEnding) {
         EXPECT_LT(seen.savedFrame, 0) << "no save on the way";
         EXPECT_TRUE(replay.written.empty());
-        ASSERT_GE(seen.endingScreenAt, 0) << "the ending screen shown";
-        EXPECT_EQ(seen.stageBeforeEnding, 526) << "the ending stage leads to the ending screen";
-        EXPECT_EQ(seen.endingFrames, EndingWatchFrames);
+        ASSERT_GE(seen.ending.at, 0) << "the ending screen shown";
+        EXPECT_EQ(seen.ending.stageBefore, 526) << "the ending stage leads to the ending screen";
+        EXPECT_EQ(seen.ending.frames, EndingWatchFrames);
         // The best result of NORMAL, written as the ending screen opened: this
         // game's play time, its items (of 60 on NORMAL) and its map share as
         // NORMAL END; no GOOD or PERFECT END.
-        std::istringstream in(replay.results);
-        std::vector<long long> row;
-        for (long long v = 0; in >> v;) row.push_back(v);
+        const std::vector<long long> row = ResultNumbers(replay.results);
         ASSERT_EQ(row.size(), 9u) << ResultsFile;
-        EXPECT_GT(seen.playTimeAtEnd, 0u);
-        EXPECT_EQ(row[0], static_cast<long long>(seen.playTimeAtEnd)) << "NORMAL END's time";
-        EXPECT_EQ(row[1], seen.itemsAtEnd * 100 / 60) << "NORMAL END's items percent";
-        EXPECT_EQ(row[2], seen.mapAtEnd) << "NORMAL END's map percent";
+        EXPECT_GT(seen.ending.playTime, 0u);
+        EXPECT_EQ(row[0], static_cast<long long>(seen.ending.playTime)) << "NORMAL END's time";
+        EXPECT_EQ(row[1], seen.ending.items * 100 / 60) << "NORMAL END's items percent";
+        EXPECT_EQ(row[2], seen.ending.mapPercent) << "NORMAL END's map percent";
         for (int i = 3; i < 9; ++i) EXPECT_EQ(row[i], 0) << "value " << i << ": no GOOD or PERFECT END";
         if (!recording) ExpectReplayMilestones(seen.log, segment.milestones);
         RecordOrCompareReplay(path, fixture, replay.result);
