@@ -17,14 +17,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "demo_data/demo_files.h"
 #include "platform/test_seams.h"
 #include "shell/stage_loading.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
+#include "support/fight_run.h"
 #include "support/headless_runner.h"
 #include "support/scripted_player.h"
-#include "support/work_dir.h"
 #include "world/items.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -215,16 +214,9 @@ void OnFrame(int) {
 TEST(Stage520BossFightTest, TheRaiderIsBeatenByPlayAndTheWonRematchIsRecorded) {
     for (short difficulty : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
-        ScopedWorkDir dir;
-        ASSERT_EQ(WriteDemoData(dir.Path()), 0);
         Watch = FightWatch{};
-        HeadlessRun run;
-        run.frames = 8000;   // a safety limit: the won fight closes the window earlier
-        run.startStageId = 520;
-        run.difficulty = difficulty;
-        run.drawPixels = false;
-        run.onFrame = OnFrame;
-        EXPECT_EQ(RunHeadless(run).exitCode, 0);
+        // 8000 frames is a safety limit: the won fight closes the window earlier.
+        EXPECT_EQ(RunFightOnDemoData(520, difficulty, 8000, OnFrame), 0);
         std::printf("difficulty %d: armed in stage frame %d; %d rolls, %d knock-downs, %d rises; the raider had %d hit "
                     "points left, dying in stage frame %d, gone in %d; lowest hit points %d of %d, %d deaths\n",
                     difficulty, Watch.armedAt, Watch.rolls, Watch.knockDowns, Watch.rises, Watch.lastBossHp,
@@ -280,16 +272,9 @@ void OnQuietFrame(int) {
 }
 
 TEST(Stage520BossFightTest, AWonRematchKeepsTheRaiderAndItsGateAway) {
-    ScopedWorkDir dir;
-    ASSERT_EQ(WriteDemoData(dir.Path()), 0);
     Quiet = QuietWatch{};
-    HeadlessRun run;
-    run.frames = 400;   // past the raider's first teleport had it stayed
-    run.startStageId = 520;
-    run.difficulty = 1;
-    run.drawPixels = false;
-    run.onFrame = OnQuietFrame;
-    EXPECT_EQ(RunHeadless(run).exitCode, 0);
+    // 400 frames: past the raider's first teleport had it stayed.
+    EXPECT_EQ(RunFightOnDemoData(520, 1, 400, OnQuietFrame), 0);
     EXPECT_TRUE(Quiet.stayed);
     EXPECT_GT(Quiet.stageFrame, 300);
     std::printf("the raider last seen in stage frame %d, the gate in %d\n", Quiet.bossLastSeen, Quiet.gateLastSeen);
