@@ -392,7 +392,8 @@ class TestBinaries:
         negative = extra_negative + self.broken.get(binary, [])
         flt = positive + ("-" + ":".join(negative) if negative else "")
         started = time.time()
-        shards = max(1, self.jobs)
+        shards = max(1, min(self.jobs, positive.count(":") + 1 if positive != "*" and "*" not in positive
+                              else self.jobs))
         procs = []
         for i in range(shards):
             env = dict(self.env, GTEST_TOTAL_SHARDS=str(shards), GTEST_SHARD_INDEX=str(i))
@@ -432,16 +433,30 @@ class TestBinaries:
     def ensure(self, b):
         return not self.lazy or build_ok(self.build, self.jobs, [os.path.basename(b)])
 
-    def focused(self, path):
-        """The focused tests binary by binary, stopping at the first failing test."""
+    def chosen_filter(self, b, chosen, replays):
+        """The gtest filter of a binary's chosen tests (the replays or the
+        others), "" where it has none, "*" where they are all or too many to name."""
+        if chosen is None:
+            return "*"
+        names = [t for t in chosen.get(os.path.basename(b), [])
+                 if bool(re.search(r"ReplayTest\.", t)) == replays and t not in self.broken.get(b, [])]
+        text = ":".join(names)
+        return text if len(text) < 100000 else "*"
+
+    def focused(self, path, chosen=None):
+        """The focused tests binary by binary, stopping at the first failing
+        test; with coverage (chosen: {binary: tests}), only the tests chosen."""
         first = "/shell/" if path.startswith(SHELL_FIRST) else "/world/"
         # The allocation count runs whole frames of the game: slow, and seldom the first to notice.
         order = sorted(self.binaries, key=lambda b: ("allocation" in b, first not in b and "/enemies/" not in b, b))
         for b in order:
+            flt = self.chosen_filter(b, chosen, False)
+            if not flt:
+                continue
             if not self.ensure(b):
                 return None
             try:
-                code, failed, _ = self.gtest(b, "*", [REPLAY_FILTER], self.limit(b, 0))
+                code, failed, _ = self.gtest(b, flt, [REPLAY_FILTER], self.limit(b, 0))
             except subprocess.TimeoutExpired:
                 return ["(%s timed out)" % os.path.basename(b)]
             if code != 0:
@@ -457,17 +472,206 @@ class TestBinaries:
             return None
         return failed_tests(self.build, self.jobs, ["-R", "RandomInputSoak"], self.timeout)
 
-    def replays(self):
+    def replays(self, chosen=None):
         for b in self.binaries:
+            flt = self.chosen_filter(b, chosen, True)
+            if not flt:
+                continue
             if not self.ensure(b):
                 return None
             try:
-                code, failed, _ = self.gtest(b, REPLAY_FILTER, [], self.limit(b, 1))
+                code, failed, _ = self.gtest(b, REPLAY_FILTER if flt == "*" else flt, [], self.limit(b, 1))
             except subprocess.TimeoutExpired:
                 return ["(%s timed out)" % os.path.basename(b)]
             if code != 0:
                 return failed or ["(%s exited with %d)" % (os.path.basename(b), code)]
         return []
+
+
+class ConstexprBodies(Walker):
+    """The byte ranges of a file's constexpr function bodies: a mutant there
+    may act at compile time, where no run of a test sees it enter."""
+
+    def __init__(self, target, data):
+        super().__init__(target, data)
+        self.ranges = []
+
+    def consider(self, node, kind, parent_kind):
+        if kind in ("FunctionDecl", "CXXMethodDecl") and node.get("constexpr"):
+            rng = node.get("range", {})
+            b, e = rng.get("begin", {}), rng.get("end", {})
+            if "offset" in b and "offset" in e:
+                self.ranges.append((b["offset"], e["offset"]))
+
+
+class Coverage:
+    """Which tests enter the code of a line, read off a build of its own.
+
+    The coverage build (build-mutants-cov/) compiles the game and the tests
+    with -finstrument-functions and links tools/mutants/function_coverage.cpp,
+    which writes the functions a process entered. Every focused test and
+    replay is run once, alone in its process, on the unchanged tree. A line's
+    tests are then those that entered a function holding machine code of that
+    line (the line tables of -g1 say which, inlined copies included). Where no
+    function holds code of the line (a constant table, a value folded into its
+    uses, a static initializer) or the line lies in a constexpr function, the
+    answer is "unknown" and every test is run, as without coverage."""
+
+    def __init__(self, build, jobs, flags_build):
+        self.build, self.jobs, self.flags_build = build, jobs, flags_build
+        self.lines = {}       # binary name -> {(file, line): set of function addresses}
+        self.entered = {}     # binary name -> {test name: set of function addresses}
+        self.static_init = {} # binary name -> addresses of static initializers
+        self.constexpr = {}   # file -> constexpr body ranges
+
+    def prepare(self):
+        hook = os.path.join(self.build, "function_coverage.o")
+        os.makedirs(self.build, exist_ok=True)
+        subprocess.check_call(["g++", "-std=c++20", "-O2", "-c", os.path.join(HERE, "function_coverage.cpp"),
+                               "-o", hook])
+        if not os.path.exists(os.path.join(self.build, "CMakeCache.txt")):
+            cmd = ["cmake", "-S", ROOT, "-B", self.build, "-DCMAKE_BUILD_TYPE=Debug",
+                   "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1",
+                   "-DCMAKE_CXX_FLAGS=-finstrument-functions -finstrument-functions-exclude-file-list=/usr/,/_deps/",
+                   "-DQUELVARIS_BENCH=OFF", "-DCMAKE_EXE_LINKER_FLAGS=%s%s" % (
+                       "-fuse-ld=lld " if shutil.which("ld.lld") else "", hook)]
+            if shutil.which("ninja"):
+                cmd += ["-G", "Ninja"]
+            subprocess.check_call(cmd)
+        subprocess.check_call(["cmake", "--build", self.build, "-j%d" % self.jobs])
+        binaries = TestBinaries(self.build, self.jobs, None).binaries
+        # The map is kept under the hash of the built binaries, so a run
+        # started again on the same tree reads it at once.
+        import hashlib
+        digest = hashlib.sha1()
+        for b in binaries:
+            st = os.stat(b)
+            digest.update(("%s %d %d" % (b, st.st_size, st.st_mtime_ns)).encode())
+        cache = os.path.join(self.build, "coverage-%s.json" % digest.hexdigest()[:16])
+        if os.path.exists(cache):
+            with open(cache) as f:
+                data = json.load(f)
+        else:
+            data = {os.path.basename(b): self.collect(b) for b in binaries}
+            with open(cache, "w") as f:
+                json.dump(data, f)
+        for name, d in data.items():
+            self.entered[name] = {t: set(a) for t, a in d["entered"].items()}
+            self.static_init[name] = set(d["static_init"])
+            self.lines[name] = {}
+            for key, fns in d["lines"].items():
+                path, line = key.rsplit(":", 1)
+                self.lines[name][(path, int(line))] = set(fns)
+
+    def collect(self, binary):
+        name = os.path.basename(binary)
+        out = subprocess.run([binary, "--gtest_list_tests"], cwd=os.path.dirname(binary), text=True,
+                             capture_output=True, env=dict(os.environ, SDL_VIDEODRIVER="dummy",
+                                                           SDL_AUDIODRIVER="dummy")).stdout
+        tests, suite = [], None
+        for line in out.splitlines():
+            if not line.strip() or line.startswith("Running main"):
+                continue
+            if not line.startswith(" "):
+                suite = line.split("#")[0].strip()
+            else:
+                tests.append(suite + line.split("#")[0].strip())
+        folder = os.path.join(self.build, "coverage", name)
+        os.makedirs(folder, exist_ok=True)
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+
+        def one(i):
+            path = os.path.join(folder, "%d.txt" % i)
+            subprocess.run([binary, "--gtest_filter=" + tests[i], "--gtest_brief=1"], cwd=os.path.dirname(binary),
+                           env=dict(env, MUTANT_COVERAGE_OUT=path), stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+            try:
+                with open(path) as f:
+                    return [int(x, 16) for x in f.read().split()]
+            except OSError:
+                return None
+
+        from concurrent.futures import ThreadPoolExecutor
+        started = time.time()
+        with ThreadPoolExecutor(self.jobs) as pool:
+            found = list(pool.map(one, range(len(tests))))
+        entered = {}
+        for t, a in zip(tests, found):
+            # A test whose process wrote nothing (it crashed, or ended by _exit)
+            # enters "everything": it is run for every mutant.
+            entered[t] = a if a is not None else [-1]
+        print("coverage %s: %d tests in %.0f s" % (name, len(tests), time.time() - started), flush=True)
+        # Function ranges from the symbol table, line rows from the line tables.
+        ranges, static_init = [], []
+        for line in run(["nm", "-S", "--defined-only", binary]).stdout.splitlines():
+            w = line.split()
+            if len(w) == 4 and w[2] in "tTwW" and int(w[1], 16) > 0:
+                start = int(w[0], 16)
+                ranges.append((start, start + int(w[1], 16)))
+                if "_GLOBAL__sub_I" in w[3] or "__static_initialization" in w[3]:
+                    static_init.append(start)
+        ranges.sort()
+        starts = [r[0] for r in ranges]
+        import bisect
+        lines = {}
+        current = None
+        sources = {}
+        for rel in sources_in(["src"]):
+            n = os.path.basename(rel)
+            sources[n] = None if n in sources else rel
+        dump = subprocess.run(["objdump", "--dwarf=decodedline", binary], text=True, capture_output=True).stdout
+        for row in dump.splitlines():
+            if row.endswith(":") or row.endswith(":[++]"):
+                path = row[:-5] if row.endswith(":[++]") else row[:-1]
+                if path.startswith("CU: "):
+                    path = path[4:]
+                if os.path.isabs(path):
+                    rel = os.path.relpath(os.path.realpath(path), ROOT)
+                    current = rel if rel.startswith("src/") else None
+                else:
+                    # A unit's own source is named without its folder: the one
+                    # source of the game of that name (none where two share it).
+                    current = sources.get(os.path.basename(path))
+                continue
+            if current is None:
+                continue
+            w = row.split()
+            if len(w) < 3 or not w[1].isdigit() or not w[2].startswith("0x"):
+                continue
+            addr = int(w[2], 16)
+            k = bisect.bisect_right(starts, addr) - 1
+            if k >= 0 and addr < ranges[k][1]:
+                lines.setdefault("%s:%s" % (current, w[1]), set()).add(ranges[k][0])
+        return {"entered": entered, "static_init": static_init,
+                "lines": {k: sorted(v) for k, v in lines.items()}}
+
+    def in_constexpr(self, path, offset):
+        if path not in self.constexpr:
+            with open(os.path.join(ROOT, path), "rb") as f:
+                data = f.read()
+            w = ConstexprBodies(os.path.join(ROOT, path), data)
+            try:
+                w.walk(ast_of(self.flags_build, path))
+            except RuntimeError:
+                w.ranges = [(0, len(data))]
+            self.constexpr[path] = w.ranges
+        return any(b <= offset <= e for b, e in self.constexpr[path])
+
+    def tests_for(self, mutant):
+        """{binary name: tests that enter the mutant's line}, or None where unknown."""
+        if self.in_constexpr(mutant["file"], mutant["offset"]):
+            return None
+        key = (mutant["file"], mutant["line"])
+        chosen, known = {}, False
+        for name, lines in self.lines.items():
+            fns = lines.get(key)
+            if not fns:
+                continue
+            if fns & self.static_init[name]:
+                return None
+            known = True
+            chosen[name] = sorted(t for t, a in self.entered[name].items() if (fns & a) or -1 in a)
+        return chosen if known else None
 
 
 def write_table(path, results, started):
@@ -538,6 +742,10 @@ def command_run(args):
     if args.binaries and todo:
         binaries = TestBinaries(build, args.jobs, args.timeout)
         binaries.baseline()
+    coverage = None
+    if args.covered and todo:
+        coverage = Coverage(os.path.abspath(args.covered_build), args.jobs, build)
+        coverage.prepare()
 
     restorer = Restorer()
 
@@ -563,8 +771,11 @@ def command_run(args):
             if not build_ok(build, args.jobs, [obj] if obj else (None if not binaries else binaries.targets())):
                 result["result"] = "did not build"
             else:
+                chosen = coverage.tests_for(m) if coverage else None
+                if coverage:
+                    result["chosen"] = "all" if chosen is None else sum(len(v) for v in chosen.values())
                 if binaries:
-                    by = binaries.focused(m["file"])
+                    by = binaries.focused(m["file"], chosen)
                 else:
                     by = failed_tests(build, args.jobs, ["-E", args.replays], args.timeout)
                 if by is None:
@@ -573,7 +784,7 @@ def command_run(args):
                     result.update(result="killed", by=by)
                 else:
                     if binaries:
-                        by = binaries.replays()
+                        by = binaries.replays(chosen)
                         if by == [] and args.replays != DEFAULT_REPLAYS:
                             by = failed_tests(build, args.jobs, ["-R", args.replays], args.timeout)
                         elif by == []:
@@ -619,6 +830,11 @@ def main():
     r.add_argument("--binaries", action="store_true",
                    help="run the focused tests binary by binary, each in one process, instead of one ctest "
                         "test at a time (much faster; the layering checks are left out)")
+    r.add_argument("--covered", action="store_true",
+                   help="with --binaries: run for each mutant only the tests that enter its line, as a coverage "
+                        "build says (see the Coverage class); every test where that is unknown")
+    r.add_argument("--covered-build", default=os.path.join(ROOT, "build-mutants-cov"),
+                   help="the coverage build's folder (made if missing)")
     r.add_argument("--replays", default=DEFAULT_REPLAYS, help="ctest regex of the long replays")
     r.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     r.add_argument("--timeout", type=int, default=300)
