@@ -246,6 +246,29 @@ TEST_F(SolidEnemyTest, BoxLandsOnAndRidesAPlatform) {
     EXPECT_EQ(m.airborne, 0);
 }
 
+// A box standing on a lift is set on the lift's top each frame, before the
+// lift's box is tested, so it stays there on a thin plank too.
+TEST_F(SolidEnemyTest, ABoxRidingALiftStaysOnItsTopGoingUpOrDown) {
+    for (const short half : {8, 2}) {
+        for (const double lift : {-6.0, 0.0, 12.0}) {
+            SCOPED_TRACE(testing::Message() << "lift " << 2 * half << " px thick moving " << lift);
+            platform->boxTop = platform->boxBottom = half;
+            platform->x = platform->targetX = 400;
+            platform->y = platform->targetY = 200;
+            Move m{400, 200.0 - half - Below, 0, 0, 0};
+            m.stand = 600;
+            for (int frame = 1; frame <= 3; ++frame) {
+                platform->targetY = platform->y;
+                platform->y += lift;
+                m.Run(m.x, m.y + 0.5);
+                EXPECT_EQ(m.y, platform->y - half - Below) << "frame " << frame;
+                EXPECT_EQ(m.airborne, 0);
+                EXPECT_EQ(m.stand, 600);
+            }
+        }
+    }
+}
+
 TEST_F(SolidEnemyTest, SidesOfASolidEnemyActAsWalls) {
     Move fromLeft{355, 200, 1, 4, 0};
     fromLeft.Run(365, 200);

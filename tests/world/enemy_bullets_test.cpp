@@ -125,6 +125,15 @@ TEST_F(EnemyBulletsTest, OffScreenBulletsGoOnlyAfterTheirMuzzleFlash) {
     never->muzzleFrame = 9;
     UpdateEnemyBullets(0);
     EXPECT_EQ(never->state, StateActive);
+    // Fired off the view, a bullet shows its four muzzle cells, one every two
+    // frames, and is freed in the ninth frame.
+    EnemyBullet* fresh = Bullet(5, -100, 100, 2, 0);
+    int freedAt = 0;
+    for (int frame = 1; frame <= 20 && freedAt == 0; ++frame) {
+        UpdateEnemyBullets(0);
+        if (fresh->state == StateFree) freedAt = frame;
+    }
+    EXPECT_EQ(freedAt, 9);
 }
 
 TEST_F(EnemyBulletsTest, LinkedBulletsGoWithTheirPart) {

@@ -1,6 +1,7 @@
 // Explosions: how many pieces each size makes, where they go, the shrapnel and the sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "state/options.h"
@@ -91,6 +92,85 @@ TEST_F(ExplosionsTest, EachSizeMakesItsPiecesBulletsAndSound) {
                 EXPECT_EQ(EffectPool[EffectBandStart[c.bandUsed] + i].decelerating, 1) << "ring piece " << i;
             }
         }
+    }
+}
+
+// Over many explosions every ring piece and fragment of a size must reach both
+// ends of its own random range, and never pass them.
+TEST_F(ExplosionsTest, EveryPieceDrawsOverItsSizesRanges) {
+    struct Case {
+        const char* name;
+        Size size;
+        int bandUsed;      // the band given is 2
+        int outer, inner;  // ring pieces
+        int distance;      // the outer ring's pieces lie at 0 to distance - 1 px (0: Tiny's own)
+        int base, range;   // ring speeds (base + 0 to range - 1) / 10, the inner ring's / 20
+        int fragments;
+        int firstKind, lastKind;
+        int spread;        // fragments' x offsets -spread to spread
+        int fragmentBase, fragmentRange, divisor;
+    };
+    const Case cases[] = {
+        {"huge", Huge, 2, 6, 4, 16, 80, 40, 10, 5, 7, 60, 64, 32, 24},
+        {"large", Large, 2, 6, 3, 12, 60, 30, 8, 5, 7, 40, 48, 24, 24},
+        {"medium", Medium, 1, 6, 3, 14, 48, 24, 8, 6, 7, 20, 36, 18, 48},
+        {"small", Small, 1, 3, 2, 8, 36, 18, 6, 6, 7, 20, 36, 18, 16},
+        {"tiny", Tiny, 2, 3, 2, 0, 32, 16, 0, 0, 0, 0, 0, 0, 1},
+        {"cloud", Cloud, 1, 6, 3, 12, 60, 30, 8, 5, 7, 40, 48, 24, 24},
+    };
+    struct Span {
+        double low = 1e9, high = -1e9;
+        void Add(double v) {
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Span outerDistance, innerDistance, outerSpeed, innerSpeed;
+        Span kind, dx, dy, direction, speed;
+        for (int run = 0; run < 400; ++run) {
+            ResetEffectPool();
+            Explode(c.size, 2, 1, 0, 400, 250);
+            const int start = EffectBandStart[c.bandUsed];
+            for (int i = 0; i < c.outer + c.inner; ++i) {
+                const Effect& e = EffectPool[start + i];
+                const bool outer = i < c.outer;
+                (outer ? outerDistance : innerDistance).Add(std::round(std::hypot(e.x - 400, e.y - 250)));
+                (outer ? outerSpeed : innerSpeed).Add(std::round(e.speed * (outer ? 10 : 20)));
+            }
+            for (int i = 0; i < c.fragments; ++i) {
+                const Effect& e = EffectPool[start + c.outer + c.inner + 1 + i];
+                ASSERT_NE(e.state, StateFree);
+                EXPECT_EQ(e.decelerating, 1);
+                kind.Add(e.kind);
+                dx.Add(e.x - 400);
+                dy.Add(e.y - 250);
+                direction.Add(e.direction);
+                speed.Add(std::round(e.speed * c.divisor));
+            }
+        }
+        if (c.distance > 0) {
+            EXPECT_EQ(outerDistance.low, 0);
+            EXPECT_EQ(outerDistance.high, c.distance - 1);
+            EXPECT_EQ(innerDistance.low, 0);
+            EXPECT_EQ(innerDistance.high, (c.distance - 1) / 2);
+        }
+        EXPECT_EQ(outerSpeed.low, c.base);
+        EXPECT_EQ(outerSpeed.high, c.base + c.range - 1);
+        EXPECT_EQ(innerSpeed.low, c.base);
+        EXPECT_EQ(innerSpeed.high, c.base + c.range - 1);
+        if (c.fragments == 0) continue;
+        EXPECT_EQ(kind.low, c.firstKind);
+        EXPECT_EQ(kind.high, c.lastKind);
+        EXPECT_EQ(dx.low, -c.spread);
+        EXPECT_EQ(dx.high, c.spread);
+        EXPECT_EQ(dy.low, -20);
+        EXPECT_EQ(dy.high, 20);
+        EXPECT_EQ(direction.low, 640) << "the upper half-turn";
+        EXPECT_EQ(direction.high, 896);
+        EXPECT_EQ(speed.low, c.fragmentBase);
+        EXPECT_EQ(speed.high, c.fragmentBase + c.fragmentRange - 1);
     }
 }
 

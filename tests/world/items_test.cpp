@@ -2,6 +2,7 @@
 // expiry and what each kind gives on pickup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "screens/hud.h"
@@ -221,6 +222,26 @@ TEST_F(ItemsTest, KillRewardsFillTheAccumulatorAndDrop) {
     EXPECT_EQ(LiveItems(), 2) << "no drops during scripted scenes";
     EXPECT_EQ(DropRate, 7);
     ScriptedInputMode = 0;
+}
+
+TEST_F(ItemsTest, ABossRewardScattersItsDropsUpTo127PxAroundThePoint) {
+    SeedRandom(3);
+    double nearest = 1e9, farthest = 0.0;
+    for (int kill = 0; kill < 10; ++kill) {
+        ResetItemPool();
+        DropAccumulator = 0;
+        RewardKill(32, 128, 1, 400, 300);
+        ASSERT_EQ(LiveItems(), 6);
+        for (int i = 0; i < 6; ++i) {
+            const double d = std::hypot(ItemPool[i].x - 400, ItemPool[i].y - 300);
+            EXPECT_NEAR(d, std::round(d), 1e-6) << "a whole number of pixels away";
+            EXPECT_LE(d, 127.0 + 1e-6);
+            nearest = std::min(nearest, d);
+            farthest = std::max(farthest, d);
+        }
+    }
+    EXPECT_LT(nearest, 20.0);
+    EXPECT_GT(farthest, 110.0);
 }
 
 TEST_F(ItemsTest, EveryEighthDropIsLarge) {

@@ -2,6 +2,7 @@
 
 #include "state/difficulty.h"
 #include "state/stage_flow.h"
+#include "world/camera.h"
 #include "world/enemy_update.h"
 #include "world/map_layers.h"
 #include "world/map_spawning.h"
@@ -88,6 +89,19 @@ TEST_F(MapSpawningTest, ModeTwoInsideTheViewOnlyAtTheFirstFrame) {
     FrameCounter = 1;
     SpawnMapEnemiesAroundView(320, 320, 320, 320);
     EXPECT_NE(EnemyAt(20, 15), nullptr);
+}
+
+TEST_F(MapSpawningTest, TheStagesFirstFrameLiftsTheNoReturnMarksAndSpawnsEveryMapEnemy) {
+    Mark(100, 50, 1012, 0);   // marked: spawns as kind 12 from this stage start on
+    Mark(101, 50, 999, 0);    // the highest kind code, not a mark
+    Mark(102, 50, 12, 0);
+    RespawnTimerMap[50][102] = 5;
+    FrameCounter = 1;
+    UpdateCamera();
+    EXPECT_EQ(SpawnKindMap[50][100], 12);
+    EXPECT_EQ(SpawnKindMap[50][101], 999);
+    EXPECT_EQ(RespawnTimerMap[50][102], 0);
+    for (int column = 100; column <= 102; ++column) EXPECT_NE(EnemyAt(column, 50), nullptr) << column;
 }
 
 TEST_F(MapSpawningTest, ModeTwoSpawnsOutsideTheHoleWithinTheOuterArea) {

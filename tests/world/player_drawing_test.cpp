@@ -85,6 +85,7 @@ TEST_F(PlayerDrawingTest, EachPoseDrawsItsCellsInOrder) {
         EXPECT_EQ(Handles(t), c.handles) << c.name;
         for (const DrawTraceEntry& e : t) {
             EXPECT_EQ(e.mirror, c.facing >= 2 ? 1 : 0) << c.name;
+            EXPECT_EQ(e.scale, 1.0) << c.name << ": every cell at its own size";
             if (e.handle >= JetBase && e.handle < JetBase + 9) {
                 EXPECT_EQ(e.blendMode, 2) << "the flame is additive";
             } else {

@@ -227,6 +227,37 @@ TEST_F(PlayerShotsTest, HomingSpeedsUpAndSteersOnlyWithTheHomingWeaponInHand) {
     }
 }
 
+TEST_F(PlayerShotsTest, AHomingShotKeepsTheNearestTargetOfTheFrame) {
+    SpawnPlayerShot(1, 0, ShotHoming, 0, 1000, 600, 0, 0.0);
+    PlayerShot& s = PlayerShots[1];
+    s.targetState = 0;
+    RecordNearestTarget(1, 1200, 600);
+    EXPECT_EQ(s.targetState, 0) << "a shot that is not looking records nothing";
+    s.targetState = 1;
+    RecordNearestTarget(1, 1300, 600);
+    EXPECT_EQ(s.targetState, 2);
+    EXPECT_EQ(s.targetX, 1300);
+    RecordNearestTarget(1, 1000, 800);    // 200 away beats 300
+    EXPECT_EQ(s.targetX, 1000);
+    EXPECT_EQ(s.targetY, 800);
+    RecordNearestTarget(1, 1150, 750);    // 212 away loses to 200
+    EXPECT_EQ(s.targetX, 1000);
+    EXPECT_EQ(s.targetY, 800);
+    RecordNearestTarget(1, 1000, 400);    // as near: the first stays
+    EXPECT_EQ(s.targetY, 800);
+    RecordNearestTarget(1, 1010, 590);    // 14 away wins
+    EXPECT_EQ(s.targetX, 1010);
+    EXPECT_EQ(s.targetY, 590);
+    // The same from a first target up and to the left of the shot.
+    s.targetState = 1;
+    RecordNearestTarget(1, 800, 500);
+    RecordNearestTarget(1, 1200, 700);    // as near: the first stays
+    EXPECT_EQ(s.targetX, 800);
+    RecordNearestTarget(1, 990, 610);     // 14 away wins
+    EXPECT_EQ(s.targetX, 990);
+    EXPECT_EQ(s.targetY, 610);
+}
+
 TEST_F(PlayerShotsTest, WorldShiftMovesLiveShotsOnlyInAShiftedFrame) {
     SpawnPlayerShot(1, 0, ShotSub, 0, 100, 100, 0, 0.0);
     WorldShiftX = 50;

@@ -33,34 +33,40 @@ protected:
 };
 
 TEST_F(PlayerWeaponsTest, EveryWeaponFiresAtTheIntervalOfItsEffectiveLevel) {
-    struct Case {
-        short weapon, level;
-        bool boosted;
-        int interval;
+    // Frames between shots at effective levels 0 to 6.
+    struct Row {
+        short weapon;
         int kind;
+        int interval[7];
     };
-    const Case cases[] = {
-        {WeaponSub, 0, false, 18, ShotSub},
-        {WeaponSub, 1, false, 12, ShotSub},
-        {WeaponMachineGun, 0, false, 6, ShotMachineGun},
-        {WeaponMachineGun, 5, true, 3, ShotMachineGun},
-        {WeaponShotgun, 2, false, 21, ShotShotgunPellet},
-        {WeaponRocket, 3, false, 24, ShotRocket},
-        {WeaponHoming, 4, false, 7, ShotHoming},
-        {WeaponDisrupter, 5, true, 26, ShotDisrupter},
+    const Row rows[] = {
+        {WeaponSub, ShotSub, {18, 12, 12, 12, 12, 12, 12}},
+        {WeaponMachineGun, ShotMachineGun, {6, 6, 5, 5, 4, 4, 3}},
+        {WeaponShotgun, ShotShotgunPellet, {21, 21, 21, 21, 21, 21, 21}},
+        {WeaponRocket, ShotRocket, {27, 26, 25, 24, 23, 22, 21}},
+        {WeaponHoming, ShotHoming, {9, 9, 8, 8, 7, 7, 6}},
+        {WeaponDisrupter, ShotDisrupter, {38, 36, 34, 32, 30, 28, 26}},
     };
-    for (const Case& c : cases) {
-        SetUp();
-        Hold(c.weapon, c.level, c.boosted);
-        EXPECT_EQ(GetFireInterval(c.weapon), c.interval);
-        const std::vector<int> shots = ShotFrames(100);
-        ASSERT_GE(shots.size(), 3u) << "weapon " << c.weapon;
-        EXPECT_EQ(shots[0], 0) << "the first shot leaves at once";
-        for (size_t i = 1; i < shots.size(); ++i) {
-            EXPECT_EQ(shots[i] - shots[i - 1], c.interval) << "weapon " << c.weapon << " level " << c.level;
+    for (const Row& r : rows) {
+        for (int effective = 0; effective <= 6; ++effective) {
+            // Each effective level as a plain level and as the level below it with a boost.
+            for (const bool boosted : {false, true}) {
+                const short level = static_cast<short>(boosted ? effective - 1 : effective);
+                if (level < 0 || level > 5) continue;
+                SCOPED_TRACE(testing::Message() << "weapon " << r.weapon << " level " << level
+                                                << (boosted ? " boosted" : ""));
+                const int interval = r.interval[effective];
+                SetUp();
+                Hold(r.weapon, level, boosted);
+                EXPECT_EQ(GetFireInterval(r.weapon), interval);
+                const std::vector<int> shots = ShotFrames(100);
+                ASSERT_GE(shots.size(), 3u);
+                EXPECT_EQ(shots[0], 0) << "the first shot leaves at once";
+                for (size_t i = 1; i < shots.size(); ++i) EXPECT_EQ(shots[i] - shots[i - 1], interval);
+                EXPECT_GT(CountLive(FiredShotFirst, FiredShotLast, r.kind), 0);
+                EXPECT_EQ(WeaponEnergy[r.weapon], WeaponMaxEnergyTable[r.weapon]) << "firing costs nothing";
+            }
         }
-        EXPECT_GT(CountLive(FiredShotFirst, FiredShotLast, c.kind), 0) << "weapon " << c.weapon;
-        EXPECT_EQ(WeaponEnergy[c.weapon], WeaponMaxEnergyTable[c.weapon]) << "firing costs nothing";
     }
 }
 

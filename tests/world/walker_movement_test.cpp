@@ -370,4 +370,38 @@ TEST_F(WalkerMovementTest, CrawlerGoesAllTheWayAroundABlock) {
     EXPECT_NEAR(maxY, 256, 2);
 }
 
+TEST_F(WalkerMovementTest, CrawlerGoesAllTheWayRoundTheInsideOfARoomEitherWay) {
+    // Solid all round a room of 3 x 3 cells (x 320-416, y 160-256).
+    for (const short angle : {576, 960}) {   // on the floor, crawling left or right
+        SCOPED_TRACE(angle);
+        ResetMapLayers();
+        MapWidth = 40;
+        MapHeight = 20;
+        for (int r = 0; r < 20; ++r)
+            for (int c = 0; c < 40; ++c) TerrainMap[r][c] = (r >= 5 && r < 8 && c >= 10 && c < 13) ? 0 : 1;
+        Enemy* e = PlaceEnemy(5, 1, 368, 240);
+        e->angle = angle;
+        e->speed = 1.5;
+        InitWallCrawler(e);
+        ASSERT_DOUBLE_EQ(e->y, 256);
+        bool seen[5] = {};
+        double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+        for (int i = 0; i < 2000; ++i) {
+            MoveWallCrawler(e, 1.5, 1.5, 0.1, 0.1);
+            ASSERT_EQ(e->phase, 0) << "stopped at frame " << i << " at " << e->x << "," << e->y;
+            ASSERT_NE(e->timer2, 0) << "frame " << i << " at " << e->x << "," << e->y;
+            seen[e->timer2 + 2] = true;
+            minX = std::fmin(minX, e->x);
+            maxX = std::fmax(maxX, e->x);
+            minY = std::fmin(minY, e->y);
+            maxY = std::fmax(maxY, e->y);
+        }
+        EXPECT_TRUE(seen[0] && seen[1] && seen[3] && seen[4]) << "floor, both walls and the ceiling";
+        EXPECT_NEAR(minX, 320, 2);
+        EXPECT_NEAR(maxX, 416, 2);
+        EXPECT_NEAR(minY, 160, 2);
+        EXPECT_NEAR(maxY, 256, 2);
+    }
+}
+
 }  // namespace
