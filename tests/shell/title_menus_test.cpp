@@ -23,6 +23,7 @@
 #include "state/input.h"
 #include "state/options.h"
 #include "state/presentation.h"
+#include "state/sprite_tables.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
@@ -409,6 +410,45 @@ TEST(KeyNamesTest, EachScanCodeHasOneNameAndTheKeysAreNamedRight) {
     }
     // Codes with no key have no name, and nothing is drawn for them.
     for (unsigned int code : {0u, 13u, 69u, 212u, 255u}) EXPECT_EQ(KeyNameOf(code), nullptr) << code;
+}
+
+// The key screen names, at x 416 of each action row, the key of the action that
+// row edits (RIGHT and UP edit the second and third entries the other way
+// round), the four direction rows add their arrow; DEFAULT and RETURN show no key.
+TEST(KeyNamesTest, TheKeyScreenShowsTheKeyOfEachActionRowAndNoneBesideDefaultAndReturn) {
+    constexpr int FontBase = 1000;
+    constexpr int Font2Base = 2000;
+    for (int i = 0; i < GlyphCount; ++i) {
+        FontGlyphs[i] = FontBase + i;
+        Font2Glyphs[i] = Font2Base + i;
+    }
+    // Each entry its own letter: entry 0 A, entry 1 B, ... entry 12 M.
+    const std::uint32_t letters[KeyActionCount] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50};
+    std::memcpy(KeyCodeOfAction, letters, sizeof letters);
+    TitleScreen.state = TitleKeyConfig;
+    TitleScreen.cursor = 14;
+    FrameCounter = 0;   // the cursor row's value is not blinked out
+    StartDrawTrace();
+    UpdateKeyConfig();
+    StopDrawTrace();
+    std::string shown[15];
+    for (int i = 0; i < DrawTraceCount(); ++i) {
+        const DrawTraceEntry& e = DrawTraceEntries()[i];
+        const int row = (static_cast<int>(e.y) - 10 - 68) / 16;
+        if (e.x < 416 || e.y < 68 || row < 0 || row >= 15 || (static_cast<int>(e.y) - 10 - 68) % 16 != 0) {
+            continue;
+        }
+        const int cell = e.handle >= Font2Base ? e.handle - Font2Base : e.handle - FontBase;
+        shown[row] += static_cast<char>(cell);
+    }
+    const char* const expected[15] = {
+        "A            AND LEFT", "C            AND RIGHT", "B            AND UP", "D            AND DOWN",
+        "E", "F", "G", "H", "I", "J", "K", "L", "M", "", "",
+    };
+    for (int row = 0; row < 15; ++row) {
+        EXPECT_EQ(shown[row], expected[row]) << "row " << row;
+    }
+    ResetSpriteTables();
 }
 
 // The keys a setting can take, in the order the key screen looks for one held:
