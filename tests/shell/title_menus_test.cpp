@@ -339,6 +339,22 @@ TEST_F(TitleMenusTest, EscapeOrQuitEndTheProgram) {
     EXPECT_EQ(CurrentStageId, 0);
 }
 
+// A window closed while the logo shows (its fade-in, its still frames) ends the
+// logo in that frame and the program with it: no further logo frame, no title.
+TEST_F(TitleMenusTest, AWindowClosedDuringTheLogoEndsTheProgramInThatFrame) {
+    for (int frames : {10, 60}) {
+        Active = Driver{};
+        HeadlessRun run;
+        run.startStageId = 0;
+        run.frames = frames;
+        run.onFrame = [](int) { Active.snapshot.titleEntries += InTitle() ? 1 : 0; };   // nothing pressed
+        const HeadlessResult result = RunHeadless(run);
+        EXPECT_EQ(result.exitCode, 0) << frames;
+        EXPECT_EQ(result.framesRun, frames) << frames;
+        EXPECT_EQ(Active.snapshot.titleEntries, 0) << "frames of the title screen, window closed in " << frames;
+    }
+}
+
 TEST_F(TitleMenusTest, AWindowClosedInTheLoadScreenEndsTheProgram) {
     bool inLoadScreen = false;
     // The window closes while the load screen (opened by LOAD) shows its list.
