@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "demo_data/demo_files.h"
@@ -463,6 +464,70 @@ TEST(KeyNamesTest, TheKeyScreenShowsTheKeyOfEachActionRowAndNoneBesideDefaultAnd
     };
     for (int row = 0; row < 15; ++row) {
         EXPECT_EQ(shown[row], expected[row]) << "row " << row;
+    }
+    ResetSpriteTables();
+}
+
+// A pad button pressed on an action row of the pad screen goes to that row's
+// action (rows 0-7: pad actions 4-11, SHOT AND OK to PAUSE); the action that
+// had the button takes the row's old one; nothing else changes.
+TEST(PadScreenTest, EachActionRowTakesThePressedButtonAndSwapsWithItsHolder) {
+    for (int row = 0; row < 8; ++row) {
+        ResetPadConfig();
+        std::uint32_t before[PadActionCount];
+        std::memcpy(before, PadSlotOfAction, sizeof before);
+        const int holder = 4 + (row + 3) % 8;   // the action whose button is pressed
+        const std::uint32_t button = before[holder];
+        std::memset(ButtonHoldCounters, 0, sizeof ButtonHoldCounters);
+        std::memset(KeyHoldCounters, 0, sizeof KeyHoldCounters);
+        ButtonHoldCounters[button] = 1;
+        TitleScreen.state = TitlePadConfig;
+        TitleScreen.cursor = static_cast<short>(row);
+        TitleScreen.padButton = button;
+        UpdatePadConfig();
+        for (int action = 0; action < PadActionCount; ++action) {
+            const std::uint32_t expected = action == 4 + row ? button : action == holder ? before[4 + row] : before[action];
+            EXPECT_EQ(PadSlotOfAction[action], expected) << "row " << row << ", action " << action;
+        }
+        EXPECT_EQ(TitleScreen.state, TitlePadConfig) << row;
+    }
+}
+
+// Each action row of the pad screen shows its button's number (slot - 3, 1-8)
+// in one place at x 416, the digit in the second place (x 432); DEFAULT and
+// RETURN show none.
+TEST(PadScreenTest, EachActionRowShowsItsButtonNumber) {
+    constexpr int FontBase = 1000;
+    constexpr int Font2Base = 2000;
+    for (int i = 0; i < GlyphCount; ++i) {
+        FontGlyphs[i] = FontBase + i;
+        Font2Glyphs[i] = Font2Base + i;
+    }
+    for (int row = 0; row < 8; ++row) PadSlotOfAction[4 + row] = static_cast<std::uint32_t>(11 - row);   // 8 down to 1
+    std::memset(ButtonHoldCounters, 0, sizeof ButtonHoldCounters);
+    std::memset(KeyHoldCounters, 0, sizeof KeyHoldCounters);
+    TitleScreen.state = TitlePadConfig;
+    TitleScreen.cursor = 9;
+    TitleScreen.padButton = 0;
+    FrameCounter = 0;   // the cursor row's value is not blinked out
+    StartDrawTrace();
+    UpdatePadConfig();
+    StopDrawTrace();
+    std::vector<std::pair<int, char>> shown[10];   // glyph centre x and character, per row
+    for (int i = 0; i < DrawTraceCount(); ++i) {
+        const DrawTraceEntry& e = DrawTraceEntries()[i];
+        const int fromTop = static_cast<int>(e.y) - 10 - 190;
+        if (e.x < 416 || fromTop < 0 || fromTop % 28 != 0 || fromTop / 28 >= 10) {
+            continue;
+        }
+        const int cell = e.handle >= Font2Base ? e.handle - Font2Base : e.handle - FontBase;
+        shown[fromTop / 28].push_back({static_cast<int>(e.x), static_cast<char>(cell)});
+    }
+    for (int row = 0; row < 10; ++row) {
+        const std::vector<std::pair<int, char>> expected =
+            row < 8 ? std::vector<std::pair<int, char>>{{432 + 8, static_cast<char>('8' - row)}}
+                    : std::vector<std::pair<int, char>>{};
+        EXPECT_EQ(shown[row], expected) << "row " << row;
     }
     ResetSpriteTables();
 }
