@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/test_seams.h"
 #include "screens/choice_prompt.h"
 #include "screens/hud.h"
@@ -157,6 +158,36 @@ TEST_F(PauseMenusTest, StatusWeaponChoicePassesOverWeaponsWithoutEnergy) {
         RunScreens({{}, {{c.direction, 1}}});
         EXPECT_EQ(SelectedWeapon, c.expected) << "from " << c.selected;
         EXPECT_EQ(MenuSubCursor, c.expected) << "from " << c.selected;
+    }
+}
+
+// The status screen shows one square per key held beside the key icon: a grey
+// square (491 + 32 j, 318)-(515 + 32 j, 334) with a red inside one pixel in;
+// none without keys.
+TEST_F(PauseMenusTest, StatusScreenShowsASquarePerKeyHeld) {
+    const PackedColor grey = PackColor(192, 192, 192);
+    const PackedColor red = PackColor(255, 0, 0);
+    for (short keys : {short(0), short(1), short(3)}) {
+        SetUp();
+        KeyCount = keys;
+        Open(1);
+        StartDrawTrace();
+        RunScreens({{}});
+        StopDrawTrace();
+        std::vector<std::vector<int>> squares;   // x1, y1, x2, y2, filled, 0 grey / 1 red
+        for (int i = 0; i < DrawTraceCount(); ++i) {
+            const DrawTraceEntry& e = DrawTraceEntries()[i];
+            if (e.op == DrawOp::Rect && e.x >= 491 && (e.color == grey || e.color == red)) {
+                squares.push_back({static_cast<int>(e.x), static_cast<int>(e.y), static_cast<int>(e.x2),
+                                   static_cast<int>(e.y2), e.transparent, e.color == red ? 1 : 0});
+            }
+        }
+        std::vector<std::vector<int>> expected;
+        for (int j = 0; j < keys; ++j) {
+            expected.push_back({491 + 32 * j, 318, 515 + 32 * j, 334, 1, 0});
+            expected.push_back({492 + 32 * j, 319, 514 + 32 * j, 333, 1, 1});
+        }
+        EXPECT_EQ(squares, expected) << keys << " keys";
     }
 }
 
