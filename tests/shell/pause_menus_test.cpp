@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/test_seams.h"
 #include "screens/choice_prompt.h"
 #include "screens/hud.h"
@@ -159,6 +161,36 @@ TEST_F(PauseMenusTest, StatusWeaponChoicePassesOverWeaponsWithoutEnergy) {
     }
 }
 
+// The status screen shows one square per key held beside the key icon: a grey
+// square (491 + 32 j, 318)-(515 + 32 j, 334) with a red inside one pixel in;
+// none without keys.
+TEST_F(PauseMenusTest, StatusScreenShowsASquarePerKeyHeld) {
+    const PackedColor grey = PackColor(192, 192, 192);
+    const PackedColor red = PackColor(255, 0, 0);
+    for (short keys : {short(0), short(1), short(3)}) {
+        SetUp();
+        KeyCount = keys;
+        Open(1);
+        StartDrawTrace();
+        RunScreens({{}});
+        StopDrawTrace();
+        std::vector<std::vector<int>> squares;   // x1, y1, x2, y2, filled, 0 grey / 1 red
+        for (int i = 0; i < DrawTraceCount(); ++i) {
+            const DrawTraceEntry& e = DrawTraceEntries()[i];
+            if (e.op == DrawOp::Rect && e.x >= 491 && (e.color == grey || e.color == red)) {
+                squares.push_back({static_cast<int>(e.x), static_cast<int>(e.y), static_cast<int>(e.x2),
+                                   static_cast<int>(e.y2), e.transparent, e.color == red ? 1 : 0});
+            }
+        }
+        std::vector<std::vector<int>> expected;
+        for (int j = 0; j < keys; ++j) {
+            expected.push_back({491 + 32 * j, 318, 515 + 32 * j, 334, 1, 0});
+            expected.push_back({492 + 32 * j, 319, 514 + 32 * j, 333, 1, 1});
+        }
+        EXPECT_EQ(squares, expected) << keys << " keys";
+    }
+}
+
 TEST_F(PauseMenusTest, StatusItemRowSkipsItemsNotHeld) {
     struct Case {
         short keys;
@@ -306,6 +338,70 @@ TEST_F(PauseMenusTest, UpgradePricesAndLimits) {
             EXPECT_EQ(PlayerHp, c.bought ? 160 : 100) << c.name;
         }
         EXPECT_EQ(MenuState, 2) << c.name;
+    }
+}
+
+// Below the top level each row shows its price at x 545, in the bright font
+// when the points pay for it (the price exactly, or more) and in the dark one
+// when they do not; a row at the top shows none.
+TEST_F(PauseMenusTest, UpgradePriceIsBrightWhenAffordableDarkWhenNotAndGoneAtTheTop) {
+    constexpr int FontBase = 1000;
+    constexpr int Font2Base = 2000;
+    struct Case {
+        const char* name;
+        short row;
+        short points;
+        short level;        // weapon level or speed level; max hp for the life row
+        const char* price;  // the digits shown, "" none
+        bool bright;
+    };
+    const Case cases[] = {
+        {"machine gun, points exactly the price", 0, 3, 2, "3", true},
+        {"machine gun, more than the price", 0, 99, 2, "3", true},
+        {"machine gun, a point short", 0, 2, 2, "3", false},
+        {"machine gun at the top", 0, 99, 5, "", false},
+        {"speed, exactly", 6, 5, 4, "5", true},
+        {"speed, short", 6, 4, 4, "5", false},
+        {"speed at the top", 6, 99, 5, "", false},
+        {"life 300, exactly", 7, 1, 300, "1", true},
+        {"life 300, no points", 7, 0, 300, "1", false},
+        {"life full", 7, 99, 600, "", false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        for (int i = 0; i < GlyphCount; ++i) {
+            FontGlyphs[i] = FontBase + i;
+            Font2Glyphs[i] = Font2Base + i;
+        }
+        OwnOnly({{1, 0}, {2, 10}, {7, 0}});
+        UpgradePoints = c.points;
+        if (c.row < 6) {
+            WeaponLevel[c.row + 2] = c.level;
+        } else if (c.row == 6) {
+            PlayerSpeedLevel = c.level;
+        } else {
+            PlayerMaxHp = c.level;
+        }
+        Open(2);
+        const int priceY = c.row < 6 ? 97 + 36 * c.row - 3 : c.row == 6 ? 310 : 346;
+        StartDrawTrace();
+        RunScreens({{}});
+        StopDrawTrace();
+        std::string shown;
+        int bright = 0;
+        int dark = 0;
+        for (int i = 0; i < DrawTraceCount(); ++i) {
+            const DrawTraceEntry& e = DrawTraceEntries()[i];
+            if (e.op != DrawOp::ImageRotated || e.x < 545 || e.y != priceY + 10) continue;
+            const bool first = e.handle >= FontBase && e.handle < FontBase + GlyphCount;
+            shown += static_cast<char>(e.handle - (first ? FontBase : Font2Base));
+            (first ? bright : dark) += 1;
+        }
+        EXPECT_EQ(shown, c.price) << c.name;
+        if (!shown.empty()) {
+            EXPECT_EQ(bright > 0, c.bright) << c.name;
+            EXPECT_EQ(dark > 0, !c.bright) << c.name;
+        }
     }
 }
 

@@ -3,9 +3,11 @@
 #include "platform/platform.h"
 #include "platform/test_seams.h"
 #include "shell/game_state.h"
+#include "state/input.h"
 #include "state/presentation.h"
 #include "state/stage_flow.h"
 #include "system/files.h"
+#include "support/work_dir.h"
 #include "world/player.h"
 
 namespace {
@@ -61,6 +63,42 @@ TEST(ScreenshotNameTest, PadsToFourDigitsAndNeverCuts) {
     }
     char tiny[8];
     EXPECT_FALSE(FormatScreenshotPath(7, tiny, sizeof tiny));
+}
+
+// The screenshot button takes a picture (and the number moves on) only in the
+// frame it is pressed, outside the key and pad menus, with a number to give it
+// and its pad slot one of the 16 there are; a slot beyond them never shoots.
+TEST(ScreenshotButtonTest, TakesOneOnlyWhenJustPressedUnblockedNumberedAndOnAPadSlot) {
+    struct Case {
+        const char* name;
+        std::uint32_t slot;
+        int held;              // the slot's hold counter (every slot's, for a slot beyond the 16)
+        unsigned char blocked;
+        int number;
+        int numberAfter;
+    };
+    const Case cases[] = {
+        {"just pressed", 5, 1, 0, 7, 8},
+        {"on the last slot", 15, 1, 0, 7, 8},
+        {"on the first slot", 0, 1, 0, 7, 8},
+        {"held a second frame", 5, 2, 0, 7, 7},
+        {"not pressed", 5, 0, 0, 7, 7},
+        {"in the key and pad menus", 5, 1, 1, 7, 7},
+        {"without a number", 5, 1, 0, -1, -1},
+        {"slot 16", 16, 1, 0, 7, 7},
+        {"slot 40", 40, 1, 0, 7, 7},
+    };
+    ScopedWorkDir dir;   // no ScreenShots folder: the number moves on all the same
+    for (const Case& c : cases) {
+        for (int& counter : ButtonHoldCounters) counter = c.slot < PadSlotCount ? 0 : c.held;
+        if (c.slot < PadSlotCount) ButtonHoldCounters[c.slot] = c.held;
+        PadSlotOfAction[PadActionScreenshot] = c.slot;
+        ScreenshotsBlocked = c.blocked;
+        ScreenshotNumber = c.number;
+        TakeScreenshot();
+        EXPECT_EQ(ScreenshotNumber, c.numberAfter) << c.name;
+    }
+    ResetGameState();
 }
 
 class PacingTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "demo_data/demo_files.h"
@@ -23,6 +24,7 @@
 #include "state/input.h"
 #include "state/options.h"
 #include "state/presentation.h"
+#include "state/sprite_tables.h"
 #include "state/stage_flow.h"
 #include "support/headless_runner.h"
 #include "support/work_dir.h"
@@ -338,6 +340,22 @@ TEST_F(TitleMenusTest, EscapeOrQuitEndTheProgram) {
     EXPECT_EQ(CurrentStageId, 0);
 }
 
+// A window closed while the logo shows (its fade-in, its still frames) ends the
+// logo in that frame and the program with it: no further logo frame, no title.
+TEST_F(TitleMenusTest, AWindowClosedDuringTheLogoEndsTheProgramInThatFrame) {
+    for (int frames : {10, 60}) {
+        Active = Driver{};
+        HeadlessRun run;
+        run.startStageId = 0;
+        run.frames = frames;
+        run.onFrame = [](int) { Active.snapshot.titleEntries += InTitle() ? 1 : 0; };   // nothing pressed
+        const HeadlessResult result = RunHeadless(run);
+        EXPECT_EQ(result.exitCode, 0) << frames;
+        EXPECT_EQ(result.framesRun, frames) << frames;
+        EXPECT_EQ(Active.snapshot.titleEntries, 0) << "frames of the title screen, window closed in " << frames;
+    }
+}
+
 TEST_F(TitleMenusTest, AWindowClosedInTheLoadScreenEndsTheProgram) {
     bool inLoadScreen = false;
     // The window closes while the load screen (opened by LOAD) shows its list.
@@ -409,6 +427,109 @@ TEST(KeyNamesTest, EachScanCodeHasOneNameAndTheKeysAreNamedRight) {
     }
     // Codes with no key have no name, and nothing is drawn for them.
     for (unsigned int code : {0u, 13u, 69u, 212u, 255u}) EXPECT_EQ(KeyNameOf(code), nullptr) << code;
+}
+
+// The key screen names, at x 416 of each action row, the key of the action that
+// row edits (RIGHT and UP edit the second and third entries the other way
+// round), the four direction rows add their arrow; DEFAULT and RETURN show no key.
+TEST(KeyNamesTest, TheKeyScreenShowsTheKeyOfEachActionRowAndNoneBesideDefaultAndReturn) {
+    constexpr int FontBase = 1000;
+    constexpr int Font2Base = 2000;
+    for (int i = 0; i < GlyphCount; ++i) {
+        FontGlyphs[i] = FontBase + i;
+        Font2Glyphs[i] = Font2Base + i;
+    }
+    // Each entry its own letter: entry 0 A, entry 1 B, ... entry 12 M.
+    const std::uint32_t letters[KeyActionCount] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50};
+    std::memcpy(KeyCodeOfAction, letters, sizeof letters);
+    TitleScreen.state = TitleKeyConfig;
+    TitleScreen.cursor = 14;
+    FrameCounter = 0;   // the cursor row's value is not blinked out
+    StartDrawTrace();
+    UpdateKeyConfig();
+    StopDrawTrace();
+    std::string shown[15];
+    for (int i = 0; i < DrawTraceCount(); ++i) {
+        const DrawTraceEntry& e = DrawTraceEntries()[i];
+        const int row = (static_cast<int>(e.y) - 10 - 68) / 16;
+        if (e.x < 416 || e.y < 68 || row < 0 || row >= 15 || (static_cast<int>(e.y) - 10 - 68) % 16 != 0) {
+            continue;
+        }
+        const int cell = e.handle >= Font2Base ? e.handle - Font2Base : e.handle - FontBase;
+        shown[row] += static_cast<char>(cell);
+    }
+    const char* const expected[15] = {
+        "A            AND LEFT", "C            AND RIGHT", "B            AND UP", "D            AND DOWN",
+        "E", "F", "G", "H", "I", "J", "K", "L", "M", "", "",
+    };
+    for (int row = 0; row < 15; ++row) {
+        EXPECT_EQ(shown[row], expected[row]) << "row " << row;
+    }
+    ResetSpriteTables();
+}
+
+// A pad button pressed on an action row of the pad screen goes to that row's
+// action (rows 0-7: pad actions 4-11, SHOT AND OK to PAUSE); the action that
+// had the button takes the row's old one; nothing else changes.
+TEST(PadScreenTest, EachActionRowTakesThePressedButtonAndSwapsWithItsHolder) {
+    for (int row = 0; row < 8; ++row) {
+        ResetPadConfig();
+        std::uint32_t before[PadActionCount];
+        std::memcpy(before, PadSlotOfAction, sizeof before);
+        const int holder = 4 + (row + 3) % 8;   // the action whose button is pressed
+        const std::uint32_t button = before[holder];
+        std::memset(ButtonHoldCounters, 0, sizeof ButtonHoldCounters);
+        std::memset(KeyHoldCounters, 0, sizeof KeyHoldCounters);
+        ButtonHoldCounters[button] = 1;
+        TitleScreen.state = TitlePadConfig;
+        TitleScreen.cursor = static_cast<short>(row);
+        TitleScreen.padButton = button;
+        UpdatePadConfig();
+        for (int action = 0; action < PadActionCount; ++action) {
+            const std::uint32_t expected = action == 4 + row ? button : action == holder ? before[4 + row] : before[action];
+            EXPECT_EQ(PadSlotOfAction[action], expected) << "row " << row << ", action " << action;
+        }
+        EXPECT_EQ(TitleScreen.state, TitlePadConfig) << row;
+    }
+}
+
+// Each action row of the pad screen shows its button's number (slot - 3, 1-8)
+// in one place at x 416, the digit in the second place (x 432); DEFAULT and
+// RETURN show none.
+TEST(PadScreenTest, EachActionRowShowsItsButtonNumber) {
+    constexpr int FontBase = 1000;
+    constexpr int Font2Base = 2000;
+    for (int i = 0; i < GlyphCount; ++i) {
+        FontGlyphs[i] = FontBase + i;
+        Font2Glyphs[i] = Font2Base + i;
+    }
+    for (int row = 0; row < 8; ++row) PadSlotOfAction[4 + row] = static_cast<std::uint32_t>(11 - row);   // 8 down to 1
+    std::memset(ButtonHoldCounters, 0, sizeof ButtonHoldCounters);
+    std::memset(KeyHoldCounters, 0, sizeof KeyHoldCounters);
+    TitleScreen.state = TitlePadConfig;
+    TitleScreen.cursor = 9;
+    TitleScreen.padButton = 0;
+    FrameCounter = 0;   // the cursor row's value is not blinked out
+    StartDrawTrace();
+    UpdatePadConfig();
+    StopDrawTrace();
+    std::vector<std::pair<int, char>> shown[10];   // glyph centre x and character, per row
+    for (int i = 0; i < DrawTraceCount(); ++i) {
+        const DrawTraceEntry& e = DrawTraceEntries()[i];
+        const int fromTop = static_cast<int>(e.y) - 10 - 190;
+        if (e.x < 416 || fromTop < 0 || fromTop % 28 != 0 || fromTop / 28 >= 10) {
+            continue;
+        }
+        const int cell = e.handle >= Font2Base ? e.handle - Font2Base : e.handle - FontBase;
+        shown[fromTop / 28].push_back({static_cast<int>(e.x), static_cast<char>(cell)});
+    }
+    for (int row = 0; row < 10; ++row) {
+        const std::vector<std::pair<int, char>> expected =
+            row < 8 ? std::vector<std::pair<int, char>>{{432 + 8, static_cast<char>('8' - row)}}
+                    : std::vector<std::pair<int, char>>{};
+        EXPECT_EQ(shown[row], expected) << "row " << row;
+    }
+    ResetSpriteTables();
 }
 
 // The keys a setting can take, in the order the key screen looks for one held:
