@@ -204,6 +204,24 @@ TEST(Area4CrossTurretTest, ItMaterialisesFor161FramesThenWakesAndItsGunsFireAndT
     }
 }
 
+TEST(Area4CrossTurretTest, AnAwakeTurretIsHitWithinTwelvePixelsOfItsCentre) {
+    RoutineHarness h;
+    Enemy* e = h.Start(Area4(TurretCode, 400, 300, 0, 1));
+    ASSERT_NE(e, nullptr);
+    h.RunFrames(170);
+    ASSERT_EQ(e->phase, 0) << "awake";
+    // A shot of radius 1 hits while it is nearer than 12 + 1 px to the turret's middle.
+    struct Case {
+        double dx, dy;
+        bool hit;
+    } const cases[] = {{0, 12, true},  {0, 13, false}, {0, -12, true},  {0, -13, false},
+                       {12, 0, true},  {13, 0, false}, {-12, 0, true},  {-13, 0, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(HitTestEnemyBody(e, e->x + c.dx, e->y + c.dy, 1, nullptr, nullptr, nullptr), c.hit)
+            << "a shot " << c.dx << ", " << c.dy << " px from it";
+    }
+}
+
 TEST(Area4CrossTurretTest, TurretsBobInStepWithTheFrameCounter) {
     RoutineHarness h;
     Enemy* a = h.Start(Area4(TurretCode, 400, 300, 0, 1));
