@@ -414,6 +414,39 @@ TEST(Area1WalkersTest, BeamCannonWarnsWithItsAimLineThenFiresItsBeamFromAStandst
     EXPECT_GT(beamLast, beamFirst);
 }
 
+TEST(Area1WalkersTest, BeamCannonPointsStraightAheadAtAPlayerBetweenItAndItsWalker) {
+    // The walker faces the player, 200 px to its left or 900 px to its right; once it stands,
+    // the player steps in behind the cannon's muzzle end, between it and the walker's middle.
+    struct Case {
+        double playerX;
+        double behind;   // from the cannon's x
+        double ahead;    // the aim straight ahead
+    } const cases[] = {{200.0, 10.0, 512.0}, {900.0, -10.0, 0.0}};
+    for (const Case& c : cases) {
+        RoutineHarness h;
+        Enemy* e = h.Start(Walker(Band1 + BeamKind, 568, FloorY - 144, c.playerX, 1));
+        ASSERT_NE(e, nullptr);
+        for (int i = 0; i < 40; ++i) Step(h);
+        const short facing = e->facing;
+        const EnemyPart& cannon = EnemyPartPool[e->partListA[3]];
+        PlayerX = cannon.x + c.behind;
+        const double gap = std::fabs(AngleDiff(c.ahead, cannon.aimAngle));
+        ASSERT_GT(gap, 4.8 * 5) << "it aimed down at the player before";
+        const int frames = static_cast<int>(std::ceil(gap / 4.8));
+        for (int f = 1; f <= frames + 3; ++f) {
+            const double before = cannon.aimAngle;
+            Step(h);
+            ASSERT_EQ(e->facing, facing) << "the walker has not turned yet";
+            const double left = std::fabs(AngleDiff(c.ahead, cannon.aimAngle));
+            if (f < frames) {
+                EXPECT_NEAR(std::fabs(AngleDiff(c.ahead, before)) - left, 4.8, 1e-9) << "frame " << f;
+            } else {
+                EXPECT_EQ(left, 0.0) << "straight ahead from frame " << frames << ", frame " << f;
+            }
+        }
+    }
+}
+
 TEST(Area1WalkersTest, BeamCannonOnAWalkingWalkerFiresOnlyInAStandstill) {
     RoutineHarness h;
     // Far from its place it walks in, stopping for a moment at each footfall.
