@@ -204,6 +204,27 @@ TEST(Area4CrossTurretTest, ItMaterialisesFor161FramesThenWakesAndItsGunsFireAndT
     }
 }
 
+TEST(Area4CrossTurretTest, ItsHomeIsItsCellMovedByItsSpawnAngle) {
+    // Placed at (400, 300): angle 0 moves it 16 px right, 256 16 px down, 128 both; another angle not at all.
+    struct Case {
+        int angle;
+        double homeX, homeY;
+    } const cases[] = {{0, 416, 300}, {256, 400, 316}, {128, 416, 316}, {512, 400, 300}};
+    for (const Case& c : cases) {
+        RoutineHarness h;
+        Enemy* e = h.Start(Area4(TurretCode, 400, 300, c.angle, 1));
+        ASSERT_NE(e, nullptr);
+        h.RunFrame();
+        EXPECT_EQ(e->x, c.homeX) << "angle " << c.angle;
+        EXPECT_EQ(e->y, c.homeY) << "angle " << c.angle;
+        for (int f = 2; f <= 40; ++f) {
+            h.RunFrame();
+            EXPECT_EQ(e->x, c.homeX) << "angle " << c.angle << ", frame " << f;
+            EXPECT_LE(std::fabs(e->y - c.homeY), 16.0) << "bobbing round its home, angle " << c.angle << ", frame " << f;
+        }
+    }
+}
+
 TEST(Area4CrossTurretTest, AnAwakeTurretIsHitWithinTwelvePixelsOfItsCentre) {
     RoutineHarness h;
     Enemy* e = h.Start(Area4(TurretCode, 400, 300, 0, 1));
