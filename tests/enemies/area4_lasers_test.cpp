@@ -90,6 +90,29 @@ TEST(Area4SwitchTest, AShotPressesItAndItsStrokeTakesThirteenFramesEachWay) {
     EXPECT_EQ(StageWork[0], -1) << "ready again for the next press";
 }
 
+TEST(Area4SwitchTest, ShotsHitItsMiddleAndItsFourCorners) {
+    // A 15-px circle in the middle and a 7-px one round each corner 8 px out both ways; a shot of
+    // radius 1 hits when nearer than the radius + 1 to a centre.
+    struct Case {
+        double dx, dy;
+        bool hit;
+    } const cases[] = {
+        {0, 15, true},   {0, 16, false},  {15, 0, true},    {-16, 0, false},
+        {13, 13, true},  {-13, 13, true}, {13, -13, true},  {-13, -13, true},
+        {15, 15, false}, {-15, 15, false}, {15, -15, false}, {-15, -15, false},
+    };
+    for (int angle : {768, 0}) {
+        RoutineHarness h;
+        Enemy* e = h.Start(Area4(SwitchCode, 0, 400, 304, angle));
+        ASSERT_NE(e, nullptr);
+        h.RunFrame();
+        for (const Case& c : cases) {
+            EXPECT_EQ(HitTestEnemyBody(e, e->x + c.dx, e->y + c.dy, 1, nullptr, nullptr, nullptr), c.hit)
+                << "angle " << angle << ", a shot " << c.dx << ", " << c.dy << " px from its middle";
+        }
+    }
+}
+
 TEST(Area4SwitchTest, TwoSwitchesShareOneStateAndASetupResetsIt) {
     RoutineHarness h;
     Enemy* a = h.Start(Area4(SwitchCode, 0, 400, 304, 0));
