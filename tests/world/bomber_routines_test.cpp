@@ -237,6 +237,19 @@ TEST_F(BomberRoutinesTest, CarrierHoldsOverThePlayerForTheScaledWarningThenDrops
         EXPECT_EQ(bomb.kind, 2);
         EXPECT_EQ(bomb.hitPoints, 10) << "the bomb keeps its hit points";
         EXPECT_EQ(e->timer2, 2);
+        // Its bomb bay opens a picture every third frame from the drop on, up to picture 7.
+        ASSERT_EQ(e->frame, 4) << "difficulty " << d;
+        std::vector<int> opened;
+        short picture = e->frame;
+        for (int f = 1; f <= 15 && e->state == StateActive; ++f) {
+            h.RunFrame();
+            if (e->frame != picture) opened.push_back(f);
+            picture = e->frame;
+        }
+        ASSERT_EQ(opened.size(), 3u) << "difficulty " << d;
+        EXPECT_EQ(opened[1] - opened[0], 3) << "difficulty " << d;
+        EXPECT_EQ(opened[2] - opened[1], 3) << "difficulty " << d;
+        EXPECT_EQ(e->frame, 7) << "difficulty " << d;
     }
 }
 
