@@ -182,6 +182,7 @@ TEST_F(BomberRoutinesTest, ADroneBouncesOffAWallOnTheMoveThatTakesItsBoxFront12P
                     bounceFrame = f;
                     EXPECT_EQ(fr.enemy.moveAngle, 512.0) << "turned back, difficulty " << d;
                     EXPECT_DOUBLE_EQ(fr.enemy.speed, diveSpeed[d] / 2) << "difficulty " << d;
+                    EXPECT_EQ(fr.enemy.work1, 0.0) << "none of its new 160 px approach flown yet, difficulty " << d;
                 }
             }
             EXPECT_EQ(bounceFrame, c.bounceFrame) << "difficulty " << d << ", " << c.movesShort << " moves short";
