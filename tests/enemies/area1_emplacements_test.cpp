@@ -248,6 +248,7 @@ TEST_F(RainStormTest, StormStrikesLightningWithThunderAndAnimatesTheChips) {
     PlayerX = 3300.0;   // past the point that ends the storm of stage 3 only
     std::vector<int> strikes;
     int chipSteps = 0;
+    std::vector<short> chipFrames;
     short lastChip = LightningFrame;
     for (int i = 0; i < 1200; ++i) {
         const RoutineFrame& f = Frame();
@@ -255,9 +256,13 @@ TEST_F(RainStormTest, StormStrikesLightningWithThunderAndAnimatesTheChips) {
             strikes.push_back(f.frame);
             EXPECT_NE(std::find(f.sounds.begin(), f.sounds.end(), 46), f.sounds.end()) << "thunder";
         }
-        if (LightningFrame != lastChip) ++chipSteps;
+        if (LightningFrame != lastChip) {
+            ++chipSteps;
+            if (chipFrames.size() < 8) chipFrames.push_back(LightningFrame);
+        }
         lastChip = LightningFrame;
     }
+    EXPECT_EQ(chipFrames, (std::vector<short>{1, 2, 3, 0, 1, 2, 3, 0})) << "the three lit frames, then the plain chips";
     ASSERT_GE(strikes.size(), 4u);
     EXPECT_EQ(strikes[0], 65) << "the first strike after 64 frames";
     for (size_t i = 1; i < strikes.size(); ++i) {

@@ -231,6 +231,36 @@ TEST(Area1WalkersTest, RifleFiresOneHeavyShotPerScaledIntervalAndStandsStillMean
     }
 }
 
+TEST(Area1WalkersTest, ATurningRifleWalkerKeepsItsLeftArcUntilHalfwayThroughItsTurn) {
+    // Facing left, the player steps over to its right: in the first half of the turn (facing 1) the
+    // rifle still faces left and swings 4.8 a frame toward its left arc's lower end; from the second
+    // half (facing 2) it faces right.
+    RoutineHarness h;
+    Enemy* e = h.Start(Walker(Band1 + RifleKind, 500, FloorY - 60, 200, 1));
+    ASSERT_NE(e, nullptr);
+    for (int i = 0; i < 60; ++i) Step(h);
+    ASSERT_EQ(e->facing, 0);
+    PlayerX = 800;
+    double aim = EnemyPartPool[e->partListB[1]].aimAngle;
+    int firstHalf = 0, secondHalf = 0;
+    for (int i = 0; i < 12; ++i) {
+        const RoutineFrame& f = Step(h);
+        const EnemyPart& rifle = f.parts[3];
+        if (f.enemy.facing == 1) {
+            ++firstHalf;
+            EXPECT_NEAR(rifle.aimAngle - aim, 4.8, 1e-9) << "frame " << i;
+            EXPECT_NEAR(rifle.angle, WrapAngle(rifle.aimAngle + 512.0), 1e-9) << "drawn facing left, frame " << i;
+        } else if (f.enemy.facing >= 2) {
+            ++secondHalf;
+            EXPECT_EQ(rifle.angle, rifle.aimAngle) << "drawn facing right, frame " << i;
+        }
+        aim = rifle.aimAngle;
+    }
+    EXPECT_GT(firstHalf, 0);
+    EXPECT_GT(secondHalf, 0);
+    EXPECT_EQ(e->facing, 3);
+}
+
 TEST(Area1WalkersTest, GatlingBurstIsEightShotsFiveFramesApartAlongOneLine) {
     RoutineHarness h;
     Enemy* e = h.Start(Walker(Band1 + GatlingKind, 408, FloorY - 60, 200, 3));
@@ -342,6 +372,26 @@ TEST(Area1WalkersTest, BeamWalkerNeedsAFloorWithinReachBelowItsFeet) {
     }
 }
 
+TEST(Area1WalkersTest, BeamWalkerIsPlacedOnlyWhenTheFloorFoundIsLessThan256PxBelowItsFeet) {
+    // No floor within the floor search's reach in a map 16 rows high: the search answers twice the
+    // map's height, 1024. The walker's feet (box bottom 144, counted twice as for every walker) are
+    // at y + 288; it is placed, on that answer, only while it lies less than 256 px below them.
+    struct Case {
+        double y;
+        bool placed;
+    } const cases[] = {{1024 - 288 - 255.5, true}, {1024 - 288 - 256, false}};
+    for (const Case& c : cases) {
+        RoutineHarness h;
+        RoutineSetup s = Walker(Band1 + BeamKind, 600, c.y, 200);
+        s.floorRow = -1;
+        s.mapHeight = 16;
+        Enemy* e = h.Start(s);
+        ASSERT_NE(e, nullptr);
+        Step(h);
+        EXPECT_EQ(e->state != StateFree, c.placed) << "y " << c.y;
+    }
+}
+
 TEST(Area1WalkersTest, BeamCannonWarnsWithItsAimLineThenFiresItsBeamFromAStandstill) {
     RoutineHarness h;
     // Slot 192 keeps 416 - 48 = 368 px from the player's head: it stands where it spawns.
@@ -412,6 +462,39 @@ TEST(Area1WalkersTest, BeamCannonWarnsWithItsAimLineThenFiresItsBeamFromAStandst
     EXPECT_LE(worstTurnWhileFiring, 0.3 + 1e-9);
     EXPECT_LE(worstTurnAfter, 0.4 + 1e-9);
     EXPECT_GT(beamLast, beamFirst);
+}
+
+TEST(Area1WalkersTest, BeamCannonPointsStraightAheadAtAPlayerBetweenItAndItsWalker) {
+    // The walker faces the player, 200 px to its left or 900 px to its right; once it stands,
+    // the player steps in behind the cannon's muzzle end, between it and the walker's middle.
+    struct Case {
+        double playerX;
+        double behind;   // from the cannon's x
+        double ahead;    // the aim straight ahead
+    } const cases[] = {{200.0, 10.0, 512.0}, {900.0, -10.0, 0.0}};
+    for (const Case& c : cases) {
+        RoutineHarness h;
+        Enemy* e = h.Start(Walker(Band1 + BeamKind, 568, FloorY - 144, c.playerX, 1));
+        ASSERT_NE(e, nullptr);
+        for (int i = 0; i < 40; ++i) Step(h);
+        const short facing = e->facing;
+        const EnemyPart& cannon = EnemyPartPool[e->partListA[3]];
+        PlayerX = cannon.x + c.behind;
+        const double gap = std::fabs(AngleDiff(c.ahead, cannon.aimAngle));
+        ASSERT_GT(gap, 4.8 * 5) << "it aimed down at the player before";
+        const int frames = static_cast<int>(std::ceil(gap / 4.8));
+        for (int f = 1; f <= frames + 3; ++f) {
+            const double before = cannon.aimAngle;
+            Step(h);
+            ASSERT_EQ(e->facing, facing) << "the walker has not turned yet";
+            const double left = std::fabs(AngleDiff(c.ahead, cannon.aimAngle));
+            if (f < frames) {
+                EXPECT_NEAR(std::fabs(AngleDiff(c.ahead, before)) - left, 4.8, 1e-9) << "frame " << f;
+            } else {
+                EXPECT_EQ(left, 0.0) << "straight ahead from frame " << frames << ", frame " << f;
+            }
+        }
+    }
 }
 
 TEST(Area1WalkersTest, BeamCannonOnAWalkingWalkerFiresOnlyInAStandstill) {

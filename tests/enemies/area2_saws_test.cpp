@@ -103,6 +103,8 @@ TEST(Area2SawHopperTest, StandsOnTheFloorWithTwoLegsAndItsBlade) {
         EXPECT_EQ(f.parts[i].radius, 32.0) << i;
     }
     EXPECT_EQ(f.parts[0].offsetX, 12.0);
+    EXPECT_EQ(f.parts[2].offsetX, 12.0) << "the near leg stands where the far one does";
+    EXPECT_EQ(f.parts[2].offsetY, 0.0);
     EXPECT_EQ(f.parts[1].offsetX, -23.0);
     EXPECT_EQ(f.parts[1].offsetY, 3.0);
     const EnemyPart& blade = f.parts[1];

@@ -204,6 +204,45 @@ TEST(Area4CrossTurretTest, ItMaterialisesFor161FramesThenWakesAndItsGunsFireAndT
     }
 }
 
+TEST(Area4CrossTurretTest, ItsHomeIsItsCellMovedByItsSpawnAngle) {
+    // Placed at (400, 300): angle 0 moves it 16 px right, 256 16 px down, 128 both; another angle not at all.
+    struct Case {
+        int angle;
+        double homeX, homeY;
+    } const cases[] = {{0, 416, 300}, {256, 400, 316}, {128, 416, 316}, {512, 400, 300}};
+    for (const Case& c : cases) {
+        RoutineHarness h;
+        Enemy* e = h.Start(Area4(TurretCode, 400, 300, c.angle, 1));
+        ASSERT_NE(e, nullptr);
+        h.RunFrame();
+        EXPECT_EQ(e->x, c.homeX) << "angle " << c.angle;
+        EXPECT_EQ(e->y, c.homeY) << "angle " << c.angle;
+        for (int f = 2; f <= 40; ++f) {
+            h.RunFrame();
+            EXPECT_EQ(e->x, c.homeX) << "angle " << c.angle << ", frame " << f;
+            EXPECT_LE(std::fabs(e->y - c.homeY), 16.0) << "bobbing round its home, angle " << c.angle << ", frame " << f;
+        }
+    }
+}
+
+TEST(Area4CrossTurretTest, AnAwakeTurretIsHitWithinTwelvePixelsOfItsCentre) {
+    RoutineHarness h;
+    Enemy* e = h.Start(Area4(TurretCode, 400, 300, 0, 1));
+    ASSERT_NE(e, nullptr);
+    h.RunFrames(170);
+    ASSERT_EQ(e->phase, 0) << "awake";
+    // A shot of radius 1 hits while it is nearer than 12 + 1 px to the turret's middle.
+    struct Case {
+        double dx, dy;
+        bool hit;
+    } const cases[] = {{0, 12, true},  {0, 13, false}, {0, -12, true},  {0, -13, false},
+                       {12, 0, true},  {13, 0, false}, {-12, 0, true},  {-13, 0, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(HitTestEnemyBody(e, e->x + c.dx, e->y + c.dy, 1, nullptr, nullptr, nullptr), c.hit)
+            << "a shot " << c.dx << ", " << c.dy << " px from it";
+    }
+}
+
 TEST(Area4CrossTurretTest, TurretsBobInStepWithTheFrameCounter) {
     RoutineHarness h;
     Enemy* a = h.Start(Area4(TurretCode, 400, 300, 0, 1));

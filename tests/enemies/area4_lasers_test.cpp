@@ -90,6 +90,29 @@ TEST(Area4SwitchTest, AShotPressesItAndItsStrokeTakesThirteenFramesEachWay) {
     EXPECT_EQ(StageWork[0], -1) << "ready again for the next press";
 }
 
+TEST(Area4SwitchTest, ShotsHitItsMiddleAndItsFourCorners) {
+    // A 15-px circle in the middle and a 7-px one round each corner 8 px out both ways; a shot of
+    // radius 1 hits when nearer than the radius + 1 to a centre.
+    struct Case {
+        double dx, dy;
+        bool hit;
+    } const cases[] = {
+        {0, 15, true},   {0, 16, false},  {15, 0, true},    {-16, 0, false},
+        {13, 13, true},  {-13, 13, true}, {13, -13, true},  {-13, -13, true},
+        {15, 15, false}, {-15, 15, false}, {15, -15, false}, {-15, -15, false},
+    };
+    for (int angle : {768, 0}) {
+        RoutineHarness h;
+        Enemy* e = h.Start(Area4(SwitchCode, 0, 400, 304, angle));
+        ASSERT_NE(e, nullptr);
+        h.RunFrame();
+        for (const Case& c : cases) {
+            EXPECT_EQ(HitTestEnemyBody(e, e->x + c.dx, e->y + c.dy, 1, nullptr, nullptr, nullptr), c.hit)
+                << "angle " << angle << ", a shot " << c.dx << ", " << c.dy << " px from its middle";
+        }
+    }
+}
+
 TEST(Area4SwitchTest, TwoSwitchesShareOneStateAndASetupResetsIt) {
     RoutineHarness h;
     Enemy* a = h.Start(Area4(SwitchCode, 0, 400, 304, 0));
@@ -312,34 +335,45 @@ TEST(Area4SpinnerTest, ARiderSlowsIntoAMarkerCellAndTurnsAtItsCentre) {
         {2, 0, 300, 200, 1, -1, 12 * 32 + 16, 768},
         {3, 0, 300, 500, 0, -1, 9 * 32 + 16, 256},
     };
-    for (const Case& c : cases) {
-        RoutineHarness h;
-        Enemy* e = h.Start(Area4(SpinnerCode, c.param, c.x, c.y, c.angle));
-        ASSERT_NE(e, nullptr);
-        h.RunFrame();
-        const bool across = c.angle == 768;
-        if (across) {
-            // The probe point is 21 px up from the rider.
-            DoorMarkerMap[MapCellOf(e->y - 21.0)][c.markerCol] = c.marker;
-        } else {
-            // The probe point is 21 px right of the rider.
-            DoorMarkerMap[static_cast<int>(c.cellCentre) / 32][MapCellOf(e->x + 21.0)] = c.marker;
+    for (short difficulty = 0; difficulty <= 3; ++difficulty) {
+        for (const Case& c : cases) {
+            const double b = 1.0 + 0.2 * difficulty;
+            RoutineHarness h;
+            Enemy* e = h.Start(Area4(SpinnerCode, c.param, c.x, c.y, c.angle, difficulty));
+            ASSERT_NE(e, nullptr);
+            h.RunFrame();
+            const bool across = c.angle == 768;
+            if (across) {
+                // The probe point is 21 px up from the rider.
+                DoorMarkerMap[MapCellOf(e->y - 21.0)][c.markerCol] = c.marker;
+            } else {
+                // The probe point is 21 px right of the rider.
+                DoorMarkerMap[static_cast<int>(c.cellCentre) / 32][MapCellOf(e->x + 21.0)] = c.marker;
+            }
+            double slowest = 10.0;
+            double slowestAfterCruising = 10.0;
+            bool cruised = false;
+            int turnFrame = -1;
+            for (int i = 0; i < 400 && turnFrame < 0; ++i) {
+                const RoutineFrame& f = h.RunFrame();
+                slowest = std::min(slowest, f.enemy.speed);
+                cruised = cruised || f.enemy.speed >= b - 1e-9;
+                if (cruised) slowestAfterCruising = std::min(slowestAfterCruising, f.enemy.speed);
+                if (f.enemy.moveAngle == c.turnedTo) turnFrame = i;
+            }
+            ASSERT_GE(turnFrame, 0) << "marker " << c.marker << ", angle " << c.angle;
+            EXPECT_EQ(across ? e->x : e->y, c.cellCentre) << "snapped to the cell's centre, angle " << c.angle;
+            EXPECT_NEAR(slowest, b / 32.0, 1e-9) << "eased in to b / 32, difficulty " << difficulty;
+            ASSERT_TRUE(cruised) << "it reached its speed b before the marker cell, angle " << c.angle;
+            EXPECT_NEAR(slowestAfterCruising, b / 32.0, 1e-9)
+                << "from its speed b down to b / 32 on its way into the cell, marker " << c.marker << ", angle " << c.angle
+                << ", difficulty " << difficulty;
+            EXPECT_EQ(e->timer, 1);
+            // It leaves the other way and picks up speed again.
+            h.RunFrames(60);
+            EXPECT_NE(across ? e->x : e->y, c.cellCentre);
+            EXPECT_EQ(e->moveAngle, c.turnedTo);
         }
-        double slowest = 10.0;
-        int turnFrame = -1;
-        for (int i = 0; i < 400 && turnFrame < 0; ++i) {
-            const RoutineFrame& f = h.RunFrame();
-            slowest = std::min(slowest, f.enemy.speed);
-            if (f.enemy.moveAngle == c.turnedTo) turnFrame = i;
-        }
-        ASSERT_GE(turnFrame, 0) << "marker " << c.marker << ", angle " << c.angle;
-        EXPECT_EQ(across ? e->x : e->y, c.cellCentre) << "snapped to the cell's centre, angle " << c.angle;
-        EXPECT_NEAR(slowest, 1.2 / 32.0, 1e-9) << "eased in to b / 32";
-        EXPECT_EQ(e->timer, 1);
-        // It leaves the other way and picks up speed again.
-        h.RunFrames(60);
-        EXPECT_NE(across ? e->x : e->y, c.cellCentre);
-        EXPECT_EQ(e->moveAngle, c.turnedTo);
     }
 }
 

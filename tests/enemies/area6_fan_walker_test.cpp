@@ -74,6 +74,9 @@ TEST(Area6FanWalkerTest, HangsFromTheCeilingOnTwelveLegsOrIsFreedWithNoCeilingCl
             EXPECT_EQ(EnemyPartPool[f.enemy.partListB[n]].frame, modes[n]);
             EXPECT_LT(EnemyPartPool[f.enemy.partListA[n]].circleRadius[0], 0) << "legs have no hit circles";
         }
+        int parts = 0;
+        for (const EnemyPart& p : EnemyPartPool) parts += p.state != StateFree ? 1 : 0;
+        EXPECT_EQ(parts, 12) << "twelve legs in the part pool and no more";
     }
 }
 

@@ -300,6 +300,9 @@ TEST_F(MissileRoutineTest, CurvingMissileFliesThePatternOfItsLaunchAngle) {
         {768, 768, 896, 640, 16, 32},   // pattern 0
         {773, 768, 5, 709, 33, 40},     // pattern 5: 773 + 256 wraps to 5
         {2, 0, 66, 834, 9, 32},         // pattern 2
+        {257, 256, 193, 289, 8, 12},    // pattern 1
+        {259, 256, 403, 211, 19, 24},   // pattern 3
+        {260, 256, 356, 244, 13, 14},   // pattern 4
         {10, 0, 26, 986, 4, 8},         // patterns 6 and up
     };
     for (const Case& c : cases) {

@@ -159,6 +159,33 @@ TEST(GunFlyerTest, SmallFlyerOrbitsAtItsDistanceAndChangesItsPointEvery320Frames
     for (int age : pickedAt) EXPECT_EQ((age - 1) % 320, 0) << "picked at age " << age;
 }
 
+TEST(GunFlyerTest, MediumFlyerHeadsForItsGoalAtItsTopSpeedQuarteredWithin32Px) {
+    // Held level with its goal (192 px above the player's head) and heading straight at it,
+    // it speeds up by a twentieth of its top speed 4.4 a frame to 4.4, or, within 32 px, to a quarter of it.
+    struct Case {
+        double besideGoal;
+        double speed;
+        int framesToIt;
+    } const cases[] = {{400.0, 4.4, 20}, {24.0, 1.1, 5}};
+    for (const Case& c : cases) {
+        RoutineHarness h;
+        Enemy* e = h.Start(Flyer(8, 900, 60, 300, 1));
+        ASSERT_NE(e, nullptr);
+        h.RunFrames(2);
+        const double x = e->targetX + c.besideGoal;
+        const double y = e->targetY;
+        e->speed = 0.0;
+        for (int f = 1; f <= c.framesToIt + 5; ++f) {
+            e->x = x;
+            e->y = y;
+            e->moveAngle = 512.0;
+            h.RunFrame();
+            const double expected = f < c.framesToIt ? f * 4.4 / 20.0 : c.speed;
+            EXPECT_NEAR(e->speed, expected, 1e-9) << c.besideGoal << " px from its goal, frame " << f;
+        }
+    }
+}
+
 TEST(GunFlyerTest, MediumFlyerBurstsStraightDownOnlyOverThePlayer) {
     struct Case {
         double playerX;

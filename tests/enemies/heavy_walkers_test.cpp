@@ -143,6 +143,11 @@ TEST(HeavyWalkersTest, MissileWalkerKeepsItsDistanceFacingLeftAndStandsWhileItsF
         EXPECT_LE(shots[0], interval + 30);
         for (size_t i = 1; i < shots.size(); ++i) EXPECT_EQ(shots[i] - shots[i - 1], 16);
         for (const Missile& m : t[static_cast<size_t>(shots[0])].missiles) EXPECT_LT(m.velocityY, 0.0);
+        for (int shot : shots) {
+            for (const Missile& m : t[static_cast<size_t>(shot - 1)].missiles) {
+                if (m.age == 1) EXPECT_EQ(m.direction, 768.0) << "each leaves straight up, frame " << shot;
+            }
+        }
         // The launcher's phase holds the walk: the walker slows to a stand and
         // stands until the last missile has left.
         for (int fr = shots[0]; fr < shots[4]; ++fr) {

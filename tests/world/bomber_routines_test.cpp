@@ -152,6 +152,44 @@ TEST_F(BomberRoutinesTest, DroneBurstsAgainstAWallAndBouncesOffASlope) {
     }
 }
 
+TEST_F(BomberRoutinesTest, ADroneBouncesOffAWallOnTheMoveThatTakesItsBoxFront12PxAheadIntoIt) {
+    // Diving straight right at its top speed toward the face of a wall at x 608, with its box's
+    // front edge (12 px ahead of its middle) half a move or a move and a half short of the face.
+    const double diveSpeed[4] = {2.8, 4.2, 5.6, 7.0};
+    struct Case {
+        double movesShort;
+        int bounceFrame;
+    } const cases[] = {{0.5, 1}, {1.5, 2}};
+    for (short d = 0; d <= 3; ++d) {
+        for (const Case& c : cases) {
+            RoutineHarness h;
+            Enemy* e = h.Start(Drone(d));
+            ASSERT_NE(e, nullptr);
+            ScriptedInputMode = 1;
+            for (int k = -3; k <= 3; ++k) TerrainMap[3 + k][19] = 1;
+            h.RunFrame();
+            e->x = 608.0 - 12.0 - c.movesShort * diveSpeed[d];
+            e->y = 112.0;
+            e->moveAngle = 0.0;
+            e->speed = diveSpeed[d];
+            e->phase = 2;
+            e->work0 = 1000.0;   // a long dive
+            e->work1 = 0.0;
+            int bounceFrame = -1;
+            for (int f = 1; f <= 6 && bounceFrame < 0; ++f) {
+                const RoutineFrame& fr = h.RunFrame();
+                if (fr.enemy.state == StateActive && fr.enemy.phase == 0 && fr.enemy.work0 == 160.0) {
+                    bounceFrame = f;
+                    EXPECT_EQ(fr.enemy.moveAngle, 512.0) << "turned back, difficulty " << d;
+                    EXPECT_DOUBLE_EQ(fr.enemy.speed, diveSpeed[d] / 2) << "difficulty " << d;
+                    EXPECT_EQ(fr.enemy.work1, 0.0) << "none of its new 160 px approach flown yet, difficulty " << d;
+                }
+            }
+            EXPECT_EQ(bounceFrame, c.bounceFrame) << "difficulty " << d << ", " << c.movesShort << " moves short";
+        }
+    }
+}
+
 RoutineSetup Carrier(short difficulty) {
     RoutineSetup s;
     s.kindCode = Band1 + DiveBomberKind;
@@ -200,6 +238,19 @@ TEST_F(BomberRoutinesTest, CarrierHoldsOverThePlayerForTheScaledWarningThenDrops
         EXPECT_EQ(bomb.kind, 2);
         EXPECT_EQ(bomb.hitPoints, 10) << "the bomb keeps its hit points";
         EXPECT_EQ(e->timer2, 2);
+        // Its bomb bay opens a picture every third frame from the drop on, up to picture 7.
+        ASSERT_EQ(e->frame, 4) << "difficulty " << d;
+        std::vector<int> opened;
+        short picture = e->frame;
+        for (int f = 1; f <= 15 && e->state == StateActive; ++f) {
+            h.RunFrame();
+            if (e->frame != picture) opened.push_back(f);
+            picture = e->frame;
+        }
+        ASSERT_EQ(opened.size(), 3u) << "difficulty " << d;
+        EXPECT_EQ(opened[1] - opened[0], 3) << "difficulty " << d;
+        EXPECT_EQ(opened[2] - opened[1], 3) << "difficulty " << d;
+        EXPECT_EQ(e->frame, 7) << "difficulty " << d;
     }
 }
 

@@ -205,6 +205,7 @@ TEST_F(SavePointTest, StandMakesTheSavePointWithGlowAndHint) {
     ASSERT_EQ(point->partCountB, 1);
     const EnemyPart& glow = EnemyPartPool[point->partListA[0]];
     EXPECT_EQ(glow.work1, 3) << "the save point number of its cell";
+    EXPECT_EQ(glow.indexInOwner, 0) << "the glow is entry 0 of the point's list A";
     EXPECT_EQ(glow.blendAmount, 0);
     EXPECT_EQ(glow.brightness, 192);
     EXPECT_DOUBLE_EQ(PartB(point, 0).offsetY, -84);

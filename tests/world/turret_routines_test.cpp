@@ -9,6 +9,7 @@
 #include "state/difficulty.h"
 #include "support/routine_harness.h"
 #include "world/angles.h"
+#include "world/hit_tests.h"
 #include "world/map_layers.h"
 #include "world/numeric.h"
 #include "world/object_pools.h"
@@ -287,6 +288,30 @@ TEST_F(TurretRoutinesTest, DestroyedPopupTurretWaitsInTheWallAndReturnsWhole) {
         EXPECT_EQ(e->x, outX);
         EXPECT_EQ(e->hitMode, HitContactAndShots);
         EXPECT_GE(slid, (large ? 56 : 40) / 3) << "2.4 px per frame";
+    }
+}
+
+TEST_F(TurretRoutinesTest, PopupTurretIsHitOnlyWithinItsCircleSetBackFromItsMiddle) {
+    // Out of its wall facing right, a shot of radius 1 hits while it is nearer than the circle's
+    // radius + 1 to the circle's centre: 19 px round a point 13 px behind the middle (large),
+    // 14 px round a point 2 px behind it (small).
+    struct Case {
+        short param;
+        double dx, dy;
+        bool hit;
+    } const cases[] = {
+        {1, -32, 0, true}, {1, -33, 0, false}, {1, 6, 0, true},   {1, 7, 0, false},
+        {1, -13, 19, true}, {1, -13, 20, false}, {1, -13, -19, true}, {1, -13, -20, false},
+        {0, -16, 0, true}, {0, -17, 0, false}, {0, 12, 0, true},  {0, 13, 0, false},
+        {0, -2, 14, true}, {0, -2, 15, false}, {0, -2, -14, true}, {0, -2, -15, false},
+    };
+    for (const Case& c : cases) {
+        RoutineHarness h;
+        Enemy* e = h.Start(Popup(c.param));
+        ASSERT_NE(e, nullptr);
+        h.RunFrame();
+        EXPECT_EQ(HitTestEnemyBody(e, e->x + c.dx, e->y + c.dy, 1, nullptr, nullptr, nullptr), c.hit)
+            << (c.param != 0 ? "large" : "small") << ", a shot " << c.dx << ", " << c.dy << " px from its middle";
     }
 }
 
