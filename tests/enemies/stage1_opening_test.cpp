@@ -16,6 +16,7 @@
 #include "state/progress.h"
 #include "state/sound.h"
 #include "support/routine_harness.h"
+#include "world/angles.h"
 #include "world/camera.h"
 #include "world/effects.h"
 #include "world/object_creation.h"
@@ -174,6 +175,8 @@ struct Timeline {
     bool landingSound = false, driveSound = false, jetSound = false, shake = false;
     bool inputHeldThroughout = true, insaneThroughout = true;
     double maxDescent = 0;
+    int framesHanging = 0, framesHangingOffTheVtol = 0;
+    double vtolX = 0, vtolY = 0;   // after the last frame
     double playerYAtRelease = 0, playerYAtHatchOpen = 0, playerXAtRelease = 0, playerXAtHatchOpen = 0;
 };
 
@@ -187,6 +190,18 @@ TEST_F(Stage1Test, OpeningSceneRunsFromTheVtolsArrivalToThePlayersReleaseAsTimed
         const Enemy* vtol = First(VtolKind);
         const Enemy* truck = First(TruckKind);
         ASSERT_NE(truck, nullptr);
+        // Until it is let go, the truck hangs 80 px under the VTOL (where the VTOL was
+        // after the frame before: the truck moves first), with the player in its back.
+        if (truck->phase == 0 && frame > 2) {
+            ++t.framesHanging;
+            const bool under = truck->x == t.vtolX && truck->y == t.vtolY + 80 && PlayerX == truck->x + 192 &&
+                               PlayerY == truck->y;
+            t.framesHangingOffTheVtol += under ? 0 : 1;
+        }
+        if (vtol != nullptr) {
+            t.vtolX = vtol->x;
+            t.vtolY = vtol->y;
+        }
         if (vtol != nullptr) {
             if (vtol->phase != lastVtolPhase) {
                 if (vtol->phase == 0) t.vtolDescends = frame;
@@ -245,6 +260,8 @@ TEST_F(Stage1Test, OpeningSceneRunsFromTheVtolsArrivalToThePlayersReleaseAsTimed
     EXPECT_GT(t.vtolHovers, t.vtolDescends + 110);
     EXPECT_GT(t.vtolStill, t.vtolHovers);
     EXPECT_EQ(t.truckReleased - t.vtolStill, 127);
+    EXPECT_EQ(t.framesHanging, t.truckReleased - 2);
+    EXPECT_EQ(t.framesHangingOffTheVtol, 0);
     EXPECT_EQ(t.vtolTurns - t.vtolStill, 191);
     EXPECT_TRUE(t.jetSound);
     // The nacelle turns from 256 to 320 at 4 a frame.
@@ -564,6 +581,44 @@ TEST_F(Stage1Test, CyborgsDieToCannonShotsAndTheRocketCyborgSurvivesOne) {
     CheckpointNumber = 1;
     h.RunFrame();
     EXPECT_EQ(cy->state, StateFree);
+}
+
+TEST_F(Stage1Test, CannonShotsMeetTheCyborgOnItsThreeBodyCircles) {
+    // Circles of radius 12 at (0, -12), (0, 0) and (0, 16) on the body, which
+    // leans with the arm's aim. A cannon shot (radius 3) held still just inside
+    // an edge of one of them fells the cyborg, just outside it flies on; the
+    // edges sideways at each circle's height, on the side of the player and the
+    // other, and the top of the upper circle.
+    constexpr double Reach = 12 + 3;
+    struct Probe {
+        double along, down;
+        bool hits;
+    };
+    std::vector<Probe> probes;
+    for (const double centre : {-12.0, 0.0, 16.0}) {
+        for (const double side : {-1.0, 1.0}) {
+            probes.push_back({side * (Reach - 0.5), centre, true});
+            probes.push_back({side * (Reach + 0.5), centre, false});
+        }
+    }
+    probes.push_back({0, -12 - (Reach - 0.5), true});
+    probes.push_back({0, -12 - (Reach + 0.5), false});
+    for (const double playerX : {100.0, 700.0}) {
+        for (const Probe& p : probes) {
+            SCOPED_TRACE(testing::Message() << "player at " << playerX << ", shot at (" << p.along << ", " << p.down << ")");
+            Enemy* cy = Start(CyborgCode, 0, 400, GroundY - 40, playerX);
+            h.RunFrames(2);
+            ASSERT_EQ(cy->state, StateActive);
+            const double x = RotatedOffsetX(cy->x, p.along, p.down, cy->angle);
+            const double y = RotatedOffsetY(cy->y, p.along, p.down, cy->angle);
+            EnemyBullet* b = FireEnemyBullet(CannonShotKind, 1, 1, 0, 0, x, y, 0, 0, 256, 0);
+            ASSERT_NE(b, nullptr);
+            h.RunFrames(3);
+            ASSERT_EQ(b->circleRadius[0], 3);
+            EXPECT_EQ(b->state == StateActive, !p.hits);
+            EXPECT_EQ(cy->state >= StateDying, p.hits);
+        }
+    }
 }
 
 TEST_F(Stage1Test, EveryCannonShotThatReachesACyborgInTheFrameItFallsIsSpentOnIt) {
