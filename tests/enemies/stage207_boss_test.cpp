@@ -12,6 +12,7 @@
 #include "state/input.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
+#include "state/view_geometry.h"
 #include "resting_shot.h"
 #include "support/routine_harness.h"
 #include "world/camera.h"
@@ -509,7 +510,7 @@ TEST(Stage207BossTest, ShotsOnTheHeadTheArmouredLinksAndTheTailHurtTheSerpentBut
 
 struct Floor {
     RoutineHarness h;
-    void Start(short difficulty = 1) {
+    void Start(short difficulty = 1, short mapWidth = 40) {
         RoutineSetup s;
         s.kindCode = 64 * 0 + 1;   // no enemy of stage 207 needed
         s.area = 3;
@@ -519,7 +520,7 @@ struct Floor {
         s.floorRow = 12;   // floor top at 384
         s.playerX = 100;
         s.playerY = 384 - 32;
-        s.mapWidth = 40;
+        s.mapWidth = mapWidth;
         s.mapHeight = 20;
         h.Start(s);
         TurnSoundsOn();
@@ -587,6 +588,33 @@ TEST(Stage207BulletsTest, AFirebombLandsAfterTwoHeldFramesAndMakesTwoFiresAndAPi
             f.Step();
         }
         EXPECT_EQ(bomb->state, StateFree);
+    }
+}
+
+TEST(Stage207BulletsTest, AFirebombStartsItsFiresAndPillarOnlyWithin256PxOfTheView) {
+    struct Case {
+        int pastTheView;   // px right of the view's right edge where the bomb lands
+        int fires, pillars;
+    };
+    const Case cases[] = {{0, 2, 1}, {256, 2, 1}, {257, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pastTheView);
+        Floor f;
+        f.Start(1, 80);
+        f.Step();
+        // Dropped (from anywhere) onto the floor, it lands in its fourth frame.
+        const double x = -CameraX + ViewWidth + c.pastTheView;
+        EnemyBullet* bomb = FireEnemyBullet(FirebombKind, 1, 1, 0, 0, x, 384 - 0.05, 0.0, 0, -1, 0);
+        ASSERT_NE(bomb, nullptr);
+        f.Step();
+        f.Step();
+        f.Step();
+        ASSERT_EQ(bomb->state, StateActive);
+        f.Step();
+        ASSERT_EQ(bomb->state, StateDying);
+        ASSERT_EQ(bomb->x + CameraX, ViewWidth + c.pastTheView) << "the view stood still";
+        EXPECT_EQ(BulletsOfKind(GroundFireKind), c.fires);
+        EXPECT_EQ(BulletsOfKind(PillarKind), c.pillars);
     }
 }
 
