@@ -10,6 +10,7 @@
 #include "state/progress.h"
 #include "state/sound.h"
 #include "support/routine_harness.h"
+#include "world/angles.h"
 #include "world/camera.h"
 #include "world/hit_tests.h"
 #include "world/items.h"
@@ -241,6 +242,72 @@ TEST(Stage10Boss, AttackCycleSlamsTheSlabBesideThePlayer) {
         ASSERT_GT(f.RunToPhase(0), 0);
         EXPECT_EQ(f.boss->timer3, 136);
         EXPECT_EQ(f.A(c.slamEntry)->contactDamage, 0);
+    }
+}
+
+// The signed turn from angle a to angle b, in (-512, 512].
+double TurnBetween(double a, double b) {
+    double d = std::fmod(b - a, 1024.0);
+    if (d > 512) d -= 1024;
+    if (d <= -512) d += 1024;
+    return d;
+}
+
+// While the boss winds up, both arms brace along its body: each shoulder, upper
+// arm and forearm turns at 4.8 a frame to its braced angle on the boss's tilt
+// (left 448, 256 and 64; right 64, 256 and 448). In a dive the body straightens
+// faster than that, and the other arm keeps turning after it at 4.8 a frame.
+TEST(Stage10Boss, ArmsBraceAlongTheBodyForTheWindUpAndTheOtherSidesDive) {
+    struct Joint {
+        int entry;
+        int braced;   // on the boss's tilt
+    };
+    const Joint left[] = {{1, 448}, {2, 256}, {LeftForearm, 64}};
+    const Joint right[] = {{8, 64}, {9, 256}, {RightForearm, 448}};
+    struct Case {
+        double playerX;
+        short windUp, dive;
+        const Joint* other;   // the arm that does not dive
+    };
+    const Case cases[] = {{300, 2, 4, right}, {850, 3, 5, left}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playerX);
+        Fight f;
+        f.Start(1, c.playerX);
+        ASSERT_GT(f.RunToPhase(c.windUp), 0);
+        // The last frame of the wind-up: every joint of both arms is braced.
+        while (f.boss->phase == c.windUp) {
+            std::vector<double> now;
+            for (const Joint* arm : {left, right})
+                for (int j = 0; j < 3; ++j) now.push_back(f.A(arm[j].entry)->angle);
+            const double tilt = f.boss->angle;
+            f.Step();
+            if (f.boss->phase != c.windUp) {
+                int k = 0;
+                for (const Joint* arm : {left, right}) {
+                    for (int j = 0; j < 3; ++j, ++k) {
+                        EXPECT_NEAR(TurnBetween(now[k], tilt + arm[j].braced), 0, 1e-9) << "joint " << arm[j].entry;
+                    }
+                }
+            }
+        }
+        ASSERT_EQ(f.boss->phase, c.dive);
+        int diveFrames = 0;
+        while (f.boss->phase == c.dive && diveFrames < 200) {
+            double before[3];
+            for (int j = 0; j < 3; ++j) before[j] = f.A(c.other[j].entry)->angle;
+            f.Step();
+            ++diveFrames;
+            if (f.boss->phase != c.dive) break;
+            for (int j = 0; j < 3; ++j) {
+                const double after = f.A(c.other[j].entry)->angle;
+                const double ahead = TurnBetween(before[j], f.boss->angle + c.other[j].braced);
+                ASSERT_GT(std::fabs(ahead), 4.8) << "the body straightens faster than the arm turns";
+                EXPECT_NEAR(TurnBetween(before[j], after), ahead > 0 ? 4.8 : -4.8, 1e-9)
+                    << "joint " << c.other[j].entry << ", dive frame " << diveFrames;
+            }
+        }
+        EXPECT_GT(diveFrames, 4);
     }
 }
 
