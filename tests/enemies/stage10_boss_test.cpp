@@ -12,6 +12,7 @@
 #include "support/routine_harness.h"
 #include "world/angles.h"
 #include "world/camera.h"
+#include "world/enemy_helpers.h"
 #include "world/hit_tests.h"
 #include "world/items.h"
 #include "world/object_creation.h"
@@ -308,6 +309,53 @@ TEST(Stage10Boss, ArmsBraceAlongTheBodyForTheWindUpAndTheOtherSidesDive) {
             }
         }
         EXPECT_GT(diveFrames, 4);
+    }
+}
+
+// While the boss hovers, each arm reaches for the player: from the forearm's
+// aim at the player's head, the upper arm turns toward that aim + 192 and the
+// shoulder toward the aim + 384 (left arm; - 192 and - 384 for the right), each
+// kept within 128 of its rest on the body. The forearm sets them in its frame; they
+// turn in the next, and stand on them once they are close enough to stop.
+TEST(Stage10Boss, HoveringArmsReachTowardThePlayerFromTheForearmsAim) {
+    struct Joint {
+        int entry, forearm, reach, rest;
+    };
+    const Joint joints[] = {
+        {1, LeftForearm, 384, 480}, {2, LeftForearm, 192, 320}, {8, RightForearm, -384, 32}, {9, RightForearm, -192, 192}};
+    for (const double playerX : {300.0, 560.0, 850.0}) {
+        SCOPED_TRACE(playerX);
+        Fight f;
+        f.Start(1, playerX);
+        ASSERT_GT(f.RunToPhase(0), 0);
+        for (int i = 0; i < 60; ++i) f.Step();   // the player has landed and stands still
+        int checked[4] = {0, 0, 0, 0};
+        bool wasAiming[4] = {false, false, false, false};
+        for (int i = 0; i < 600 && f.boss->phase == 0; ++i) {
+            double aim[4], before[4];
+            bool aiming[4];
+            for (int k = 0; k < 4; ++k) {
+                // The forearm aims while its hand gun is idle and it is not kicked back.
+                const EnemyPart* forearm = f.A(joints[k].forearm);
+                aim[k] = AngleBetween(forearm->x, forearm->y + forearm->bodyOffsetY, PlayerHeadX(), GetPlayerCircleY(2));
+                const bool idle = forearm->phase == 0 && forearm->recoil == 0;
+                aiming[k] = idle && wasAiming[k];
+                wasAiming[k] = idle;
+                before[k] = f.A(joints[k].entry)->angle;
+            }
+            f.Step();
+            if (f.boss->phase != 0) break;
+            for (int k = 0; k < 4; ++k) {
+                const double now = f.A(joints[k].entry)->angle;
+                if (!aiming[k] || std::fabs(TurnBetween(before[k], now)) > 1.5) continue;   // still turning
+                ++checked[k];
+                const short rest = static_cast<short>(WrapAngleInt(f.boss->angle + joints[k].rest));
+                const double reach = ClampAngleToArc(rest, 896, 128, WrapAngle(aim[k] + joints[k].reach));
+                EXPECT_NEAR(TurnBetween(reach, now), 0, 1e-9)
+                    << "joint " << joints[k].entry << ", frame " << i;
+            }
+        }
+        for (int k = 0; k < 4; ++k) EXPECT_GT(checked[k], 100) << "joint " << joints[k].entry;
     }
 }
 
