@@ -369,6 +369,7 @@ TEST_F(Stage6BossTest, DeathFallsBurstsAndEndsWithTheArenaReleaseAndTheReward) {
     const size_t dyingAt = h.Trace().size();
     int end = -1;
     for (int i = 0; i < 400 && end < 0; ++i) {
+        TurnSoundsOn();   // every burst's sound reaches the trace
         const RoutineFrame& f = h.RunFrame();
         if (f.enemy.state == StateFree) end = static_cast<int>(h.Trace().size()) - 1;
         if (end < 0) {
@@ -391,6 +392,13 @@ TEST_F(Stage6BossTest, DeathFallsBurstsAndEndsWithTheArenaReleaseAndTheReward) {
     ASSERT_GT(landed, 0);
     EXPECT_NEAR(t[landed].enemy.y, 13 * 32, 3.0);
     EXPECT_EQ(end - landed, 64) << "the landing frame counts as the first of 65";
+    // The bursts of the fall, each with its sound: the first 8 frames after the fall starts.
+    std::vector<int> bursts;
+    for (int i = static_cast<int>(dyingAt) + 1; i < landed; ++i)
+        if (Requested(t[i], 22)) bursts.push_back(i - static_cast<int>(dyingAt));
+    ASSERT_GE(bursts.size(), 3u);
+    for (size_t k = 0; k < bursts.size(); ++k) EXPECT_EQ(bursts[k], 8 * static_cast<int>(k + 1)) << k;
+    EXPECT_GT(8 * static_cast<int>(bursts.size() + 1), landed - static_cast<int>(dyingAt)) << "none left out";
     const RoutineFrame& last = t[end];
     EXPECT_TRUE(Requested(last, 25));
     EXPECT_EQ(BossFightActive, 0);
