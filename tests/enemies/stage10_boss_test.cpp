@@ -89,6 +89,21 @@ TEST(Stage10Slab, RegistersAndCarriesTheCameraLimit) {
     EXPECT_GE(f.slab->solidListIndex, 0);
 }
 
+TEST(Stage10Slab, TheBossFightsOverASlabInAnyEnemySlotTheFirstToo) {
+    Fight f;
+    f.Start();
+    // The slab placed in the first band instead: it takes the pool's first slot.
+    f.slab->state = StateFree;
+    f.slab = CreateEnemy(SlabCode - 64, 0, 560, SlabY - 16, 0, 0, 0, 0, 0);
+    ASSERT_NE(f.slab, nullptr);
+    ASSERT_EQ(f.slab->slot, 0);
+    ASSERT_GT(f.RunToPhase(2), 0);
+    EXPECT_EQ(StageWork[1], 0);
+    EXPECT_DOUBLE_EQ(f.boss->targetY, SlabY - 640) << "the wind-up 640 px above the slab";
+    ASSERT_GT(f.RunToPhase(4), 0);
+    EXPECT_DOUBLE_EQ(f.boss->targetY, SlabY) << "the dive onto it";
+}
+
 TEST(Stage10Slab, FallsFollowedByTheCameraAndCrumbles384Below) {
     Fight f;
     f.Start();
