@@ -645,6 +645,10 @@ TEST(Stage207BulletsTest, AGroundFireLeavesAPillarEveryFourFramesAndEndsWhereItL
         const int before = BulletsOfKind(PillarKind);
         f.Step();
         if (n == 1) { EXPECT_EQ(fire->param, 1) << "on the ground"; }
+        // From its first move it runs as a box reaching 8 px below it: 8 px above the floor.
+        if (n > 1 && fell == 0 && fire->state == StateActive && fire->param == 1) {
+            EXPECT_DOUBLE_EQ(fire->y, 384 - 8) << "frame " << n;
+        }
         if (BulletsOfKind(PillarKind) > before) pillarFrames.push_back(n);
         if (fell == 0 && fire->state == StateActive && fire->param == 0) fell = n;
         if (fire->state == StateFree) freed = n;
