@@ -228,6 +228,11 @@ TEST(Stage111Boss, SawChargeStandsThenChargesAtItsSpeed) {
         EXPECT_DOUBLE_EQ(f.boss->work1, c.speed);
         EXPECT_EQ(f.B(SawB)->hitMode, 1);
         EXPECT_EQ(f.B(SawB)->contactDamage, 120);
+        // Spun up to 150 % of its picture, the saw cuts within 52 % of that: 78 px.
+        EXPECT_DOUBLE_EQ(f.B(SawB)->scalePercent, 150.0);
+        EXPECT_EQ(f.B(SawB)->circleRadius[0], 78);
+        EXPECT_EQ(f.B(SawB)->circleOffsetX[0], 0);
+        EXPECT_EQ(f.B(SawB)->circleOffsetY[0], 0);
         double fastest = 0;
         for (int i = 0; i < 400 && f.boss->dashing == 1; ++i) {
             f.Step();

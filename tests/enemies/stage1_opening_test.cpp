@@ -39,6 +39,9 @@ constexpr int WalkerCode = WalkerKind + 64;
 constexpr int ShellCode = ShellKind + 192;
 constexpr int CyborgCode = CyborgKind + 64;
 constexpr int CannonShotKind = 1;
+// The walker's leg ends in the trace (its list A entries, then list B).
+constexpr int WalkerLegEndA = 2;
+constexpr int WalkerLegEndB = 3 + 2;
 
 // The ground of the test map: its top at y 544, as on the stage map.
 constexpr int GroundRow = 17;
@@ -515,6 +518,39 @@ TEST_F(Stage1Test, WalkerCannotFallUntilThreeCyborgsAreDownAndShellsBringItDown)
     EXPECT_EQ(h.Trace().back().items, 0);
 }
 
+TEST_F(Stage1Test, WalkerStridesTowardItsPlaceAndHoldsStillWhileItsLegsStep) {
+    // Far right of its place in the formation, it walks left there: from a stand it speeds
+    // up by 0.2 a frame up to 8, and in every frame after one in which a leg was
+    // stepping it stands still at once; then it sets off again from 0.
+    Enemy* w = Start(WalkerCode, 0, 1400, GroundY - 128, 300);
+    ScriptedInputMode = 2;   // the player stays where he is
+    CameraX = -700;          // the walker in the view
+    h.RunFrames(2);
+    int walking = 0, held = 0, steps = 0;
+    double fastest = 0;
+    for (int i = 0; i < 400 && h.Trace().back().enemy.x - h.Trace().back().enemy.targetX > 80; ++i) {
+        const RoutineFrame before = h.Trace().back();   // a copy: the trace grows
+        const bool stepping = before.parts[WalkerLegEndA].phase > 0 || before.parts[WalkerLegEndB].phase > 0;
+        const RoutineFrame& f = h.RunFrame();
+        if (stepping) {
+            ++held;
+            EXPECT_DOUBLE_EQ(f.enemy.velocityX, 0) << f.frame;
+            EXPECT_DOUBLE_EQ(f.enemy.x, before.enemy.x) << f.frame;
+        } else {
+            ++walking;
+            EXPECT_NEAR(f.enemy.velocityX, std::fmax(before.enemy.velocityX - 0.2, -8.0), 1e-9) << f.frame;
+            EXPECT_NEAR(f.enemy.x, before.enemy.x + f.enemy.velocityX, 1e-9) << f.frame;
+        }
+        fastest = std::fmax(fastest, -f.enemy.velocityX);
+        steps += !stepping && (f.parts[WalkerLegEndA].phase > 0 || f.parts[WalkerLegEndB].phase > 0) ? 1 : 0;
+    }
+    EXPECT_GE(steps, 2);
+    EXPECT_EQ(held, 8 * steps) << "each step holds it 8 frames";
+    EXPECT_GT(walking, 60);
+    EXPECT_DOUBLE_EQ(fastest, 8.0);
+    EXPECT_LT(w->x, 1400 - 500) << "on to its place";
+}
+
 TEST_F(Stage1Test, WalkerCannonFiresTwoSweepsOfTwelveShotsDownTowardTheGround) {
     // The walker at the right edge of the view with its formation target there: it stands still.
     Enemy* w = Start(WalkerCode, 0, 832, GroundY - 128, 500);
@@ -527,6 +563,13 @@ TEST_F(Stage1Test, WalkerCannonFiresTwoSweepsOfTwelveShotsDownTowardTheGround) {
             if (b.kind != CannonShotKind || b.age != 1) continue;
             shotFrames.push_back(f.frame);
             shotAngles.push_back(b.moveAngle);
+            // A sweep's first shot, with the cannon at rest after its last kick, leaves
+            // 38 px along its aim from the cannon at (47, -73) on the walker's body.
+            if (shotFrames.size() == 1 || shotFrames.size() == 13) {
+                const double a = b.moveAngle * 2 * M_PI / 1024;
+                EXPECT_NEAR(b.originX, f.enemy.x + 47 + 38 * std::cos(a), 0.01) << f.frame;
+                EXPECT_NEAR(b.originY, f.enemy.y + f.enemy.bodyOffsetY - 73 + 38 * std::sin(a), 0.01) << f.frame;
+            }
             EXPECT_GE(b.slot, 128);
             EXPECT_NEAR(std::hypot(b.velocityX, b.velocityY), 12.8, 1e-6);
         }
