@@ -9,6 +9,7 @@
 #include "state/options.h"
 #include "state/progress.h"
 #include "state/sound.h"
+#include "resting_shot.h"
 #include "support/routine_harness.h"
 #include "world/angles.h"
 #include "world/camera.h"
@@ -187,6 +188,33 @@ TEST(Stage10Boss, SetupRegistersWithTheCoreFeedingTheGauge) {
 
 // The body, the forearms, the claws and the shut core carry -1 hit points,
 // which player shots leave alone; the open core takes them.
+TEST(Stage10Boss, TheBodyStopsShotsOnItsThreeCirclesWithoutHarm) {
+    // Circles of radius 85 at (-111, -57) and (111, -57) and of radius 80 at
+    // (0, -46), on the body as it leans: a shot resting just inside the top of one
+    // of them is spent on the body, one just above it flies on.
+    struct Probe {
+        double x, top;
+        bool stops;
+    };
+    const Probe probes[] = {{-111, -57 - 85 + 0.5, true}, {-111, -57 - 85 - 1.5, false},
+                            {111, -57 - 85 + 0.5, true},  {111, -57 - 85 - 1.5, false},
+                            {0, -46 - 80 + 0.5, true},    {0, -46 - 80 - 1.5, false}};
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << "shot at (" << p.x << ", " << p.top << ")");
+        Fight f;
+        f.Start();
+        ASSERT_GT(f.RunToPhase(0), 0);
+        const double x = RotatedOffsetX(f.boss->x, p.x, p.top, f.boss->angle);
+        const double y = RotatedOffsetY(f.boss->y + f.boss->bodyOffsetY, p.x, p.top, f.boss->angle);
+        CameraY = -(f.boss->y - 250);   // the view over the body, shot and all
+        PlaceRestingShot(5, x, y, 25, 1);
+        f.Step();
+        EXPECT_EQ(PlayerShots[5].endRequest != 0, p.stops) << "the shot spent on the body";
+        EXPECT_EQ(f.boss->hitPoints, -1);
+        EXPECT_EQ(f.boss->state, StateActive);
+    }
+}
+
 TEST(Stage10Boss, OnlyTheOpenCoreCanBeHurt) {
     Fight f;
     f.Start();
