@@ -239,6 +239,24 @@ TEST(Stage10Boss, OnlyTheOpenCoreCanBeHurt) {
 
 // One attack cycle for each side of the arena: the side, the slamming arm,
 // the slab knocked loose, and the shortened hover and cannon intervals.
+TEST(Stage10Boss, HoverHoldsItsMarkFor64FramesThenRisesToHover448AboveTheSlab) {
+    // It arrives on its mark (560) and starts to hover there; after 64 frames on
+    // the mark it takes its hover point, 448 px above the slab, in the 65th.
+    Fight f;
+    f.Start();
+    ASSERT_GT(f.RunToPhase(0), 0);
+    const double mark = f.boss->targetY;
+    EXPECT_DOUBLE_EQ(mark, 560);
+    int frames = 0;
+    while (f.boss->targetY == mark && frames < 300) {
+        f.Step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 65);
+    EXPECT_DOUBLE_EQ(f.boss->targetY, SlabY - 448);
+    EXPECT_EQ(f.boss->phase, 0);
+}
+
 TEST(Stage10Boss, AttackCycleSlamsTheSlabBesideThePlayer) {
     struct Case {
         double playerX;
