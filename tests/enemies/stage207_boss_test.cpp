@@ -17,6 +17,7 @@
 #include "support/routine_harness.h"
 #include "world/camera.h"
 #include "world/effects.h"
+#include "world/hit_tests.h"
 #include "world/items.h"
 #include "world/map_layers.h"
 #include "world/object_creation.h"
@@ -671,6 +672,19 @@ TEST(Stage207BulletsTest, AFlamePillarHurtsOnlyInFramesThreeToEightAndOnce) {
     EXPECT_EQ(pillar->circleOffsetY[0], -16);
     EXPECT_EQ(pillar->circleRadius[1], 12);
     EXPECT_EQ(pillar->circleOffsetY[1], -32);
+    // It stands upright: 16 and 32 px above its foot its circles reach 14 and 12 px
+    // to either side (probed with a circle of radius 1).
+    struct Probe {
+        double up, reach;
+    };
+    for (const Probe& p : {Probe{16, 14 + 1}, Probe{32, 12 + 1}}) {
+        for (const double side : {-1.0, 1.0}) {
+            EXPECT_TRUE(HitTestEnemyBullet(pillar, pillar->x + side * (p.reach - 0.05), pillar->y - p.up, 1))
+                << p.up << " up, side " << side;
+            EXPECT_FALSE(HitTestEnemyBullet(pillar, pillar->x + side * (p.reach + 0.05), pillar->y - p.up, 1))
+                << p.up << " up, side " << side;
+        }
+    }
     EXPECT_EQ(pillar->margin, -1.0) << "never removed off the view";
     int maxBurning = 0, freed = 0;
     for (int n = 2; n <= 400 && freed == 0; ++n) {
