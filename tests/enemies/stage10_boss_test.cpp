@@ -9,8 +9,11 @@
 #include "state/options.h"
 #include "state/progress.h"
 #include "state/sound.h"
+#include "resting_shot.h"
 #include "support/routine_harness.h"
+#include "world/angles.h"
 #include "world/camera.h"
+#include "world/enemy_helpers.h"
 #include "world/hit_tests.h"
 #include "world/items.h"
 #include "world/object_creation.h"
@@ -85,6 +88,21 @@ TEST(Stage10Slab, RegistersAndCarriesTheCameraLimit) {
     EXPECT_EQ(StageWork[1], f.slab->slot);
     EXPECT_DOUBLE_EQ(CameraLimitBottom, SlabY);
     EXPECT_GE(f.slab->solidListIndex, 0);
+}
+
+TEST(Stage10Slab, TheBossFightsOverASlabInAnyEnemySlotTheFirstToo) {
+    Fight f;
+    f.Start();
+    // The slab placed in the first band instead: it takes the pool's first slot.
+    f.slab->state = StateFree;
+    f.slab = CreateEnemy(SlabCode - 64, 0, 560, SlabY - 16, 0, 0, 0, 0, 0);
+    ASSERT_NE(f.slab, nullptr);
+    ASSERT_EQ(f.slab->slot, 0);
+    ASSERT_GT(f.RunToPhase(2), 0);
+    EXPECT_EQ(StageWork[1], 0);
+    EXPECT_DOUBLE_EQ(f.boss->targetY, SlabY - 640) << "the wind-up 640 px above the slab";
+    ASSERT_GT(f.RunToPhase(4), 0);
+    EXPECT_DOUBLE_EQ(f.boss->targetY, SlabY) << "the dive onto it";
 }
 
 TEST(Stage10Slab, FallsFollowedByTheCameraAndCrumbles384Below) {
@@ -170,6 +188,33 @@ TEST(Stage10Boss, SetupRegistersWithTheCoreFeedingTheGauge) {
 
 // The body, the forearms, the claws and the shut core carry -1 hit points,
 // which player shots leave alone; the open core takes them.
+TEST(Stage10Boss, TheBodyStopsShotsOnItsThreeCirclesWithoutHarm) {
+    // Circles of radius 85 at (-111, -57) and (111, -57) and of radius 80 at
+    // (0, -46), on the body as it leans: a shot resting just inside the top of one
+    // of them is spent on the body, one just above it flies on.
+    struct Probe {
+        double x, top;
+        bool stops;
+    };
+    const Probe probes[] = {{-111, -57 - 85 + 0.5, true}, {-111, -57 - 85 - 1.5, false},
+                            {111, -57 - 85 + 0.5, true},  {111, -57 - 85 - 1.5, false},
+                            {0, -46 - 80 + 0.5, true},    {0, -46 - 80 - 1.5, false}};
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << "shot at (" << p.x << ", " << p.top << ")");
+        Fight f;
+        f.Start();
+        ASSERT_GT(f.RunToPhase(0), 0);
+        const double x = RotatedOffsetX(f.boss->x, p.x, p.top, f.boss->angle);
+        const double y = RotatedOffsetY(f.boss->y + f.boss->bodyOffsetY, p.x, p.top, f.boss->angle);
+        CameraY = -(f.boss->y - 250);   // the view over the body, shot and all
+        PlaceRestingShot(5, x, y, 25, 1);
+        f.Step();
+        EXPECT_EQ(PlayerShots[5].endRequest != 0, p.stops) << "the shot spent on the body";
+        EXPECT_EQ(f.boss->hitPoints, -1);
+        EXPECT_EQ(f.boss->state, StateActive);
+    }
+}
+
 TEST(Stage10Boss, OnlyTheOpenCoreCanBeHurt) {
     Fight f;
     f.Start();
@@ -194,6 +239,24 @@ TEST(Stage10Boss, OnlyTheOpenCoreCanBeHurt) {
 
 // One attack cycle for each side of the arena: the side, the slamming arm,
 // the slab knocked loose, and the shortened hover and cannon intervals.
+TEST(Stage10Boss, HoverHoldsItsMarkFor64FramesThenRisesToHover448AboveTheSlab) {
+    // It arrives on its mark (560) and starts to hover there; after 64 frames on
+    // the mark it takes its hover point, 448 px above the slab, in the 65th.
+    Fight f;
+    f.Start();
+    ASSERT_GT(f.RunToPhase(0), 0);
+    const double mark = f.boss->targetY;
+    EXPECT_DOUBLE_EQ(mark, 560);
+    int frames = 0;
+    while (f.boss->targetY == mark && frames < 300) {
+        f.Step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 65);
+    EXPECT_DOUBLE_EQ(f.boss->targetY, SlabY - 448);
+    EXPECT_EQ(f.boss->phase, 0);
+}
+
 TEST(Stage10Boss, AttackCycleSlamsTheSlabBesideThePlayer) {
     struct Case {
         double playerX;
@@ -241,6 +304,119 @@ TEST(Stage10Boss, AttackCycleSlamsTheSlabBesideThePlayer) {
         ASSERT_GT(f.RunToPhase(0), 0);
         EXPECT_EQ(f.boss->timer3, 136);
         EXPECT_EQ(f.A(c.slamEntry)->contactDamage, 0);
+    }
+}
+
+// The signed turn from angle a to angle b, in (-512, 512].
+double TurnBetween(double a, double b) {
+    double d = std::fmod(b - a, 1024.0);
+    if (d > 512) d -= 1024;
+    if (d <= -512) d += 1024;
+    return d;
+}
+
+// While the boss winds up, both arms brace along its body: each shoulder, upper
+// arm and forearm turns at 4.8 a frame to its braced angle on the boss's tilt
+// (left 448, 256 and 64; right 64, 256 and 448). In a dive the body straightens
+// faster than that, and the other arm keeps turning after it at 4.8 a frame.
+TEST(Stage10Boss, ArmsBraceAlongTheBodyForTheWindUpAndTheOtherSidesDive) {
+    struct Joint {
+        int entry;
+        int braced;   // on the boss's tilt
+    };
+    const Joint left[] = {{1, 448}, {2, 256}, {LeftForearm, 64}};
+    const Joint right[] = {{8, 64}, {9, 256}, {RightForearm, 448}};
+    struct Case {
+        double playerX;
+        short windUp, dive;
+        const Joint* other;   // the arm that does not dive
+    };
+    const Case cases[] = {{300, 2, 4, right}, {850, 3, 5, left}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playerX);
+        Fight f;
+        f.Start(1, c.playerX);
+        ASSERT_GT(f.RunToPhase(c.windUp), 0);
+        // The last frame of the wind-up: every joint of both arms is braced.
+        while (f.boss->phase == c.windUp) {
+            std::vector<double> now;
+            for (const Joint* arm : {left, right})
+                for (int j = 0; j < 3; ++j) now.push_back(f.A(arm[j].entry)->angle);
+            const double tilt = f.boss->angle;
+            f.Step();
+            if (f.boss->phase != c.windUp) {
+                int k = 0;
+                for (const Joint* arm : {left, right}) {
+                    for (int j = 0; j < 3; ++j, ++k) {
+                        EXPECT_NEAR(TurnBetween(now[k], tilt + arm[j].braced), 0, 1e-9) << "joint " << arm[j].entry;
+                    }
+                }
+            }
+        }
+        ASSERT_EQ(f.boss->phase, c.dive);
+        int diveFrames = 0;
+        while (f.boss->phase == c.dive && diveFrames < 200) {
+            double before[3];
+            for (int j = 0; j < 3; ++j) before[j] = f.A(c.other[j].entry)->angle;
+            f.Step();
+            ++diveFrames;
+            if (f.boss->phase != c.dive) break;
+            for (int j = 0; j < 3; ++j) {
+                const double after = f.A(c.other[j].entry)->angle;
+                const double ahead = TurnBetween(before[j], f.boss->angle + c.other[j].braced);
+                ASSERT_GT(std::fabs(ahead), 4.8) << "the body straightens faster than the arm turns";
+                EXPECT_NEAR(TurnBetween(before[j], after), ahead > 0 ? 4.8 : -4.8, 1e-9)
+                    << "joint " << c.other[j].entry << ", dive frame " << diveFrames;
+            }
+        }
+        EXPECT_GT(diveFrames, 4);
+    }
+}
+
+// While the boss hovers, each arm reaches for the player: from the forearm's
+// aim at the player's head, the upper arm turns toward that aim + 192 and the
+// shoulder toward the aim + 384 (left arm; - 192 and - 384 for the right), each
+// kept within 128 of its rest on the body. The forearm sets them in its frame; they
+// turn in the next, and stand on them once they are close enough to stop.
+TEST(Stage10Boss, HoveringArmsReachTowardThePlayerFromTheForearmsAim) {
+    struct Joint {
+        int entry, forearm, reach, rest;
+    };
+    const Joint joints[] = {
+        {1, LeftForearm, 384, 480}, {2, LeftForearm, 192, 320}, {8, RightForearm, -384, 32}, {9, RightForearm, -192, 192}};
+    for (const double playerX : {300.0, 560.0, 850.0}) {
+        SCOPED_TRACE(playerX);
+        Fight f;
+        f.Start(1, playerX);
+        ASSERT_GT(f.RunToPhase(0), 0);
+        for (int i = 0; i < 60; ++i) f.Step();   // the player has landed and stands still
+        int checked[4] = {0, 0, 0, 0};
+        bool wasAiming[4] = {false, false, false, false};
+        for (int i = 0; i < 600 && f.boss->phase == 0; ++i) {
+            double aim[4], before[4];
+            bool aiming[4];
+            for (int k = 0; k < 4; ++k) {
+                // The forearm aims while its hand gun is idle and it is not kicked back.
+                const EnemyPart* forearm = f.A(joints[k].forearm);
+                aim[k] = AngleBetween(forearm->x, forearm->y + forearm->bodyOffsetY, PlayerHeadX(), GetPlayerCircleY(2));
+                const bool idle = forearm->phase == 0 && forearm->recoil == 0;
+                aiming[k] = idle && wasAiming[k];
+                wasAiming[k] = idle;
+                before[k] = f.A(joints[k].entry)->angle;
+            }
+            f.Step();
+            if (f.boss->phase != 0) break;
+            for (int k = 0; k < 4; ++k) {
+                const double now = f.A(joints[k].entry)->angle;
+                if (!aiming[k] || std::fabs(TurnBetween(before[k], now)) > 1.5) continue;   // still turning
+                ++checked[k];
+                const short rest = static_cast<short>(WrapAngleInt(f.boss->angle + joints[k].rest));
+                const double reach = ClampAngleToArc(rest, 896, 128, WrapAngle(aim[k] + joints[k].reach));
+                EXPECT_NEAR(TurnBetween(reach, now), 0, 1e-9)
+                    << "joint " << joints[k].entry << ", frame " << i;
+            }
+        }
+        for (int k = 0; k < 4; ++k) EXPECT_GT(checked[k], 100) << "joint " << joints[k].entry;
     }
 }
 

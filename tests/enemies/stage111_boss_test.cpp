@@ -3,6 +3,7 @@
 // bombs, the saw charge, the drone swarm, and its death.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -228,13 +229,22 @@ TEST(Stage111Boss, SawChargeStandsThenChargesAtItsSpeed) {
         EXPECT_DOUBLE_EQ(f.boss->work1, c.speed);
         EXPECT_EQ(f.B(SawB)->hitMode, 1);
         EXPECT_EQ(f.B(SawB)->contactDamage, 120);
+        // Spun up to 150 % of its picture, the saw cuts within 52 % of that: 78 px.
+        EXPECT_DOUBLE_EQ(f.B(SawB)->scalePercent, 150.0);
+        EXPECT_EQ(f.B(SawB)->circleRadius[0], 78);
+        EXPECT_EQ(f.B(SawB)->circleOffsetX[0], 0);
+        EXPECT_EQ(f.B(SawB)->circleOffsetY[0], 0);
         double fastest = 0;
+        short deepest = 0;
         for (int i = 0; i < 400 && f.boss->dashing == 1; ++i) {
             f.Step();
             fastest = std::fmax(fastest, std::fabs(f.boss->velocityX));
+            deepest = std::max(deepest, f.boss->bodyOffsetY);
             EXPECT_LE(f.boss->activeAge, 1);   // the clock stands still
         }
         EXPECT_NEAR(fastest, c.speed, 1e-9);
+        // It charges crouched: each leg lowers the body by up to 16 (its stride stands still).
+        EXPECT_EQ(deepest, 32);
         // Once the charge stops the saw spins down, and the boss walks again
         // only when it is back at scale 60.
         ASSERT_GT(f.RunToAttackEnd(), 0);

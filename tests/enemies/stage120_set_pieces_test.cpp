@@ -185,6 +185,33 @@ TEST(Stage120Gate, ClosesAtOnceAndOpensWhenTheBossIsDead) {
     EXPECT_LE(gate->y, closedY - 128);
 }
 
+TEST(Stage120Gate, OpeningItStopsTheFrameItReachesItsOpenHeight) {
+    // Rising 1.6 a frame, the gate stops in the frame it is at or above its open
+    // height, 128 px over its closed one; from a closed height of 48 its 80 steps
+    // land on the open height exactly (a higher gate comes a hair above it).
+    for (const double placedY : {32.0, FloorY - 80}) {
+        SCOPED_TRACE(placedY);
+        Bench b;
+        Enemy* gate = b.Start(GateCode, 200, placedY, 0, 400);
+        const double closedY = placedY + 16, openY = closedY - 128;
+        b.Step();   // set up: open, and closing
+        while (gate->phase == -1 && b.h.Trace().size() < 100) b.Step();
+        ASSERT_EQ(gate->phase, 0);
+        StageWork[0] = 4;   // the boss is dead
+        b.Step();
+        ASSERT_EQ(gate->phase, 1);
+        int opened = 0;
+        while (gate->phase == 1 && opened < 200) {
+            b.Step();
+            ++opened;
+        }
+        EXPECT_EQ(opened, 81) << "the speed set in the first frame, then 80 steps";
+        EXPECT_NEAR(gate->y, openY, 1e-9);
+        EXPECT_LE(gate->y, openY);
+        EXPECT_DOUBLE_EQ(gate->velocityY, 0) << "it stands";
+    }
+}
+
 // With the boss up (switch state above 1), a player left of the gate for
 // more than 292 frames blows it up; flag 11 stays unset.
 TEST(Stage120Gate, BlowsUpWhenThePlayerKeepsLeftOfIt) {

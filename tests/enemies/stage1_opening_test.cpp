@@ -16,6 +16,7 @@
 #include "state/progress.h"
 #include "state/sound.h"
 #include "support/routine_harness.h"
+#include "world/angles.h"
 #include "world/camera.h"
 #include "world/effects.h"
 #include "world/object_creation.h"
@@ -38,6 +39,9 @@ constexpr int WalkerCode = WalkerKind + 64;
 constexpr int ShellCode = ShellKind + 192;
 constexpr int CyborgCode = CyborgKind + 64;
 constexpr int CannonShotKind = 1;
+// The walker's leg ends in the trace (its list A entries, then list B).
+constexpr int WalkerLegEndA = 2;
+constexpr int WalkerLegEndB = 3 + 2;
 
 // The ground of the test map: its top at y 544, as on the stage map.
 constexpr int GroundRow = 17;
@@ -174,6 +178,8 @@ struct Timeline {
     bool landingSound = false, driveSound = false, jetSound = false, shake = false;
     bool inputHeldThroughout = true, insaneThroughout = true;
     double maxDescent = 0;
+    int framesHanging = 0, framesHangingOffTheVtol = 0;
+    double vtolX = 0, vtolY = 0;   // after the last frame
     double playerYAtRelease = 0, playerYAtHatchOpen = 0, playerXAtRelease = 0, playerXAtHatchOpen = 0;
 };
 
@@ -187,6 +193,18 @@ TEST_F(Stage1Test, OpeningSceneRunsFromTheVtolsArrivalToThePlayersReleaseAsTimed
         const Enemy* vtol = First(VtolKind);
         const Enemy* truck = First(TruckKind);
         ASSERT_NE(truck, nullptr);
+        // Until it is let go, the truck hangs 80 px under the VTOL (where the VTOL was
+        // after the frame before: the truck moves first), with the player in its back.
+        if (truck->phase == 0 && frame > 2) {
+            ++t.framesHanging;
+            const bool under = truck->x == t.vtolX && truck->y == t.vtolY + 80 && PlayerX == truck->x + 192 &&
+                               PlayerY == truck->y;
+            t.framesHangingOffTheVtol += under ? 0 : 1;
+        }
+        if (vtol != nullptr) {
+            t.vtolX = vtol->x;
+            t.vtolY = vtol->y;
+        }
         if (vtol != nullptr) {
             if (vtol->phase != lastVtolPhase) {
                 if (vtol->phase == 0) t.vtolDescends = frame;
@@ -245,6 +263,8 @@ TEST_F(Stage1Test, OpeningSceneRunsFromTheVtolsArrivalToThePlayersReleaseAsTimed
     EXPECT_GT(t.vtolHovers, t.vtolDescends + 110);
     EXPECT_GT(t.vtolStill, t.vtolHovers);
     EXPECT_EQ(t.truckReleased - t.vtolStill, 127);
+    EXPECT_EQ(t.framesHanging, t.truckReleased - 2);
+    EXPECT_EQ(t.framesHangingOffTheVtol, 0);
     EXPECT_EQ(t.vtolTurns - t.vtolStill, 191);
     EXPECT_TRUE(t.jetSound);
     // The nacelle turns from 256 to 320 at 4 a frame.
@@ -498,6 +518,39 @@ TEST_F(Stage1Test, WalkerCannotFallUntilThreeCyborgsAreDownAndShellsBringItDown)
     EXPECT_EQ(h.Trace().back().items, 0);
 }
 
+TEST_F(Stage1Test, WalkerStridesTowardItsPlaceAndHoldsStillWhileItsLegsStep) {
+    // Far right of its place in the formation, it walks left there: from a stand it speeds
+    // up by 0.2 a frame up to 8, and in every frame after one in which a leg was
+    // stepping it stands still at once; then it sets off again from 0.
+    Enemy* w = Start(WalkerCode, 0, 1400, GroundY - 128, 300);
+    ScriptedInputMode = 2;   // the player stays where he is
+    CameraX = -700;          // the walker in the view
+    h.RunFrames(2);
+    int walking = 0, held = 0, steps = 0;
+    double fastest = 0;
+    for (int i = 0; i < 400 && h.Trace().back().enemy.x - h.Trace().back().enemy.targetX > 80; ++i) {
+        const RoutineFrame before = h.Trace().back();   // a copy: the trace grows
+        const bool stepping = before.parts[WalkerLegEndA].phase > 0 || before.parts[WalkerLegEndB].phase > 0;
+        const RoutineFrame& f = h.RunFrame();
+        if (stepping) {
+            ++held;
+            EXPECT_DOUBLE_EQ(f.enemy.velocityX, 0) << f.frame;
+            EXPECT_DOUBLE_EQ(f.enemy.x, before.enemy.x) << f.frame;
+        } else {
+            ++walking;
+            EXPECT_NEAR(f.enemy.velocityX, std::fmax(before.enemy.velocityX - 0.2, -8.0), 1e-9) << f.frame;
+            EXPECT_NEAR(f.enemy.x, before.enemy.x + f.enemy.velocityX, 1e-9) << f.frame;
+        }
+        fastest = std::fmax(fastest, -f.enemy.velocityX);
+        steps += !stepping && (f.parts[WalkerLegEndA].phase > 0 || f.parts[WalkerLegEndB].phase > 0) ? 1 : 0;
+    }
+    EXPECT_GE(steps, 2);
+    EXPECT_EQ(held, 8 * steps) << "each step holds it 8 frames";
+    EXPECT_GT(walking, 60);
+    EXPECT_DOUBLE_EQ(fastest, 8.0);
+    EXPECT_LT(w->x, 1400 - 500) << "on to its place";
+}
+
 TEST_F(Stage1Test, WalkerCannonFiresTwoSweepsOfTwelveShotsDownTowardTheGround) {
     // The walker at the right edge of the view with its formation target there: it stands still.
     Enemy* w = Start(WalkerCode, 0, 832, GroundY - 128, 500);
@@ -510,6 +563,13 @@ TEST_F(Stage1Test, WalkerCannonFiresTwoSweepsOfTwelveShotsDownTowardTheGround) {
             if (b.kind != CannonShotKind || b.age != 1) continue;
             shotFrames.push_back(f.frame);
             shotAngles.push_back(b.moveAngle);
+            // A sweep's first shot, with the cannon at rest after its last kick, leaves
+            // 38 px along its aim from the cannon at (47, -73) on the walker's body.
+            if (shotFrames.size() == 1 || shotFrames.size() == 13) {
+                const double a = b.moveAngle * 2 * M_PI / 1024;
+                EXPECT_NEAR(b.originX, f.enemy.x + 47 + 38 * std::cos(a), 0.01) << f.frame;
+                EXPECT_NEAR(b.originY, f.enemy.y + f.enemy.bodyOffsetY - 73 + 38 * std::sin(a), 0.01) << f.frame;
+            }
             EXPECT_GE(b.slot, 128);
             EXPECT_NEAR(std::hypot(b.velocityX, b.velocityY), 12.8, 1e-6);
         }
@@ -564,6 +624,44 @@ TEST_F(Stage1Test, CyborgsDieToCannonShotsAndTheRocketCyborgSurvivesOne) {
     CheckpointNumber = 1;
     h.RunFrame();
     EXPECT_EQ(cy->state, StateFree);
+}
+
+TEST_F(Stage1Test, CannonShotsMeetTheCyborgOnItsThreeBodyCircles) {
+    // Circles of radius 12 at (0, -12), (0, 0) and (0, 16) on the body, which
+    // leans with the arm's aim. A cannon shot (radius 3) held still just inside
+    // an edge of one of them fells the cyborg, just outside it flies on; the
+    // edges sideways at each circle's height, on the side of the player and the
+    // other, and the top of the upper circle.
+    constexpr double Reach = 12 + 3;
+    struct Probe {
+        double along, down;
+        bool hits;
+    };
+    std::vector<Probe> probes;
+    for (const double centre : {-12.0, 0.0, 16.0}) {
+        for (const double side : {-1.0, 1.0}) {
+            probes.push_back({side * (Reach - 0.5), centre, true});
+            probes.push_back({side * (Reach + 0.5), centre, false});
+        }
+    }
+    probes.push_back({0, -12 - (Reach - 0.5), true});
+    probes.push_back({0, -12 - (Reach + 0.5), false});
+    for (const double playerX : {100.0, 700.0}) {
+        for (const Probe& p : probes) {
+            SCOPED_TRACE(testing::Message() << "player at " << playerX << ", shot at (" << p.along << ", " << p.down << ")");
+            Enemy* cy = Start(CyborgCode, 0, 400, GroundY - 40, playerX);
+            h.RunFrames(2);
+            ASSERT_EQ(cy->state, StateActive);
+            const double x = RotatedOffsetX(cy->x, p.along, p.down, cy->angle);
+            const double y = RotatedOffsetY(cy->y, p.along, p.down, cy->angle);
+            EnemyBullet* b = FireEnemyBullet(CannonShotKind, 1, 1, 0, 0, x, y, 0, 0, 256, 0);
+            ASSERT_NE(b, nullptr);
+            h.RunFrames(3);
+            ASSERT_EQ(b->circleRadius[0], 3);
+            EXPECT_EQ(b->state == StateActive, !p.hits);
+            EXPECT_EQ(cy->state >= StateDying, p.hits);
+        }
+    }
 }
 
 TEST_F(Stage1Test, EveryCannonShotThatReachesACyborgInTheFrameItFallsIsSpentOnIt) {

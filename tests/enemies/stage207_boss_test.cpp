@@ -12,10 +12,12 @@
 #include "state/input.h"
 #include "state/progress.h"
 #include "state/stage_flow.h"
+#include "state/view_geometry.h"
 #include "resting_shot.h"
 #include "support/routine_harness.h"
 #include "world/camera.h"
 #include "world/effects.h"
+#include "world/hit_tests.h"
 #include "world/items.h"
 #include "world/map_layers.h"
 #include "world/object_creation.h"
@@ -509,7 +511,7 @@ TEST(Stage207BossTest, ShotsOnTheHeadTheArmouredLinksAndTheTailHurtTheSerpentBut
 
 struct Floor {
     RoutineHarness h;
-    void Start(short difficulty = 1) {
+    void Start(short difficulty = 1, short mapWidth = 40) {
         RoutineSetup s;
         s.kindCode = 64 * 0 + 1;   // no enemy of stage 207 needed
         s.area = 3;
@@ -519,7 +521,7 @@ struct Floor {
         s.floorRow = 12;   // floor top at 384
         s.playerX = 100;
         s.playerY = 384 - 32;
-        s.mapWidth = 40;
+        s.mapWidth = mapWidth;
         s.mapHeight = 20;
         h.Start(s);
         TurnSoundsOn();
@@ -590,6 +592,33 @@ TEST(Stage207BulletsTest, AFirebombLandsAfterTwoHeldFramesAndMakesTwoFiresAndAPi
     }
 }
 
+TEST(Stage207BulletsTest, AFirebombStartsItsFiresAndPillarOnlyWithin256PxOfTheView) {
+    struct Case {
+        int pastTheView;   // px right of the view's right edge where the bomb lands
+        int fires, pillars;
+    };
+    const Case cases[] = {{0, 2, 1}, {256, 2, 1}, {257, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pastTheView);
+        Floor f;
+        f.Start(1, 80);
+        f.Step();
+        // Dropped (from anywhere) onto the floor, it lands in its fourth frame.
+        const double x = -CameraX + ViewWidth + c.pastTheView;
+        EnemyBullet* bomb = FireEnemyBullet(FirebombKind, 1, 1, 0, 0, x, 384 - 0.05, 0.0, 0, -1, 0);
+        ASSERT_NE(bomb, nullptr);
+        f.Step();
+        f.Step();
+        f.Step();
+        ASSERT_EQ(bomb->state, StateActive);
+        f.Step();
+        ASSERT_EQ(bomb->state, StateDying);
+        ASSERT_EQ(bomb->x + CameraX, ViewWidth + c.pastTheView) << "the view stood still";
+        EXPECT_EQ(BulletsOfKind(GroundFireKind), c.fires);
+        EXPECT_EQ(BulletsOfKind(PillarKind), c.pillars);
+    }
+}
+
 TEST(Stage207BulletsTest, AFirebombThatHitsThePlayerMakesNoFire) {
     Floor f;
     f.Start();
@@ -617,6 +646,10 @@ TEST(Stage207BulletsTest, AGroundFireLeavesAPillarEveryFourFramesAndEndsWhereItL
         const int before = BulletsOfKind(PillarKind);
         f.Step();
         if (n == 1) { EXPECT_EQ(fire->param, 1) << "on the ground"; }
+        // From its first move it runs as a box reaching 8 px below it: 8 px above the floor.
+        if (n > 1 && fell == 0 && fire->state == StateActive && fire->param == 1) {
+            EXPECT_DOUBLE_EQ(fire->y, 384 - 8) << "frame " << n;
+        }
         if (BulletsOfKind(PillarKind) > before) pillarFrames.push_back(n);
         if (fell == 0 && fire->state == StateActive && fire->param == 0) fell = n;
         if (fire->state == StateFree) freed = n;
@@ -639,6 +672,19 @@ TEST(Stage207BulletsTest, AFlamePillarHurtsOnlyInFramesThreeToEightAndOnce) {
     EXPECT_EQ(pillar->circleOffsetY[0], -16);
     EXPECT_EQ(pillar->circleRadius[1], 12);
     EXPECT_EQ(pillar->circleOffsetY[1], -32);
+    // It stands upright: 16 and 32 px above its foot its circles reach 14 and 12 px
+    // to either side (probed with a circle of radius 1).
+    struct Probe {
+        double up, reach;
+    };
+    for (const Probe& p : {Probe{16, 14 + 1}, Probe{32, 12 + 1}}) {
+        for (const double side : {-1.0, 1.0}) {
+            EXPECT_TRUE(HitTestEnemyBullet(pillar, pillar->x + side * (p.reach - 0.05), pillar->y - p.up, 1))
+                << p.up << " up, side " << side;
+            EXPECT_FALSE(HitTestEnemyBullet(pillar, pillar->x + side * (p.reach + 0.05), pillar->y - p.up, 1))
+                << p.up << " up, side " << side;
+        }
+    }
     EXPECT_EQ(pillar->margin, -1.0) << "never removed off the view";
     int maxBurning = 0, freed = 0;
     for (int n = 2; n <= 400 && freed == 0; ++n) {

@@ -328,6 +328,21 @@ TEST(Stage213BossTest, ChainArmsRestCurledAndSwingOutAndBackOnEachVolley) {
         EXPECT_EQ(Relative(t[out], LeftRoot + k), outLeft[k]) << k;
         EXPECT_EQ(Relative(t[out], RightRoot + k), outRight[k]) << k;
     }
+    // Out, the root holds 32 frames (the one it arrives in the first), waits 32 and
+    // turns back in on the last of them; curled again, it holds 32 frames and the
+    // swing is over.
+    int arrived = -1, curled = -1;
+    for (int i = volley + 31; i < static_cast<int>(t.size()) && curled < 0; ++i) {
+        const EnemyPart& r = t[i].parts[LeftRoot];
+        if (arrived < 0 && r.real3 == r.real2 && r.real4 == r.real2) arrived = i;
+        if (arrived >= 0 && r.real4 == r.real1 && r.real3 == r.real1) curled = i;
+    }
+    ASSERT_GT(arrived, 0);
+    ASSERT_GT(curled, 0);
+    EXPECT_DOUBLE_EQ(t[arrived + 62].parts[LeftRoot].real4, t[arrived].parts[LeftRoot].real2);
+    EXPECT_DOUBLE_EQ(t[arrived + 63].parts[LeftRoot].real4, t[arrived].parts[LeftRoot].real1) << "back in";
+    EXPECT_EQ(t[curled + 30].parts[LeftRoot].phase, 1);
+    EXPECT_EQ(t[curled + 31].parts[LeftRoot].phase, 0) << "the swing is over";
     // Back curled in and at rest before the next volley, and out again on it.
     const int next = volley + Interval(48, 1);
     for (int k = 0; k < 5; ++k) EXPECT_EQ(Relative(t[next - 2], LeftRoot + k), curledLeft[k]) << k;

@@ -261,6 +261,46 @@ TEST_F(Stage6BossTest, BellyHatchDropsHopBombsWhileFewerThanFourAreAbout) {
     EXPECT_GT(nextDrop - cleared, wait / 2) << "the wait did not run on while it was blocked";
 }
 
+TEST_F(Stage6BossTest, BellyHatchOpensHoldsDropsAndClosesAtTheScaledFramesOnEveryDifficulty) {
+    // Its wait (160, or 320 on HARD and INSANE) counts from the setup frame and again
+    // from each opening; the door opens a step every 3 frames (6 to 9), the bomb drops
+    // once it has stood open the scaled 24 (32) frames, and 8 frames later the door
+    // shuts a step a frame, closed again for the next opening.
+    for (short d = 0; d <= 3; ++d) {
+        SCOPED_TRACE(d);
+        // A floor, so the hop bombs land and stay.
+        ASSERT_NE(StartBoss(448, 120, 448, 224, d, 8), nullptr);
+        ShieldPlayer();
+        const bool hard = d >= 2;
+        const int wait = BalanceFrames(hard ? 320 : 160, 2);
+        const int hold = BalanceFrames(hard ? 32 : 24, 2);
+        std::vector<int> drops, shut, opened;
+        int bombs = 0;
+        short door = -1;
+        for (int i = 0; i < 3 * wait + 120; ++i) {
+            const RoutineFrame& f = h.RunFrame();
+            int n = 0;
+            for (int k = EnemyBandStart[1]; k < EnemyBandEnd[1]; ++k)
+                n += EnemyPool[k].state != StateFree && EnemyPool[k].kind == HopBombKind ? 1 : 0;
+            if (n > bombs) drops.push_back(f.frame);
+            bombs = n;
+            const short now = f.parts[BellyHatch].frame;
+            if (now == 7 && door == 6) opened.push_back(f.frame);
+            if (now == 6 && door == 7) shut.push_back(f.frame);
+            door = now;
+        }
+        ASSERT_EQ(drops.size(), 3u);
+        ASSERT_EQ(opened.size(), 3u);
+        ASSERT_EQ(shut.size(), 3u);
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(drops[k], (k + 1) * wait + 8 + hold);
+            EXPECT_EQ(opened[k], (k + 1) * wait + 3);
+            EXPECT_EQ(shut[k], drops[k] + 10);
+        }
+    }
+}
+
 TEST_F(Stage6BossTest, CannonArmsFireRocketsAtShorteningIntervals) {
     struct Case { short difficulty; double speed; };
     for (const Case c : {Case{0, 2.1}, Case{1, 2.1}, Case{2, 3.6}, Case{3, 3.6}}) {
@@ -329,6 +369,7 @@ TEST_F(Stage6BossTest, DeathFallsBurstsAndEndsWithTheArenaReleaseAndTheReward) {
     const size_t dyingAt = h.Trace().size();
     int end = -1;
     for (int i = 0; i < 400 && end < 0; ++i) {
+        TurnSoundsOn();   // every burst's sound reaches the trace
         const RoutineFrame& f = h.RunFrame();
         if (f.enemy.state == StateFree) end = static_cast<int>(h.Trace().size()) - 1;
         if (end < 0) {
@@ -351,6 +392,13 @@ TEST_F(Stage6BossTest, DeathFallsBurstsAndEndsWithTheArenaReleaseAndTheReward) {
     ASSERT_GT(landed, 0);
     EXPECT_NEAR(t[landed].enemy.y, 13 * 32, 3.0);
     EXPECT_EQ(end - landed, 64) << "the landing frame counts as the first of 65";
+    // The bursts of the fall, each with its sound: the first 8 frames after the fall starts.
+    std::vector<int> bursts;
+    for (int i = static_cast<int>(dyingAt) + 1; i < landed; ++i)
+        if (Requested(t[i], 22)) bursts.push_back(i - static_cast<int>(dyingAt));
+    ASSERT_GE(bursts.size(), 3u);
+    for (size_t k = 0; k < bursts.size(); ++k) EXPECT_EQ(bursts[k], 8 * static_cast<int>(k + 1)) << k;
+    EXPECT_GT(8 * static_cast<int>(bursts.size() + 1), landed - static_cast<int>(dyingAt)) << "none left out";
     const RoutineFrame& last = t[end];
     EXPECT_TRUE(Requested(last, 25));
     EXPECT_EQ(BossFightActive, 0);
