@@ -114,6 +114,33 @@ TEST(Stage315Boss, SetupBuildsTheFortressAndTheCoreFeedsTheGauge) {
     EXPECT_EQ(BossGaugeHp, -1);
 }
 
+// The hull takes the player's shots in its two circles, 65 px round (-1, -50)
+// and 50 px round (-2, 60) from its centre (a shot of radius 1 hits when the
+// centres are less than r + 1 apart), and nowhere else.
+TEST(Stage315Boss, TheHullTakesShotsInItsTwoCircles) {
+    Fight f;
+    f.Start(1, 200, 400, 240);
+    f.Step();   // the setup; it starts level
+    ASSERT_EQ(f.boss->state, StateActive);
+    ASSERT_EQ(f.boss->angle, 0);
+    struct Point {
+        double dx, dy;
+        bool hit;
+    };
+    const Point points[] = {
+        {-1, -50, true},     {-1, -115, true},  {-1, -116, false},   // circle 0, its top
+        {64, -50, true},     {65, -50, false},  {-66, -50, true},    {-67, -50, false},
+        {-1, 15, true},                                               // circle 0's bottom, inside circle 1
+        {-2, 110, true},     {-2, 111, false},                        // circle 1, its bottom
+        {48, 60, true},      {49, 60, false},   {-52, 60, true},     {-53, 60, false},
+        {100, 0, false},     {-100, 0, false},
+    };
+    for (const Point& p : points) {
+        EXPECT_EQ(HitTestEnemyBody(f.boss, f.boss->x + p.dx, f.boss->y + p.dy, -1, nullptr, nullptr, nullptr), p.hit)
+            << p.dx << ", " << p.dy;
+    }
+}
+
 TEST(Stage315Boss, BeatenFortressStaysAway) {
     Fight f;
     f.Start();
