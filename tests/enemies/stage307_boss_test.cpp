@@ -385,6 +385,43 @@ TEST(Stage307TwinGun, SweepsFromItsStartAimAfterItsDelayFiringPairsEveryFourthFr
     }
 }
 
+// Halted, the walker crouches only once it stands still with all four feet
+// planted: a foot of either leg pair still lifted holds it one frame more.
+TEST(Stage307Boss, HaltsUntilItStandsStillOnAllFourFeet) {
+    struct Foot {
+        bool listB;
+        int entry;
+    };
+    for (const Foot& foot : {Foot{false, 2}, Foot{false, 5}, Foot{true, 2}, Foot{true, 5}}) {
+        SCOPED_TRACE(testing::Message() << (foot.listB ? "B " : "A ") << foot.entry);
+        Fight f;
+        f.Start(1, 300.0, 1100.0);
+        f.Step();
+        f.boss->timer = Halt;
+        ASSERT_GT(f.RunToPhase(Halt), 0);
+        auto planted = [&] {
+            for (int entry : {2, 5})
+                if (f.A(entry)->auxShort != 0 || f.B(entry)->auxShort != 0) return false;
+            return true;
+        };
+        int frames = 0;
+        while (!(f.boss->velocityX == 0.0 && planted()) && frames < 300) {
+            f.Step();
+            ++frames;
+            ASSERT_EQ(f.boss->phase, Halt) << "frame " << frames;
+        }
+        ASSERT_TRUE(planted());
+        // Standing still on four feet, it would crouch in this frame; one foot lifted holds it.
+        EnemyPart* lifted = foot.listB ? f.B(foot.entry) : f.A(foot.entry);
+        lifted->auxShort = 1;
+        f.Step();
+        EXPECT_EQ(f.boss->phase, Halt);
+        ASSERT_TRUE(planted()) << "the foot is down again";
+        f.Step();
+        EXPECT_EQ(f.boss->phase, Crouch);
+    }
+}
+
 TEST(Stage307Boss, CrouchesJumpsToTheFarEndShakesAndCrushesAsItComesDown) {
     struct Case {
         double playerX, bossX, landX;
