@@ -185,6 +185,26 @@ TEST(Stage315Boss, EntryThenTheCoreOpens) {
     EXPECT_EQ(BossGaugeHp, 18000);
 }
 
+// Its flight point: 256 px right of the player, but never left of x 880 nor
+// right of 1686; 64 px above the player.
+TEST(Stage315Boss, PicksAPoint256PxRightOfThePlayerBetween880And1686) {
+    struct Case {
+        double playerX, targetX;
+    };
+    const Case cases[] = {{100, 880},   {623.5, 880}, {624, 880},    {624.5, 880.5},
+                          {1000, 1256}, {1430, 1686}, {1430.5, 1686}, {1600, 1686}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playerX);
+        Fight f;
+        f.Start(1, 400, 1100);
+        ASSERT_GT(f.RunToPhase(0), 0);
+        PlayerX = c.playerX;
+        f.Step();
+        EXPECT_DOUBLE_EQ(f.boss->targetX, c.targetX);
+        EXPECT_DOUBLE_EQ(f.boss->targetY, PlayerY - 64);
+    }
+}
+
 // The attacks in order, 45 of them (three passes), by difficulty: EASY its own
 // table, NORMAL table N with the turret replaced by the beam; HARD and INSANE
 // H1, then H2, then N with the turret kept.
