@@ -14,6 +14,7 @@
 #include "support/routine_harness.h"
 #include "world/angles.h"
 #include "world/camera.h"
+#include "world/numeric.h"
 #include "world/object_creation.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -277,6 +278,32 @@ TEST(Stage419OpeningTest, TheGuardFiresAtItsAge600AndWalksOffAt820) {
     }
     EXPECT_GT(goneAt, 0);
     EXPECT_EQ(StageWork[0], 1) << "the fade out begins";
+}
+
+// With the switch gone the guard's shot flies on to the left and is gone on
+// the first frame it is more than 64 px off the view.
+TEST(Stage419OpeningTest, TheGuardsShotIsGoneOnceMoreThan64PxOffTheView) {
+    Line l;
+    BuildLine(l, 0);
+    l.sw->state = StateFree;
+    l.belt->state = StateFree;
+    int slot = -1;
+    for (int frame = 1; frame <= 700 && slot < 0; ++frame) {
+        const RoutineFrame& f = Step(l.h);
+        for (const EnemyBullet& b : f.bullets)
+            if (b.kind == 5) slot = b.slot;
+    }
+    ASSERT_GE(slot, 0);
+    double lastX = EnemyBulletPool[slot].x;
+    int frames = 0;
+    while (EnemyBulletPool[slot].state != StateFree && frames < 200) {
+        lastX = EnemyBulletPool[slot].x;
+        Step(l.h);
+        ++frames;
+    }
+    ASSERT_EQ(EnemyBulletPool[slot].state, StateFree);
+    EXPECT_GE(TruncToInt(lastX + CameraX), -64) << "still within 64 px a frame before";
+    EXPECT_LT(TruncToInt(lastX - 9.6 + CameraX), -64) << "gone once beyond";
 }
 
 TEST(Stage419OpeningTest, TheScriptFadesOutAndInAtEightAFrameAndGivesControlBack) {
