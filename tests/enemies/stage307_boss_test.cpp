@@ -422,6 +422,37 @@ TEST(Stage307Boss, HaltsUntilItStandsStillOnAllFourFeet) {
     }
 }
 
+// The plates crush with one circle round their centre: 22 px for the foot
+// plates, 27 px for the body plates (a touch of radius 1 meets it when the
+// centres are less than r + 1 apart).
+TEST(Stage307Boss, EachPlateTouchesWithinACircleRoundItsCentre) {
+    struct Plate {
+        bool listB;
+        int entry;
+        double radius;
+    };
+    const Plate plates[] = {{false, 8, 22}, {false, 9, 22}, {true, 8, 22}, {true, 9, 22}, {true, 10, 27}, {true, 17, 27}};
+    Fight f;
+    f.Start(1, 300.0, 900.0);
+    f.Step();
+    f.Step();
+    for (const Plate& plate : plates) {
+        SCOPED_TRACE(testing::Message() << (plate.listB ? "B " : "A ") << plate.entry);
+        EnemyPart* p = plate.listB ? f.B(plate.entry) : f.A(plate.entry);
+        ASSERT_EQ(p->state, StateActive);
+        EXPECT_EQ(p->hitMode, HitContactOnly);
+        const double cx = p->x, cy = p->y + p->bodyOffsetY;
+        const double in = plate.radius + 0.5, out = plate.radius + 1.5;
+        const double dirs[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& d : dirs) {
+            EXPECT_NE(HitTestPart(p, cx + d[0] * in, cy + d[1] * in, -1, nullptr, nullptr, nullptr), HitNothing)
+                << d[0] << ", " << d[1];
+            EXPECT_EQ(HitTestPart(p, cx + d[0] * out, cy + d[1] * out, -1, nullptr, nullptr, nullptr), HitNothing)
+                << d[0] << ", " << d[1];
+        }
+    }
+}
+
 TEST(Stage307Boss, CrouchesJumpsToTheFarEndShakesAndCrushesAsItComesDown) {
     struct Case {
         double playerX, bossX, landX;
