@@ -450,6 +450,40 @@ TEST(Stage320BossTest, TheOrbIsHeldThenLaunchedOnEachDifficulty) {
     }
 }
 
+// An orb crackles: on every sixth frame three arcs more, at the orb and tied
+// to it, held or launched.
+TEST(Stage320BossTest, AnOrbGivesOffThreeArcsOnEverySixthFrame) {
+    Bench b;
+    StartHover(b, 1);
+    b.boss->trailY[7] = 1;   // the next pick is C
+    int orbSlot = -1;
+    for (int i = 0; i < 600 && orbSlot < 0; ++i) {
+        const RoutineFrame& f = Step(b);
+        for (const EnemyBullet& o : f.bullets)
+            if (o.kind == OrbKind) orbSlot = o.slot;
+    }
+    ASSERT_GE(orbSlot, 0);
+    std::vector<int> madeAt;
+    int arcs = 0;
+    for (int i = 1; i <= 150; ++i) {
+        const RoutineFrame& f = Step(b);
+        const EnemyBullet& orb = EnemyBulletPool[orbSlot];
+        if (orb.state != StateActive || orb.kind != OrbKind) break;
+        const int now = CountBullets(f, ArcKind);
+        if (now != arcs) {
+            madeAt.push_back(i);
+            EXPECT_EQ(now - arcs, 3) << "frame " << i;
+            for (const EnemyBullet& a : f.bullets) {
+                if (a.kind != ArcKind) continue;
+                EXPECT_EQ(a.parentBeam, orbSlot);
+            }
+        }
+        arcs = now;
+    }
+    ASSERT_GE(madeAt.size(), 10u);
+    for (size_t k = 1; k < madeAt.size(); ++k) EXPECT_EQ(madeAt[k] - madeAt[k - 1], 6) << k;
+}
+
 TEST(Stage320BossTest, AHeldOrbFadesWithItsArcsOnceTheBossIsCountedOut) {
     Bench b;
     StartHover(b, 1);
