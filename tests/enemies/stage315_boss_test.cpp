@@ -25,7 +25,7 @@ constexpr int BossCode = 64 + 30;
 constexpr int BlockCode = 192 + 31;   // the wall blocks live in band 3
 constexpr int SpreadKind = 1, BeamKind = 9, RingKind = 10, ShellKind = 20;
 constexpr int MissileKind = 8;
-constexpr int SoundBossDeath = 25, SoundCharge = 32, SoundBeam = 35, SoundMissile = 29;
+constexpr int SoundBossDeath = 25, SoundCharge = 32, SoundBeam = 35, SoundMissile = 29, SoundLargeBurst = 23;
 
 // Entries of list B.
 constexpr int Claw = 0, Hull = 1, Pod = 2, Turret = 3, Root = 4, Gun = 5, UpperJaw = 6, LowerJaw = 7, Housing = 8,
@@ -529,9 +529,10 @@ TEST(Stage315Boss, RamChargeBreaksBlocksAndEndsAtTheWall) {
     EXPECT_EQ(f.B(Ram)->contactDamage, 0);
 }
 
-// The core destroyed: the fortress bursts every 6th frame for 120 frames, then
-// goes with the death sound, a 64-frame shake, the end of the boss music and
-// the boss reward, which never drops right of x 512.
+// The core destroyed: the fortress bursts every 6th frame for 120 frames (a
+// large burst, with its sound), then goes with the death sound, a 64-frame
+// shake, the end of the boss music and the boss reward, which never drops
+// right of x 512.
 TEST(Stage315Boss, DeathThroughTheCore) {
     struct Case {
         double deathX;    // where the fortress is when it goes
@@ -556,8 +557,11 @@ TEST(Stage315Boss, DeathThroughTheCore) {
         int freed = 0, bursts = 0;
         bool deathSound = false;
         int effectsBefore = f.h.Trace().back().effects;
+        std::vector<int> burstAt;
         for (int i = 1; i <= 200 && freed == 0; ++i) {
+            TurnSoundsOn();
             const RoutineFrame& fr = f.Step();
+            if (Sounded(fr, SoundLargeBurst)) burstAt.push_back(i);
             if (Sounded(fr, SoundBossDeath)) {
                 deathSound = true;
                 EXPECT_EQ(f.boss->state, StateFree);
@@ -567,6 +571,10 @@ TEST(Stage315Boss, DeathThroughTheCore) {
             if (f.boss->state == StateFree) freed = i;
         }
         EXPECT_EQ(freed, 120);
+        // A large burst over the hull on every sixth frame, the last with the final blasts.
+        std::vector<int> everySixth;
+        for (int i = 6; i <= 120; i += 6) everySixth.push_back(i);
+        EXPECT_EQ(burstAt, everySixth);
         EXPECT_TRUE(deathSound);
         EXPECT_EQ(BossFightActive, 0);
         EXPECT_EQ(ShakeActive, 1);
