@@ -34,14 +34,14 @@ struct Bench {
     double viewLeft = 0.0;   // the world x at the view's left edge
 };
 
-void StartBoss(Bench& b, short stage, short difficulty, double playerX = 300.0) {
+void StartBoss(Bench& b, short stage, short difficulty, double playerX = 300.0, double y = 480.0) {
     RoutineSetup s;
     s.kindCode = BossCode;
     s.area = static_cast<short>(stage / 100 + 1);
     s.stageId = stage;
     s.difficulty = difficulty;
     s.x = 600.0;
-    s.y = 480.0;
+    s.y = y;
     s.playerX = playerX;
     s.playerY = 500.0;
     s.floorRow = 17;
@@ -130,6 +130,26 @@ TEST(Stage320BossTest, RegistersOnTheSecondMusicChannelWithItsLegsGunEmitterGlow
         EXPECT_EQ(emitter->circleRadius[0], 26);
         EXPECT_EQ(emitter->blendMode, BlendAdditive);
         EXPECT_EQ(PartB(b.boss, 3)->blendAmount, 0) << "the glow starts dark";
+    }
+}
+
+// Placed less than 16 px above the floor (its feet 48 px below it, the floor
+// at y 544), it is put down on the floor; higher, it keeps its height. Its
+// target is that point; it shows up 384 px right of it and 128 px higher.
+TEST(Stage320BossTest, ItIsPutDownOnTheFloorFromLessThan16PxAboveIt) {
+    struct Case {
+        double y, targetY;
+    };
+    const Case cases[] = {{480.0, 496.0}, {432.5, 496.0}, {432.0, 432.0}, {300.0, 300.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        Bench b;
+        StartBoss(b, 520, 1, 300.0, c.y);
+        ASSERT_NE(b.boss, nullptr);
+        const RoutineFrame& f = Step(b);
+        EXPECT_DOUBLE_EQ(f.enemy.targetY, c.targetY);
+        EXPECT_DOUBLE_EQ(f.enemy.y, c.targetY - 128.0);
+        EXPECT_DOUBLE_EQ(f.enemy.targetX, 600.0);
     }
 }
 
