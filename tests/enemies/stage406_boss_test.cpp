@@ -356,6 +356,41 @@ TEST(Stage406BossTest, TheSecondAttackDivesToTheFixedPointAndTheLaunchersFireThe
     EXPECT_GT(backAt, 0);
 }
 
+// After the second dive the launchers' big fan runs from the frame they are
+// open to count BalanceFrames(100), when they turn back; a normal salvo ends
+// at count BalanceFrames(40).
+TEST(Stage406BossTest, TheLaunchersTurnBackAtTheEndCountOfTheirSalvo) {
+    const int fanEnd[4] = {160, 140, 120, 100};
+    const int salvoEnd[4] = {64, 56, 48, 40};
+    for (short d = 0; d < 4; ++d) {
+        SCOPED_TRACE(DifficultyName[d]);
+        for (bool fan : {false, true}) {
+            SCOPED_TRACE(fan ? "big fan" : "normal salvo");
+            RoutineHarness h;
+            ASSERT_NE(Boss(h, d), nullptr);
+            Step(h);
+            SkipTheDrop(h);
+            if (fan) {
+                QuietLaunchers(h);
+                EnemyPool[h.Record()->slot].timer3 = 1;   // the second attack comes next
+            }
+            int openAt[2] = {-1, -1}, closeAt[2] = {-1, -1};
+            for (int frame = 2; frame <= 2000 && (closeAt[0] < 0 || closeAt[1] < 0); ++frame) {
+                const RoutineFrame f = Step(h);
+                if (fan && f.enemy.phase != 13 && openAt[0] < 0) continue;
+                for (int i = 0; i < 2; ++i) {
+                    if (openAt[i] < 0 && f.parts[4 + i].phase == 2) openAt[i] = frame;
+                    if (openAt[i] > 0 && closeAt[i] < 0 && f.parts[4 + i].phase == 3) closeAt[i] = frame;
+                }
+            }
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_GT(closeAt[i], 0) << "launcher " << i;
+                EXPECT_EQ(closeAt[i] - openAt[i], fan ? fanEnd[d] : salvoEnd[d]) << "launcher " << i;
+            }
+        }
+    }
+}
+
 TEST(Stage406BossTest, ItsEndBurstsFor120FramesThenShakesAndPays) {
     RoutineHarness h;
     TurnSoundsOn();
