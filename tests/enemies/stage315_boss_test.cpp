@@ -363,6 +363,37 @@ int RunArmAttack(Fight& f, short attack, std::vector<RoutineFrame>* frames) {
     return -1;
 }
 
+// While the arm works an attack of the claw gun (4-6) the gun slides out from
+// 96 to 144 px by 4 a frame, and back to 96 the same way once the arm rests.
+TEST(Stage315Boss, TheClawGunSlidesOutTo144By4AFrameAndBack) {
+    for (short attack : {4, 5, 6}) {
+        SCOPED_TRACE(attack);
+        Fight f;
+        f.Start(1, 400, 900);
+        ASSERT_GT(f.RunToPhase(0), 0);
+        std::vector<RoutineFrame> frames;
+        ASSERT_GT(RunArmAttack(f, attack, &frames), 0);
+        std::vector<double> out;
+        double last = 96.0;
+        for (const RoutineFrame& fr : frames) {
+            const double x = fr.parts[1 + Gun].offsetX;
+            if (x != last) out.push_back(x);
+            last = x;
+        }
+        ASSERT_EQ(out.size(), 12u);
+        for (int k = 0; k < 12; ++k) EXPECT_DOUBLE_EQ(out[k], 96.0 + 4.0 * (k + 1)) << k;
+        // Back once the root is at rest.
+        std::vector<double> back;
+        for (int i = 1; i <= 600 && f.B(Gun)->offsetX != 96.0; ++i) {
+            f.Step();
+            if (f.B(Gun)->offsetX != last) back.push_back(f.B(Gun)->offsetX);
+            last = f.B(Gun)->offsetX;
+        }
+        ASSERT_EQ(back.size(), 12u);
+        for (int k = 0; k < 12; ++k) EXPECT_DOUBLE_EQ(back[k], 144.0 - 4.0 * (k + 1)) << k;
+    }
+}
+
 TEST(Stage315Boss, ClawGunSpreadByDifficulty) {
     struct Case {
         short difficulty;
