@@ -12,6 +12,7 @@
 #include "state/progress.h"
 #include "state/sound.h"
 #include "support/routine_harness.h"
+#include "world/angles.h"
 #include "world/camera.h"
 #include "world/hit_tests.h"
 #include "world/items.h"
@@ -138,6 +139,39 @@ TEST(Stage315Boss, TheHullTakesShotsInItsTwoCircles) {
     for (const Point& p : points) {
         EXPECT_EQ(HitTestEnemyBody(f.boss, f.boss->x + p.dx, f.boss->y + p.dy, -1, nullptr, nullptr, nullptr), p.hit)
             << p.dx << ", " << p.dy;
+    }
+}
+
+// The arm root stops shots and touches in its three circles along the arm:
+// 24 px round -50, 32 px round 0 and 32 px round 32 px along it (a touch of
+// radius 1 meets a circle within r + 1 of its centre).
+TEST(Stage315Boss, TheArmRootTouchesInItsThreeCirclesAlongTheArm) {
+    Fight f;
+    f.Start(1, 200, 400, 240);
+    f.Step();
+    f.Step();
+    EnemyPart* root = f.B(Root);
+    ASSERT_EQ(root->state, StateActive);
+    EXPECT_EQ(root->hitMode, HitContactAndShots);
+    EXPECT_EQ(root->shotGuard, 1);
+    const double side = root->facing >= 2 ? -1.0 : 1.0;
+    const double ax = CosAt(root->angle) * side, ay = SinAt(root->angle) * side;   // along the arm
+    const double cx = root->x, cy = root->y + root->bodyOffsetY;
+    struct Point {
+        double along, across;
+        bool hit;
+    };
+    const Point points[] = {
+        {0, 0, true},     {0, 32.5, true},  {0, 33.5, false}, {0, -32.5, true}, {0, -33.5, false},
+        {64.5, 0, true},  {65.5, 0, false},                                       // the far end of the 32 px one at 32
+        {-74.5, 0, true}, {-75.5, 0, false},                                      // the back of the 24 px one at -50
+        {-50, 24.5, true}, {-50, 25.5, false},
+    };
+    for (const Point& p : points) {
+        const double x = cx + p.along * ax - p.across * ay;
+        const double y = cy + p.along * ay + p.across * ax;
+        EXPECT_EQ(HitTestPart(root, x, y, -1, nullptr, nullptr, nullptr) != HitNothing, p.hit)
+            << p.along << ", " << p.across;
     }
 }
 
