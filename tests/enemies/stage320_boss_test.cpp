@@ -5,10 +5,12 @@
 // combinations, the energy orb, the death, and the small kinds of the stages.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
 #include "state/difficulty.h"
+#include "world/angles.h"
 #include "world/camera.h"
 #include "world/map_layers.h"
 #include "state/progress.h"
@@ -356,6 +358,26 @@ Enemy* StartHover(Bench& b, short difficulty) {
     e->blendAmount = 255;
     e->work0 = e->y;
     return e;
+}
+
+// Between bursts the gun turns toward the player's head by at most 4.4 a frame.
+TEST(Stage320BossTest, TheIdleGunTurnsTowardThePlayerBy4Point4AFrame) {
+    for (double start : {400.0, 620.0}) {
+        SCOPED_TRACE(start);
+        Bench b;
+        StartHover(b, 1);
+        EnemyPart* gun = PartB(b.boss, 1);
+        ASSERT_LT(gun->phase, 1);
+        gun->aimAngle = start;
+        double last = start;
+        for (int i = 1; i <= 6; ++i) {
+            Step(b);
+            ASSERT_LT(gun->phase, 1) << "still idle, frame " << i;
+            EXPECT_NEAR(std::fabs(AngleDiff(gun->aimAngle, last)), 4.4, 1e-9) << "frame " << i;
+            last = gun->aimAngle;
+        }
+        EXPECT_NEAR(std::fabs(AngleDiff(gun->aimAngle, start)), 6 * 4.4, 1e-9);
+    }
 }
 
 // Hovering, its gun bursts five aimed shots after F(16) frames, one every F(8).
