@@ -5,6 +5,7 @@
 // combinations, the energy orb, the death, and the small kinds of the stages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -524,6 +525,38 @@ TEST(Stage320BossTest, AnOrbGivesOffThreeArcsOnEverySixthFrame) {
     }
     ASSERT_GE(madeAt.size(), 10u);
     for (size_t k = 1; k < madeAt.size(); ++k) EXPECT_EQ(madeAt[k] - madeAt[k - 1], 6) << k;
+}
+
+// Launched, the orb flies along its launch angle at the player, its speed
+// rising from 0 by a 32nd of its fired speed (12.8 as bullet speeds scale)
+// each frame until it has that speed.
+TEST(Stage320BossTest, ALaunchedOrbSpeedsUpAlongItsAngleToItsFiredSpeed) {
+    for (short difficulty : {0, 1, 2, 3}) {
+        SCOPED_TRACE(difficulty);
+        Bench b;
+        StartHover(b, difficulty);
+        b.boss->trailY[7] = 1;   // the next pick is C
+        int orbSlot = -1;
+        for (int i = 1; i <= 900 && orbSlot < 0; ++i) {
+            Step(b);
+            for (const EnemyBullet& o : EnemyBulletPool)
+                if (o.state == StateActive && o.kind == OrbKind && o.auxInt3 == 1) orbSlot = o.slot;
+        }
+        ASSERT_GE(orbSlot, 0);
+        const EnemyBullet& orb = EnemyBulletPool[orbSlot];
+        const double full = BalanceBulletSpeed(12.8, 0);
+        const double c = CosAt(orb.moveAngle), sn = SinAt(orb.moveAngle);
+        double x = orb.x, y = orb.y;
+        for (int k = 1; k <= 40; ++k) {
+            Step(b);
+            ASSERT_EQ(orb.state, StateActive) << "frame " << k;
+            const double speed = std::min(k * full / 32.0, full);
+            EXPECT_NEAR(orb.x - x, speed * c, 1e-9) << "frame " << k;
+            EXPECT_NEAR(orb.y - y, speed * sn, 1e-9) << "frame " << k;
+            x = orb.x;
+            y = orb.y;
+        }
+    }
 }
 
 TEST(Stage320BossTest, AHeldOrbFadesWithItsArcsOnceTheBossIsCountedOut) {
