@@ -246,6 +246,24 @@ TEST(Stage419OpeningTest, TheGearsTurnWhileTheLineRuns) {
 
 // At its age 600 the guard turns on the player and fires once; at 820 it walks
 // off to the right at 3.4 and, off the view, ends the scene's first part.
+// The guard's feet are 32 px below its centre: made 16 px above the floor it
+// is put down on it, and stays there while it stands, turns and walks off.
+TEST(Stage419OpeningTest, TheGuardStandsOnTheFloor32PxBelowItsCentre) {
+    Line l;
+    BuildLine(l, 0);
+    l.sw->state = StateFree;
+    l.belt->state = StateFree;
+    Step(l.h);
+    ASSERT_EQ(l.guard->state, StateActive);
+    EXPECT_DOUBLE_EQ(l.guard->y, FloorRow * 32.0 - 32.0);
+    for (int frame = 2; frame <= 900 && l.guard->state == StateActive; ++frame) {
+        Step(l.h);
+        if (l.guard->state != StateActive) break;
+        ASSERT_DOUBLE_EQ(l.guard->y, FloorRow * 32.0 - 32.0) << "frame " << frame;
+        ASSERT_EQ(l.guard->airborne, 0) << "frame " << frame;
+    }
+}
+
 TEST(Stage419OpeningTest, TheGuardFiresAtItsAge600AndWalksOffAt820) {
     Line l;
     BuildLine(l, 0);
