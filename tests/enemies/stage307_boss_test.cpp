@@ -385,6 +385,74 @@ TEST(Stage307TwinGun, SweepsFromItsStartAimAfterItsDelayFiringPairsEveryFourthFr
     }
 }
 
+// Halted, the walker crouches only once it stands still with all four feet
+// planted: a foot of either leg pair still lifted holds it one frame more.
+TEST(Stage307Boss, HaltsUntilItStandsStillOnAllFourFeet) {
+    struct Foot {
+        bool listB;
+        int entry;
+    };
+    for (const Foot& foot : {Foot{false, 2}, Foot{false, 5}, Foot{true, 2}, Foot{true, 5}}) {
+        SCOPED_TRACE(testing::Message() << (foot.listB ? "B " : "A ") << foot.entry);
+        Fight f;
+        f.Start(1, 300.0, 1100.0);
+        f.Step();
+        f.boss->timer = Halt;
+        ASSERT_GT(f.RunToPhase(Halt), 0);
+        auto planted = [&] {
+            for (int entry : {2, 5})
+                if (f.A(entry)->auxShort != 0 || f.B(entry)->auxShort != 0) return false;
+            return true;
+        };
+        int frames = 0;
+        while (!(f.boss->velocityX == 0.0 && planted()) && frames < 300) {
+            f.Step();
+            ++frames;
+            ASSERT_EQ(f.boss->phase, Halt) << "frame " << frames;
+        }
+        ASSERT_TRUE(planted());
+        // Standing still on four feet, it would crouch in this frame; one foot lifted holds it.
+        EnemyPart* lifted = foot.listB ? f.B(foot.entry) : f.A(foot.entry);
+        lifted->auxShort = 1;
+        f.Step();
+        EXPECT_EQ(f.boss->phase, Halt);
+        ASSERT_TRUE(planted()) << "the foot is down again";
+        f.Step();
+        EXPECT_EQ(f.boss->phase, Crouch);
+    }
+}
+
+// The plates crush with one circle round their centre: 22 px for the foot
+// plates, 27 px for the body plates (a touch of radius 1 meets it when the
+// centres are less than r + 1 apart).
+TEST(Stage307Boss, EachPlateTouchesWithinACircleRoundItsCentre) {
+    struct Plate {
+        bool listB;
+        int entry;
+        double radius;
+    };
+    const Plate plates[] = {{false, 8, 22}, {false, 9, 22}, {true, 8, 22}, {true, 9, 22}, {true, 10, 27}, {true, 17, 27}};
+    Fight f;
+    f.Start(1, 300.0, 900.0);
+    f.Step();
+    f.Step();
+    for (const Plate& plate : plates) {
+        SCOPED_TRACE(testing::Message() << (plate.listB ? "B " : "A ") << plate.entry);
+        EnemyPart* p = plate.listB ? f.B(plate.entry) : f.A(plate.entry);
+        ASSERT_EQ(p->state, StateActive);
+        EXPECT_EQ(p->hitMode, HitContactOnly);
+        const double cx = p->x, cy = p->y + p->bodyOffsetY;
+        const double in = plate.radius + 0.5, out = plate.radius + 1.5;
+        const double dirs[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& d : dirs) {
+            EXPECT_NE(HitTestPart(p, cx + d[0] * in, cy + d[1] * in, -1, nullptr, nullptr, nullptr), HitNothing)
+                << d[0] << ", " << d[1];
+            EXPECT_EQ(HitTestPart(p, cx + d[0] * out, cy + d[1] * out, -1, nullptr, nullptr, nullptr), HitNothing)
+                << d[0] << ", " << d[1];
+        }
+    }
+}
+
 TEST(Stage307Boss, CrouchesJumpsToTheFarEndShakesAndCrushesAsItComesDown) {
     struct Case {
         double playerX, bossX, landX;

@@ -12,6 +12,7 @@
 #include "state/progress.h"
 #include "state/sound.h"
 #include "support/routine_harness.h"
+#include "world/angles.h"
 #include "world/camera.h"
 #include "world/hit_tests.h"
 #include "world/items.h"
@@ -25,7 +26,7 @@ constexpr int BossCode = 64 + 30;
 constexpr int BlockCode = 192 + 31;   // the wall blocks live in band 3
 constexpr int SpreadKind = 1, BeamKind = 9, RingKind = 10, ShellKind = 20;
 constexpr int MissileKind = 8;
-constexpr int SoundBossDeath = 25, SoundCharge = 32, SoundBeam = 35, SoundMissile = 29;
+constexpr int SoundBossDeath = 25, SoundCharge = 32, SoundBeam = 35, SoundMissile = 29, SoundLargeBurst = 23;
 
 // Entries of list B.
 constexpr int Claw = 0, Hull = 1, Pod = 2, Turret = 3, Root = 4, Gun = 5, UpperJaw = 6, LowerJaw = 7, Housing = 8,
@@ -114,6 +115,66 @@ TEST(Stage315Boss, SetupBuildsTheFortressAndTheCoreFeedsTheGauge) {
     EXPECT_EQ(BossGaugeHp, -1);
 }
 
+// The hull takes the player's shots in its two circles, 65 px round (-1, -50)
+// and 50 px round (-2, 60) from its centre (a shot of radius 1 hits when the
+// centres are less than r + 1 apart), and nowhere else.
+TEST(Stage315Boss, TheHullTakesShotsInItsTwoCircles) {
+    Fight f;
+    f.Start(1, 200, 400, 240);
+    f.Step();   // the setup; it starts level
+    ASSERT_EQ(f.boss->state, StateActive);
+    ASSERT_EQ(f.boss->angle, 0);
+    struct Point {
+        double dx, dy;
+        bool hit;
+    };
+    const Point points[] = {
+        {-1, -50, true},     {-1, -115, true},  {-1, -116, false},   // circle 0, its top
+        {64, -50, true},     {65, -50, false},  {-66, -50, true},    {-67, -50, false},
+        {-1, 15, true},                                               // circle 0's bottom, inside circle 1
+        {-2, 110, true},     {-2, 111, false},                        // circle 1, its bottom
+        {48, 60, true},      {49, 60, false},   {-52, 60, true},     {-53, 60, false},
+        {100, 0, false},     {-100, 0, false},
+    };
+    for (const Point& p : points) {
+        EXPECT_EQ(HitTestEnemyBody(f.boss, f.boss->x + p.dx, f.boss->y + p.dy, -1, nullptr, nullptr, nullptr), p.hit)
+            << p.dx << ", " << p.dy;
+    }
+}
+
+// The arm root stops shots and touches in its three circles along the arm:
+// 24 px round -50, 32 px round 0 and 32 px round 32 px along it (a touch of
+// radius 1 meets a circle within r + 1 of its centre).
+TEST(Stage315Boss, TheArmRootTouchesInItsThreeCirclesAlongTheArm) {
+    Fight f;
+    f.Start(1, 200, 400, 240);
+    f.Step();
+    f.Step();
+    EnemyPart* root = f.B(Root);
+    ASSERT_EQ(root->state, StateActive);
+    EXPECT_EQ(root->hitMode, HitContactAndShots);
+    EXPECT_EQ(root->shotGuard, 1);
+    const double side = root->facing >= 2 ? -1.0 : 1.0;
+    const double ax = CosAt(root->angle) * side, ay = SinAt(root->angle) * side;   // along the arm
+    const double cx = root->x, cy = root->y + root->bodyOffsetY;
+    struct Point {
+        double along, across;
+        bool hit;
+    };
+    const Point points[] = {
+        {0, 0, true},     {0, 32.5, true},  {0, 33.5, false}, {0, -32.5, true}, {0, -33.5, false},
+        {64.5, 0, true},  {65.5, 0, false},                                       // the far end of the 32 px one at 32
+        {-74.5, 0, true}, {-75.5, 0, false},                                      // the back of the 24 px one at -50
+        {-50, 24.5, true}, {-50, 25.5, false},
+    };
+    for (const Point& p : points) {
+        const double x = cx + p.along * ax - p.across * ay;
+        const double y = cy + p.along * ay + p.across * ax;
+        EXPECT_EQ(HitTestPart(root, x, y, -1, nullptr, nullptr, nullptr) != HitNothing, p.hit)
+            << p.along << ", " << p.across;
+    }
+}
+
 TEST(Stage315Boss, BeatenFortressStaysAway) {
     Fight f;
     f.Start();
@@ -156,6 +217,26 @@ TEST(Stage315Boss, EntryThenTheCoreOpens) {
     EXPECT_LE(opened, 12);
     EXPECT_EQ(f.A(0)->hitPoints, 18000);
     EXPECT_EQ(BossGaugeHp, 18000);
+}
+
+// Its flight point: 256 px right of the player, but never left of x 880 nor
+// right of 1686; 64 px above the player.
+TEST(Stage315Boss, PicksAPoint256PxRightOfThePlayerBetween880And1686) {
+    struct Case {
+        double playerX, targetX;
+    };
+    const Case cases[] = {{100, 880},   {623.5, 880}, {624, 880},    {624.5, 880.5},
+                          {1000, 1256}, {1430, 1686}, {1430.5, 1686}, {1600, 1686}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playerX);
+        Fight f;
+        f.Start(1, 400, 1100);
+        ASSERT_GT(f.RunToPhase(0), 0);
+        PlayerX = c.playerX;
+        f.Step();
+        EXPECT_DOUBLE_EQ(f.boss->targetX, c.targetX);
+        EXPECT_DOUBLE_EQ(f.boss->targetY, PlayerY - 64);
+    }
 }
 
 // The attacks in order, 45 of them (three passes), by difficulty: EASY its own
@@ -314,6 +395,37 @@ int RunArmAttack(Fight& f, short attack, std::vector<RoutineFrame>* frames) {
         if (f.B(Root)->phase == 4) return i;
     }
     return -1;
+}
+
+// While the arm works an attack of the claw gun (4-6) the gun slides out from
+// 96 to 144 px by 4 a frame, and back to 96 the same way once the arm rests.
+TEST(Stage315Boss, TheClawGunSlidesOutTo144By4AFrameAndBack) {
+    for (short attack : {4, 5, 6}) {
+        SCOPED_TRACE(attack);
+        Fight f;
+        f.Start(1, 400, 900);
+        ASSERT_GT(f.RunToPhase(0), 0);
+        std::vector<RoutineFrame> frames;
+        ASSERT_GT(RunArmAttack(f, attack, &frames), 0);
+        std::vector<double> out;
+        double last = 96.0;
+        for (const RoutineFrame& fr : frames) {
+            const double x = fr.parts[1 + Gun].offsetX;
+            if (x != last) out.push_back(x);
+            last = x;
+        }
+        ASSERT_EQ(out.size(), 12u);
+        for (int k = 0; k < 12; ++k) EXPECT_DOUBLE_EQ(out[k], 96.0 + 4.0 * (k + 1)) << k;
+        // Back once the root is at rest.
+        std::vector<double> back;
+        for (int i = 1; i <= 600 && f.B(Gun)->offsetX != 96.0; ++i) {
+            f.Step();
+            if (f.B(Gun)->offsetX != last) back.push_back(f.B(Gun)->offsetX);
+            last = f.B(Gun)->offsetX;
+        }
+        ASSERT_EQ(back.size(), 12u);
+        for (int k = 0; k < 12; ++k) EXPECT_DOUBLE_EQ(back[k], 144.0 - 4.0 * (k + 1)) << k;
+    }
 }
 
 TEST(Stage315Boss, ClawGunSpreadByDifficulty) {
@@ -482,9 +594,10 @@ TEST(Stage315Boss, RamChargeBreaksBlocksAndEndsAtTheWall) {
     EXPECT_EQ(f.B(Ram)->contactDamage, 0);
 }
 
-// The core destroyed: the fortress bursts every 6th frame for 120 frames, then
-// goes with the death sound, a 64-frame shake, the end of the boss music and
-// the boss reward, which never drops right of x 512.
+// The core destroyed: the fortress bursts every 6th frame for 120 frames (a
+// large burst, with its sound), then goes with the death sound, a 64-frame
+// shake, the end of the boss music and the boss reward, which never drops
+// right of x 512.
 TEST(Stage315Boss, DeathThroughTheCore) {
     struct Case {
         double deathX;    // where the fortress is when it goes
@@ -509,8 +622,11 @@ TEST(Stage315Boss, DeathThroughTheCore) {
         int freed = 0, bursts = 0;
         bool deathSound = false;
         int effectsBefore = f.h.Trace().back().effects;
+        std::vector<int> burstAt;
         for (int i = 1; i <= 200 && freed == 0; ++i) {
+            TurnSoundsOn();
             const RoutineFrame& fr = f.Step();
+            if (Sounded(fr, SoundLargeBurst)) burstAt.push_back(i);
             if (Sounded(fr, SoundBossDeath)) {
                 deathSound = true;
                 EXPECT_EQ(f.boss->state, StateFree);
@@ -520,6 +636,10 @@ TEST(Stage315Boss, DeathThroughTheCore) {
             if (f.boss->state == StateFree) freed = i;
         }
         EXPECT_EQ(freed, 120);
+        // A large burst over the hull on every sixth frame, the last with the final blasts.
+        std::vector<int> everySixth;
+        for (int i = 6; i <= 120; i += 6) everySixth.push_back(i);
+        EXPECT_EQ(burstAt, everySixth);
         EXPECT_TRUE(deathSound);
         EXPECT_EQ(BossFightActive, 0);
         EXPECT_EQ(ShakeActive, 1);

@@ -126,6 +126,48 @@ TEST(Stage317Spawner, ConvoyShipsAreSpaced913Point92ApartAndAllFive) {
     EXPECT_TRUE(std::fabs(xs[4] - 5192.0) < 1e-9 || std::fabs(xs[4] - (5192.0 - 5.1)) < 1e-9) << xs[4];
 }
 
+// The convoy is made from the start of band 2 on, so its first ship takes
+// the band's first slot even when the spawner sits above it; a ship made in a
+// slot below the spawner's starts flying one frame after the others.
+TEST(Stage317Spawner, TheConvoyTakesTheFirstFreeSlotsFromTheStartOfItsBand) {
+    Airfield f;
+    RoutineSetup s;
+    s.kindCode = SpawnerCode;
+    s.startOffset = 1;   // the spawner in the band's second slot
+    s.area = 4;
+    s.stageId = 317;
+    s.difficulty = 1;
+    s.x = 5000.0;
+    s.y = 160;
+    s.playerX = 448;
+    s.playerY = 400;
+    s.floorRow = 14;
+    s.mapWidth = WideMap;
+    s.mapHeight = 16;
+    Enemy* spawner = f.h.Start(s);
+    ASSERT_NE(spawner, nullptr);
+    ASSERT_EQ(spawner->slot, 385);
+    f.h.RunFrame();
+    // Ship i of the convoy starts at 5192 - i x 913.92.
+    const int slots[5] = {384, 386, 387, 388, 389};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const Enemy& ship = EnemyPool[slots[i]];
+        ASSERT_EQ(ship.kind, AirshipKind);
+        ASSERT_NE(ship.state, StateFree);
+        EXPECT_EQ(ship.state, i == 0 ? StateNew : StateActive) << "set up in the spawner's pass only above it";
+        EXPECT_NEAR(ship.x, 5192.0 - i * Spacing, 1e-9);
+    }
+    EXPECT_EQ(EnemyPool[390].state, StateFree);
+    f.h.RunFrame();
+    EXPECT_EQ(EnemyPool[384].state, StateActive);
+    EXPECT_DOUBLE_EQ(EnemyPool[384].x, 5192.0) << "its setup frame";
+    EXPECT_NEAR(EnemyPool[386].x, 5192.0 - Spacing - 5.1, 1e-9) << "its first flight frame";
+    f.h.RunFrame();
+    EXPECT_DOUBLE_EQ(EnemyPool[384].x, 5192.0 - 5.1) << "its first flight frame, one behind";
+    EXPECT_NEAR(EnemyPool[386].x, 5192.0 - Spacing - 2 * 5.1, 1e-9);
+}
+
 TEST(Stage317Spawner, SendsOneMoreShipEveryIntervalFramesByDifficulty) {
     // (11 - difficulty) x 16 x 1.05 frames, truncated.
     const int intervals[4] = {184, 168, 151, 134};

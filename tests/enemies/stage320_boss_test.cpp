@@ -5,10 +5,13 @@
 // combinations, the energy orb, the death, and the small kinds of the stages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
 #include "state/difficulty.h"
+#include "world/angles.h"
 #include "world/camera.h"
 #include "world/map_layers.h"
 #include "state/progress.h"
@@ -34,14 +37,14 @@ struct Bench {
     double viewLeft = 0.0;   // the world x at the view's left edge
 };
 
-void StartBoss(Bench& b, short stage, short difficulty, double playerX = 300.0) {
+void StartBoss(Bench& b, short stage, short difficulty, double playerX = 300.0, double y = 480.0) {
     RoutineSetup s;
     s.kindCode = BossCode;
     s.area = static_cast<short>(stage / 100 + 1);
     s.stageId = stage;
     s.difficulty = difficulty;
     s.x = 600.0;
-    s.y = 480.0;
+    s.y = y;
     s.playerX = playerX;
     s.playerY = 500.0;
     s.floorRow = 17;
@@ -130,6 +133,26 @@ TEST(Stage320BossTest, RegistersOnTheSecondMusicChannelWithItsLegsGunEmitterGlow
         EXPECT_EQ(emitter->circleRadius[0], 26);
         EXPECT_EQ(emitter->blendMode, BlendAdditive);
         EXPECT_EQ(PartB(b.boss, 3)->blendAmount, 0) << "the glow starts dark";
+    }
+}
+
+// Placed less than 16 px above the floor (its feet 48 px below it, the floor
+// at y 544), it is put down on the floor; higher, it keeps its height. Its
+// target is that point; it shows up 384 px right of it and 128 px higher.
+TEST(Stage320BossTest, ItIsPutDownOnTheFloorFromLessThan16PxAboveIt) {
+    struct Case {
+        double y, targetY;
+    };
+    const Case cases[] = {{480.0, 496.0}, {432.5, 496.0}, {432.0, 432.0}, {300.0, 300.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        Bench b;
+        StartBoss(b, 520, 1, 300.0, c.y);
+        ASSERT_NE(b.boss, nullptr);
+        const RoutineFrame& f = Step(b);
+        EXPECT_DOUBLE_EQ(f.enemy.targetY, c.targetY);
+        EXPECT_DOUBLE_EQ(f.enemy.y, c.targetY - 128.0);
+        EXPECT_DOUBLE_EQ(f.enemy.targetX, 600.0);
     }
 }
 
@@ -338,6 +361,26 @@ Enemy* StartHover(Bench& b, short difficulty) {
     return e;
 }
 
+// Between bursts the gun turns toward the player's head by at most 4.4 a frame.
+TEST(Stage320BossTest, TheIdleGunTurnsTowardThePlayerBy4Point4AFrame) {
+    for (double start : {400.0, 620.0}) {
+        SCOPED_TRACE(start);
+        Bench b;
+        StartHover(b, 1);
+        EnemyPart* gun = PartB(b.boss, 1);
+        ASSERT_LT(gun->phase, 1);
+        gun->aimAngle = start;
+        double last = start;
+        for (int i = 1; i <= 6; ++i) {
+            Step(b);
+            ASSERT_LT(gun->phase, 1) << "still idle, frame " << i;
+            EXPECT_NEAR(std::fabs(AngleDiff(gun->aimAngle, last)), 4.4, 1e-9) << "frame " << i;
+            last = gun->aimAngle;
+        }
+        EXPECT_NEAR(std::fabs(AngleDiff(gun->aimAngle, start)), 6 * 4.4, 1e-9);
+    }
+}
+
 // Hovering, its gun bursts five aimed shots after F(16) frames, one every F(8).
 TEST(Stage320BossTest, TheGunBurstsFiveShotsOnTheIntervalsOfEachDifficulty) {
     const int burstAt[4] = {9, 14, 15, 16};
@@ -447,6 +490,72 @@ TEST(Stage320BossTest, TheOrbIsHeldThenLaunchedOnEachDifficulty) {
         ASSERT_GT(madeAt, 0) << "difficulty " << difficulty;
         EXPECT_EQ(launchedAt - madeAt, held[difficulty]) << "difficulty " << difficulty;
         EXPECT_EQ(StageWork[5], 1);
+    }
+}
+
+// An orb crackles: on every sixth frame three arcs more, at the orb and tied
+// to it, held or launched.
+TEST(Stage320BossTest, AnOrbGivesOffThreeArcsOnEverySixthFrame) {
+    Bench b;
+    StartHover(b, 1);
+    b.boss->trailY[7] = 1;   // the next pick is C
+    int orbSlot = -1;
+    for (int i = 0; i < 600 && orbSlot < 0; ++i) {
+        const RoutineFrame& f = Step(b);
+        for (const EnemyBullet& o : f.bullets)
+            if (o.kind == OrbKind) orbSlot = o.slot;
+    }
+    ASSERT_GE(orbSlot, 0);
+    std::vector<int> madeAt;
+    int arcs = 0;
+    for (int i = 1; i <= 150; ++i) {
+        const RoutineFrame& f = Step(b);
+        const EnemyBullet& orb = EnemyBulletPool[orbSlot];
+        if (orb.state != StateActive || orb.kind != OrbKind) break;
+        const int now = CountBullets(f, ArcKind);
+        if (now != arcs) {
+            madeAt.push_back(i);
+            EXPECT_EQ(now - arcs, 3) << "frame " << i;
+            for (const EnemyBullet& a : f.bullets) {
+                if (a.kind != ArcKind) continue;
+                EXPECT_EQ(a.parentBeam, orbSlot);
+            }
+        }
+        arcs = now;
+    }
+    ASSERT_GE(madeAt.size(), 10u);
+    for (size_t k = 1; k < madeAt.size(); ++k) EXPECT_EQ(madeAt[k] - madeAt[k - 1], 6) << k;
+}
+
+// Launched, the orb flies along its launch angle at the player, its speed
+// rising from 0 by a 32nd of its fired speed (12.8 as bullet speeds scale)
+// each frame until it has that speed.
+TEST(Stage320BossTest, ALaunchedOrbSpeedsUpAlongItsAngleToItsFiredSpeed) {
+    for (short difficulty : {0, 1, 2, 3}) {
+        SCOPED_TRACE(difficulty);
+        Bench b;
+        StartHover(b, difficulty);
+        b.boss->trailY[7] = 1;   // the next pick is C
+        int orbSlot = -1;
+        for (int i = 1; i <= 900 && orbSlot < 0; ++i) {
+            Step(b);
+            for (const EnemyBullet& o : EnemyBulletPool)
+                if (o.state == StateActive && o.kind == OrbKind && o.auxInt3 == 1) orbSlot = o.slot;
+        }
+        ASSERT_GE(orbSlot, 0);
+        const EnemyBullet& orb = EnemyBulletPool[orbSlot];
+        const double full = BalanceBulletSpeed(12.8, 0);
+        const double c = CosAt(orb.moveAngle), sn = SinAt(orb.moveAngle);
+        double x = orb.x, y = orb.y;
+        for (int k = 1; k <= 40; ++k) {
+            Step(b);
+            ASSERT_EQ(orb.state, StateActive) << "frame " << k;
+            const double speed = std::min(k * full / 32.0, full);
+            EXPECT_NEAR(orb.x - x, speed * c, 1e-9) << "frame " << k;
+            EXPECT_NEAR(orb.y - y, speed * sn, 1e-9) << "frame " << k;
+            x = orb.x;
+            y = orb.y;
+        }
     }
 }
 

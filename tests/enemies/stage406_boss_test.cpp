@@ -200,6 +200,59 @@ void QuietLaunchers(RoutineHarness& h) {
     for (int i = 0; i < 2; ++i) Pod(boss, true, i)->work2 = 100000;
 }
 
+// A hovering boss's wing launchers open on their interval and each lays its
+// salvo of three mines, outward to its own side: parameters 5, 3 and 1 at
+// the boss's angle - 256 turned by 256, 192 and 128 toward that side, the
+// first BalanceFrames(10) after the launcher is open, then at 20 and 30.
+TEST(Stage406BossTest, EachWingLauncherLaysThreeMinesOutwardToItsSide) {
+    const int counts[4][3] = {{16, 32, 48}, {14, 28, 42}, {12, 24, 36}, {10, 20, 30}};
+    for (short d = 0; d < 4; ++d) {
+        SCOPED_TRACE(DifficultyName[d]);
+        RoutineHarness h;
+        ASSERT_NE(Boss(h, d), nullptr);
+        Step(h);
+        SkipTheDrop(h);
+        struct Launch {
+            int frame;
+            short param;
+            double direction, x, y, bossX, bossY;
+            short bossAngle;
+        };
+        std::vector<Launch> launches;
+        int openAt[2] = {-1, -1};   // list B entries 0 (the left launcher) and 1 (the right one)
+        for (int frame = 2; frame <= 800 && launches.size() < 6; ++frame) {
+            const RoutineFrame f = Step(h);
+            for (int i = 0; i < 2; ++i)
+                if (openAt[i] < 0 && f.parts[4 + i].phase == 2) openAt[i] = frame;
+            for (const Missile& m : f.missiles)
+                if (m.kind == MineKind && m.age == 1)
+                    launches.push_back({frame, m.param, m.direction, m.x, m.y, f.enemy.x, f.enemy.y, f.enemy.angle});
+        }
+        ASSERT_EQ(launches.size(), 6u);
+        ASSERT_GT(openAt[0], 0);
+        EXPECT_EQ(openAt[1], openAt[0]) << "both open together";
+        const short params[3] = {5, 3, 1};
+        const int turns[3] = {256, 192, 128};
+        int laid[2] = {0, 0};
+        for (const Launch& l : launches) {
+            const int side = l.x > l.bossX ? 1 : -1;
+            int& k = laid[side > 0 ? 1 : 0];
+            SCOPED_TRACE(testing::Message() << "side " << side << " mine " << k);
+            ASSERT_LT(k, 3);
+            EXPECT_EQ(l.frame, openAt[0] + counts[d][k]);
+            EXPECT_EQ(l.param, params[k] * side);
+            EXPECT_DOUBLE_EQ(l.direction, WrapAngleInt(l.bossAngle - 256 + turns[k] * side));
+            // From (32, -8) on its side, turned with the boss.
+            const double c = CosAt(l.bossAngle), sn = SinAt(l.bossAngle);
+            EXPECT_NEAR(l.x, l.bossX + 32.0 * side * c + 8.0 * sn, 1e-9);
+            EXPECT_NEAR(l.y, l.bossY + 32.0 * side * sn - 8.0 * c, 1e-9);
+            ++k;
+        }
+        EXPECT_EQ(laid[0], 3);
+        EXPECT_EQ(laid[1], 3);
+    }
+}
+
 TEST(Stage406BossTest, AfterSevenHundredFiftyActiveFramesItBrakesHoldsAndDivesAtThePlayer) {
     RoutineHarness h;
     ASSERT_NE(Boss(h, 1), nullptr);
@@ -301,6 +354,41 @@ TEST(Stage406BossTest, TheSecondAttackDivesToTheFixedPointAndTheLaunchersFireThe
     }
     EXPECT_EQ(mines, 18) << "nine mines from each launcher";
     EXPECT_GT(backAt, 0);
+}
+
+// After the second dive the launchers' big fan runs from the frame they are
+// open to count BalanceFrames(100), when they turn back; a normal salvo ends
+// at count BalanceFrames(40).
+TEST(Stage406BossTest, TheLaunchersTurnBackAtTheEndCountOfTheirSalvo) {
+    const int fanEnd[4] = {160, 140, 120, 100};
+    const int salvoEnd[4] = {64, 56, 48, 40};
+    for (short d = 0; d < 4; ++d) {
+        SCOPED_TRACE(DifficultyName[d]);
+        for (bool fan : {false, true}) {
+            SCOPED_TRACE(fan ? "big fan" : "normal salvo");
+            RoutineHarness h;
+            ASSERT_NE(Boss(h, d), nullptr);
+            Step(h);
+            SkipTheDrop(h);
+            if (fan) {
+                QuietLaunchers(h);
+                EnemyPool[h.Record()->slot].timer3 = 1;   // the second attack comes next
+            }
+            int openAt[2] = {-1, -1}, closeAt[2] = {-1, -1};
+            for (int frame = 2; frame <= 2000 && (closeAt[0] < 0 || closeAt[1] < 0); ++frame) {
+                const RoutineFrame f = Step(h);
+                if (fan && f.enemy.phase != 13 && openAt[0] < 0) continue;
+                for (int i = 0; i < 2; ++i) {
+                    if (openAt[i] < 0 && f.parts[4 + i].phase == 2) openAt[i] = frame;
+                    if (openAt[i] > 0 && closeAt[i] < 0 && f.parts[4 + i].phase == 3) closeAt[i] = frame;
+                }
+            }
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_GT(closeAt[i], 0) << "launcher " << i;
+                EXPECT_EQ(closeAt[i] - openAt[i], fan ? fanEnd[d] : salvoEnd[d]) << "launcher " << i;
+            }
+        }
+    }
 }
 
 TEST(Stage406BossTest, ItsEndBurstsFor120FramesThenShakesAndPays) {

@@ -9,6 +9,7 @@
 #include "world/angles.h"
 #include "world/camera.h"
 #include "world/effects.h"
+#include "world/map_layers.h"
 #include "world/object_creation.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -102,6 +103,33 @@ TEST(Stage412BigBubbleTest, ABigBubbleShotDownBurstsWithoutItsRing) {
     EXPECT_EQ(CountBullets(f, RingShotKind), 0);
     EXPECT_TRUE(Sounded(f, SoundBurst));
     EXPECT_EQ(Effects(EffectAreaKind31), 1);
+}
+
+// Flying at a wall, a big bubble goes on while its 5 px box stays clear of the
+// wall and sticks where its next move would take the box into it.
+TEST(Stage412BigBubbleTest, ABigBubbleSticksWhereItsFivePxBoxWouldEnterAWall) {
+    constexpr double Wall = 512.0;   // the left side of map column 16
+    struct Case {
+        double startX, stopX;
+    };
+    const Case cases[] = {
+        {Wall - 7.0, Wall - 5.5},   // one move of 1.5 leaves its box 0.5 px short of the wall
+        {Wall - 6.6, Wall - 5.1},   // and 0.1 px short
+        {Wall - 6.4, Wall - 6.4},   // its first move would put the box 0.1 px into the wall
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startX);
+        RoutineHarness h;
+        BigBubble(h, 1, 0)->state = StateFree;
+        for (int r = 0; r < 16; ++r) TerrainMap[r][16] = 1;
+        Missile* m = CreateMissile(BigBubbleKind, 0, c.startX, 208.0, 0.0);
+        ASSERT_NE(m, nullptr);
+        Step(h);   // the setup: speed 1.5 to the right
+        ASSERT_DOUBLE_EQ(m->speed, 1.5);
+        for (int i = 0; i < 6; ++i) Step(h);
+        EXPECT_DOUBLE_EQ(m->x, c.stopX);
+        EXPECT_DOUBLE_EQ(m->speed, 0.0) << "stuck";
+    }
 }
 
 }  // namespace

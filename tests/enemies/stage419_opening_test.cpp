@@ -14,6 +14,8 @@
 #include "support/routine_harness.h"
 #include "world/angles.h"
 #include "world/camera.h"
+#include "world/hit_tests.h"
+#include "world/numeric.h"
 #include "world/object_creation.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -244,6 +246,24 @@ TEST(Stage419OpeningTest, TheGearsTurnWhileTheLineRuns) {
 
 // At its age 600 the guard turns on the player and fires once; at 820 it walks
 // off to the right at 3.4 and, off the view, ends the scene's first part.
+// The guard's feet are 32 px below its centre: made 16 px above the floor it
+// is put down on it, and stays there while it stands, turns and walks off.
+TEST(Stage419OpeningTest, TheGuardStandsOnTheFloor32PxBelowItsCentre) {
+    Line l;
+    BuildLine(l, 0);
+    l.sw->state = StateFree;
+    l.belt->state = StateFree;
+    Step(l.h);
+    ASSERT_EQ(l.guard->state, StateActive);
+    EXPECT_DOUBLE_EQ(l.guard->y, FloorRow * 32.0 - 32.0);
+    for (int frame = 2; frame <= 900 && l.guard->state == StateActive; ++frame) {
+        Step(l.h);
+        if (l.guard->state != StateActive) break;
+        ASSERT_DOUBLE_EQ(l.guard->y, FloorRow * 32.0 - 32.0) << "frame " << frame;
+        ASSERT_EQ(l.guard->airborne, 0) << "frame " << frame;
+    }
+}
+
 TEST(Stage419OpeningTest, TheGuardFiresAtItsAge600AndWalksOffAt820) {
     Line l;
     BuildLine(l, 0);
@@ -277,6 +297,67 @@ TEST(Stage419OpeningTest, TheGuardFiresAtItsAge600AndWalksOffAt820) {
     }
     EXPECT_GT(goneAt, 0);
     EXPECT_EQ(StageWork[0], 1) << "the fade out begins";
+}
+
+// The guard's hit circles follow its picture. Over its middle, standing, it
+// reaches from 12 px round (0, -12) to 12 px round (0, 16); raising the arm
+// (frames 21 and 22) from 11 px round (0, -1) to 11 px round (0, 21); aiming
+// (frame 23) it is 11 px round (0, 21) alone. A touch of radius 1 straight
+// above or below the guard's centre meets it within r + 1 of a circle's centre.
+TEST(Stage419OpeningTest, TheGuardsHitCirclesFollowItsArm) {
+    Line l;
+    BuildLine(l, 0);
+    l.sw->state = StateFree;
+    l.belt->state = StateFree;
+    struct Pose {
+        short frame;
+        double top, bottom;   // its highest and lowest point over its middle, from its centre
+    };
+    const Pose poses[] = {{0, -24, 28}, {21, -12, 32}, {22, -12, 32}, {23, 10, 32}, {20, -24, 28}};
+    bool seen[5] = {};
+    bool armUp = false;
+    for (int frame = 1; frame <= 760; ++frame) {
+        Step(l.h);
+        if (l.guard->frame == 23) armUp = true;
+        for (int i = 0; i < 5; ++i) {
+            const Pose& p = poses[i];
+            if (seen[i] || l.guard->frame != p.frame || (p.frame == 20 && !armUp)) continue;
+            seen[i] = true;
+            SCOPED_TRACE(testing::Message() << "frame " << p.frame);
+            const double x = l.guard->x, y = l.guard->y;
+            EXPECT_TRUE(HitTestEnemyBody(l.guard, x, y + p.top - 0.5, -1, nullptr, nullptr, nullptr));
+            EXPECT_FALSE(HitTestEnemyBody(l.guard, x, y + p.top - 1.5, -1, nullptr, nullptr, nullptr));
+            EXPECT_TRUE(HitTestEnemyBody(l.guard, x, y + p.bottom + 0.5, -1, nullptr, nullptr, nullptr));
+            EXPECT_FALSE(HitTestEnemyBody(l.guard, x, y + p.bottom + 1.5, -1, nullptr, nullptr, nullptr));
+        }
+    }
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(seen[i]) << "frame " << poses[i].frame;
+}
+
+// With the switch gone the guard's shot flies on to the left and is gone on
+// the first frame it is more than 64 px off the view.
+TEST(Stage419OpeningTest, TheGuardsShotIsGoneOnceMoreThan64PxOffTheView) {
+    Line l;
+    BuildLine(l, 0);
+    l.sw->state = StateFree;
+    l.belt->state = StateFree;
+    int slot = -1;
+    for (int frame = 1; frame <= 700 && slot < 0; ++frame) {
+        const RoutineFrame& f = Step(l.h);
+        for (const EnemyBullet& b : f.bullets)
+            if (b.kind == 5) slot = b.slot;
+    }
+    ASSERT_GE(slot, 0);
+    double lastX = EnemyBulletPool[slot].x;
+    int frames = 0;
+    while (EnemyBulletPool[slot].state != StateFree && frames < 200) {
+        lastX = EnemyBulletPool[slot].x;
+        Step(l.h);
+        ++frames;
+    }
+    ASSERT_EQ(EnemyBulletPool[slot].state, StateFree);
+    EXPECT_GE(TruncToInt(lastX + CameraX), -64) << "still within 64 px a frame before";
+    EXPECT_LT(TruncToInt(lastX - 9.6 + CameraX), -64) << "gone once beyond";
 }
 
 TEST(Stage419OpeningTest, TheScriptFadesOutAndInAtEightAFrameAndGivesControlBack) {
