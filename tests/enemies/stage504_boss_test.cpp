@@ -123,6 +123,53 @@ TEST(Stage504BossTest, SetsUpItsPartsHandsAndTheFightWithTheCoreCarryingTheGauge
     EXPECT_EQ(which, (std::set<int>{2, 3}));
 }
 
+// Every part of the boss in its list entry, with its kind, its place on the
+// body or on the part it hangs from, and its starting angle.
+TEST(Stage504BossTest, EachPartStandsInItsEntryAtItsPlaceOnTheBody) {
+    Fight f;
+    StartFight(f);
+    ASSERT_NE(f.boss, nullptr);
+    Step(f);
+    struct Want {
+        bool listB;
+        int entry, kind, sub;
+        double x, y;
+        int angle;         // -1: the part turns itself from its first frame
+        int parentEntry;   // in the same list, -1: placed on the body
+    } const parts[] = {
+        {false, 0, 33, 0, 0, 208, 0, -1},       {false, 1, 31, 0, -165, -29, 384, -1},
+        {false, 3, 31, 2, 112, 0, 192, 1},      {false, 5, 31, 4, 112, 0, 192, 3},
+        {false, 2, 31, 1, 165, -29, 128, -1},   {false, 4, 31, 3, 112, 0, 320, 2},
+        {false, 6, 31, 5, 112, 0, 320, 4},      {true, 8, 32, 0, -121, -112, 256, -1},
+        {true, 9, 32, 0, 121, -112, 256, -1},   {true, 10, 32, 0, -132, -76, 256, -1},
+        {true, 11, 32, 0, 132, -76, 256, -1},   {true, 12, 32, 0, -143, -41, 256, -1},
+        {true, 13, 32, 0, 143, -41, 256, -1},   {true, 6, 32, 6, -72, -152, 256, -1},
+        {true, 7, 32, 6, 72, -152, 256, -1},    {true, 0, 32, 12, -97, -217, 768, -1},
+        {true, 1, 32, 12, 97, -217, 768, -1},   {true, 2, 32, 12, -72, -217, 768, -1},
+        {true, 3, 32, 12, 72, -217, 768, -1},   {true, 4, 32, 12, -47, -217, 768, -1},
+        {true, 5, 32, 12, 47, -217, 768, -1},   {true, 14, 30, 4, 0, -48, -1, -1},
+        {true, 15, 30, 0, 0, 0, -1, 14},
+    };
+    std::set<int> slots;
+    for (const Want& w : parts) {
+        const short slot = w.listB ? f.boss->partListB[w.entry] : f.boss->partListA[w.entry];
+        const char* list = w.listB ? "B" : "A";
+        ASSERT_TRUE(slot >= 0 && slot < EnemyPartPoolSize) << list << w.entry;
+        slots.insert(slot);
+        const EnemyPart& p = EnemyPartPool[slot];
+        EXPECT_NE(p.state, StateFree) << list << w.entry;
+        EXPECT_EQ(p.kind, w.kind) << list << w.entry;
+        EXPECT_EQ(p.indexInOwner, w.entry) << list << w.entry;
+        EXPECT_EQ(p.offsetX, w.x) << list << w.entry;
+        EXPECT_EQ(p.offsetY, w.y) << list << w.entry;
+        EXPECT_TRUE(p.auxShort == w.sub || p.frame == w.sub) << list << w.entry;
+        if (w.angle >= 0) EXPECT_EQ(p.angle, w.angle) << list << w.entry;
+        const int parent = w.parentEntry < 0 ? -1 : (w.listB ? f.boss->partListB[w.parentEntry] : f.boss->partListA[w.parentEntry]);
+        EXPECT_EQ(p.parent, parent) << list << w.entry;
+    }
+    EXPECT_EQ(slots.size(), std::size(parts)) << "one part to an entry";
+}
+
 TEST(Stage504BossTest, BeatenBeforeItStaysAway) {
     Fight f;
     StartFight(f);
