@@ -461,6 +461,38 @@ TEST(Stage504PartsTest, OnlyTheOuterTopLaunchersFireAndOnlyWhileTheBridgeIsThrow
     EXPECT_NEAR(xs[1], 47.0, 4.0) << "entry 5 at count 24";
 }
 
+// The right arm reaches out 320 px right of the body (never past x 928) at the
+// rest height the bridge gives, and lifts its hand as the player comes within
+// 192 px of that point: half of what is left of the 192.
+TEST(Stage504PartsTest, TheRightHandReachesOut320PastTheBodyAndRisesAsThePlayerComesNear) {
+    struct Case {
+        double bossX, playerX;
+        double handX, lift;
+    } const cases[] = {
+        {576.0, 300.0, 896.0, 0.0},   {512.0, 300.0, 832.0, 0.0},  {704.0, 300.0, 928.0, 0.0},
+        {640.0, 928.0, 928.0, 96.0},  {576.0, 800.0, 896.0, 48.0}, {576.0, 704.0, 896.0, 0.0},
+        {576.0, 705.0, 896.0, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "boss at x " << c.bossX << ", player at x " << c.playerX);
+        Fight f;
+        StartFight(f, 1, c.playerX);
+        ASSERT_GT(RunUntil(f, 800, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; }), 0);
+        // Held in place between its steps.
+        double restY = 0.0;   // as the bridge gave it before the frame
+        for (int i = 0; i < 300; ++i) {
+            f.boss->x = c.bossX;
+            f.boss->timer = 0;
+            f.boss->timer2 = 0;
+            restY = StageWorkReal[2];
+            Step(f);
+        }
+        const EnemyPart* end = PartA(f.boss, 6);
+        EXPECT_EQ(end->x, c.handX);
+        EXPECT_EQ(end->y, restY - c.lift);
+    }
+}
+
 TEST(Stage504PartsTest, TheRightHandsGunFiresFiveVolleysOfFiveShots) {
     Fight f;
     StartFight(f);
