@@ -21,6 +21,7 @@
 #include "world/object_pools.h"
 #include "world/player.h"
 #include "world/random.h"
+#include "world/map_layers.h"
 
 namespace {
 
@@ -337,7 +338,7 @@ TEST(Stage528BossTest, TheArmsSweepOnlyAfterTheBossHasStoppedInsideTheMiddleOfTh
 }
 
 TEST(Stage528BossTest, TheSideGunsSprayHalfTheirBudgetOfAcceleratingShotsEach) {
-    for (short d : {1, 3}) {
+    for (short d : {0, 1, 2, 3}) {
         SCOPED_TRACE(d);
         Fight f;
         StartFight(f, d, 400.0);
@@ -346,8 +347,10 @@ TEST(Stage528BossTest, TheSideGunsSprayHalfTheirBudgetOfAcceleratingShotsEach) {
         RoutineFrame before = f.h.Trace().back();
         std::vector<int> frames;
         int total = 0;
+        int ended = -1;
         for (int n = 0; n < 600 && (n == 0 || f.boss->timer == 0); ++n) {
             const RoutineFrame& fr = Step(f);
+            ended = fr.frame;
             std::vector<EnemyBullet> fresh;
             const int k = NewOfKind(before, fr, 0, &fresh);
             if (k > 0) {
@@ -365,6 +368,9 @@ TEST(Stage528BossTest, TheSideGunsSprayHalfTheirBudgetOfAcceleratingShotsEach) {
         const int step = BalanceFrames(79 / 10, 2);
         for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], step) << i;
         EXPECT_EQ(f.boss->timer, -1);
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(ended - frames.back(), step) << "one more interval without a shot, then the attack is over";
+        EXPECT_EQ(f.boss->phase, 0);
         EXPECT_EQ(PartB(f.boss, 2)->work1, 79) << "the interval base shrank by one";
         EXPECT_EQ(PartB(f.boss, 2)->work3, 31) << "and the budget grew by one";
     }
@@ -378,8 +384,10 @@ TEST(Stage528BossTest, TheUpperGunsLobGrenadeFansWithAWideningSpread) {
     RoutineFrame before = f.h.Trace().back();
     std::vector<int> frames;
     std::vector<std::vector<double>> spreads;
+    int ended = -1;
     for (int n = 0; n < 600 && (n == 0 || f.boss->timer == 2); ++n) {
         const RoutineFrame& fr = Step(f);
+        ended = fr.frame;
         std::vector<EnemyBullet> fresh;
         if (NewOfKind(before, fr, 4, &fresh) > 0) {
             ASSERT_EQ(fresh.size(), 6u) << "three from each gun";
@@ -395,6 +403,8 @@ TEST(Stage528BossTest, TheUpperGunsLobGrenadeFansWithAWideningSpread) {
     ASSERT_EQ(frames.size(), 31u / 3) << "budget / 3 volleys";
     const int step = BalanceFrames(79 / 4, 2);
     for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], step) << i;
+    EXPECT_EQ(f.boss->timer, -1);
+    EXPECT_EQ(ended - frames.back(), step) << "one more interval without a volley, then the attack is over";
     const double want[] = {64, 128, 192, 64, 128, 192};
     for (size_t i = 0; i < spreads.size() && i < 6; ++i) {
         EXPECT_NEAR(spreads[i].back(), want[i], 1.0) << i;
@@ -479,6 +489,32 @@ TEST(Stage528BulletTest, AFirebombSplitsAtTheFloorWhereverItIs) {
     }
 }
 
+// A firebomb that falls on a ledge above the floor line bounces off it (it is
+// neither stopped there nor let through to split on the floor line).
+TEST(Stage528BulletTest, AFirebombBouncesOffALedgeAboveTheFloor) {
+    Fight f;
+    StartFight(f);
+    for (int c = 8; c <= 11; ++c) TerrainMap[28][c] = 1;   // a ledge over x 256-383, its top at y 896
+    Step(f);
+    EnemyBullet* bomb = FireEnemyBullet(20, 1, 1, 0, 0, 320.0, 800.0, 4.0, 256, 64, 0);
+    ASSERT_NE(bomb, nullptr);
+    const int slot = bomb->slot;
+    double lowest = 0.0;
+    int fires = 0;
+    RoutineFrame before = f.h.Trace().back();
+    for (int n = 1; n <= 60; ++n) {
+        const RoutineFrame& fr = Step(f);
+        fires += NewOfKind(before, fr, 21);
+        before = fr;
+        const EnemyBullet& b = EnemyBulletPool[slot];
+        if (b.state != StateFree && b.kind == 20) lowest = std::max(lowest, b.y);
+    }
+    EXPECT_GT(lowest, 880.0) << "it came down onto the ledge";
+    EXPECT_LE(lowest, 896.0) << "never into the ledge";
+    EXPECT_EQ(EnemyBulletPool[slot].state, StateActive) << "a bounce does not end it, as a stop would";
+    EXPECT_EQ(fires, 0) << "it never reaches the floor line";
+}
+
 TEST(Stage528BulletTest, GroundFiresLeaveAPillarEveryFourthFrameAndStopAtTheArenaEdges) {
     for (double angle : {0.0, 512.0}) {
         SCOPED_TRACE(angle);
@@ -516,6 +552,36 @@ TEST(Stage528BulletTest, GroundFiresLeaveAPillarEveryFourthFrameAndStopAtTheAren
         // Set up in its first frame, it moves from the second: 87 steps of 4.8
         // cover the 416 px to either edge, and it is freed in the frame after.
         EXPECT_EQ(gone, 89);
+    }
+}
+
+// A ground fire goes out on the frame it is at x 160 or less, or 992 or more:
+// on the edge itself, not a step before it.
+TEST(Stage528BulletTest, AGroundFireGoesOutOnTheArenaEdgeItself) {
+    struct Case {
+        double x, angle;
+        double outAt;    // where it stops
+        int freed;       // the frame it is gone: set up in the first, moving from the second
+    } const cases[] = {
+        {168.0, 512.0, 160.0, 4}, {169.0, 512.0, 157.0, 5}, {984.0, 0.0, 992.0, 4}, {983.0, 0.0, 995.0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from x " << c.x);
+        Fight f;
+        StartFight(f);
+        Step(f);
+        EnemyBullet* fire = FireEnemyBullet(21, 0, 1, 0, 0, c.x, 984.0, 4.0, c.angle, 256, 0);
+        ASSERT_NE(fire, nullptr);
+        const int slot = fire->slot;
+        int gone = -1;
+        double lastX = c.x;
+        for (int n = 1; n <= 20 && gone < 0; ++n) {
+            Step(f);
+            if (EnemyBulletPool[slot].state == StateFree || EnemyBulletPool[slot].kind != 21) gone = n;
+            else lastX = EnemyBulletPool[slot].x;
+        }
+        EXPECT_EQ(gone, c.freed);
+        EXPECT_EQ(lastX, c.outAt);
     }
 }
 
