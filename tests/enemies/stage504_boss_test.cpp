@@ -119,6 +119,15 @@ TEST(Stage504BossTest, SetsUpItsPartsHandsAndTheFightWithTheCoreCarryingTheGauge
         which.insert(hand->timer);
         EXPECT_EQ(hand->blendAmount, 0) << "invisible while the boss climbs";
         EXPECT_EQ(hand->hitMode, HitNone);
+        // The palm and the fingers, mirrored between the left hand (2) and the right (3).
+        const short side = hand->timer == 2 ? 1 : -1;
+        EXPECT_EQ(hand->circleRadius[0], 22) << hand->timer;
+        EXPECT_EQ(hand->circleOffsetX[0], 15) << hand->timer;
+        EXPECT_EQ(hand->circleOffsetY[0], -18 * side) << hand->timer;
+        EXPECT_EQ(hand->circleRadius[1], 28) << hand->timer;
+        EXPECT_EQ(hand->circleOffsetX[1], 33) << hand->timer;
+        EXPECT_EQ(hand->circleOffsetY[1], 19 * side) << hand->timer;
+        EXPECT_LT(hand->circleRadius[2], 0) << "two circles only";
     }
     EXPECT_EQ(which, (std::set<int>{2, 3}));
 }
