@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -448,6 +449,27 @@ TEST(Stage504PartsTest, HeadChargesAndFiresItsBeamLaterOnHardAndInsane) {
     }
 }
 
+// With every gun alive the head's first charge comes 384 frames into the walk
+// on INSANE, 358 on HARD, 299 on NORMAL and 206 on EASY: the scaled interval,
+// cut shorter on the lower difficulties.
+TEST(Stage504PartsTest, TheHeadsFirstChargeComesSoonerOnTheLowerDifficulties) {
+    const int want[] = {206, 299, 358, 384};
+    for (short difficulty = 0; difficulty <= 3; ++difficulty) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        Fight f;
+        StartFight(f, difficulty);
+        const int walking = RunUntil(f, 800, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; });
+        ASSERT_GT(walking, 0);
+        int charged = -1;
+        for (int i = 0; i < 1500 && charged < 0; ++i) {
+            f.boss->timer2 = 0;
+            const RoutineFrame& fr = Step(f);
+            if (Sounded(fr, 32)) charged = fr.frame;
+        }
+        EXPECT_EQ(charged - walking, want[difficulty]);
+    }
+}
+
 TEST(Stage504PartsTest, OnlyTheOuterTopLaunchersFireAndOnlyWhileTheBridgeIsThrownHigh) {
     Fight f;
     StartFight(f);
@@ -520,6 +542,37 @@ TEST(Stage504PartsTest, TheRightHandsGunFiresFiveVolleysOfFiveShots) {
     for (int k = 1; k < 5; ++k) EXPECT_EQ(volleys[k] - volleys[k - 1], 6) << "volley " << k;
     if (volleys.size() > 5) {
         EXPECT_GT(volleys[5] - volleys[4], 6) << "five volleys to an attack";
+    }
+}
+
+// A side gun fires one shot 7 px out along its aim, an upper gun its three
+// big shots 14 px out.
+TEST(Stage504PartsTest, EachGunFiresFromItsMuzzleAlongItsAim) {
+    struct Case {
+        int entry, kind, shots;
+        double muzzle;
+    } const cases[] = {{12, 1, 1, 7.0}, {13, 1, 1, 7.0}, {6, 10, 3, 14.0}, {7, 10, 3, 14.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "list B entry " << c.entry);
+        Fight f;
+        StartFight(f, 3);
+        ASSERT_GT(RunUntil(f, 800, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; }), 0);
+        PartB(f.boss, c.entry)->timer = 10000;   // falls due now
+        std::vector<EnemyBullet> shots;
+        for (int i = 0; i < 200 && shots.empty(); ++i) {
+            f.boss->timer2 = 0;
+            const RoutineFrame& fr = Step(f);
+            for (const EnemyBullet& b : fr.bullets) {
+                if (b.kind == c.kind && b.age == 1) shots.push_back(b);
+            }
+        }
+        ASSERT_EQ(static_cast<int>(shots.size()), c.shots);
+        const EnemyPart* gun = PartB(f.boss, c.entry);
+        for (const EnemyBullet& b : shots) {
+            const double a = WrapAngle(gun->aimAngle) * 2.0 * 3.14159265358979323846 / 1024.0;
+            EXPECT_NEAR(b.originX, gun->x + c.muzzle * std::cos(a), 0.01);
+            EXPECT_NEAR(b.originY, gun->y + c.muzzle * std::sin(a), 0.01);
+        }
     }
 }
 
