@@ -95,6 +95,17 @@ TEST(Stage523Boss, SetupRegistersTheCoreAndTheRingOfTurrets) {
     EXPECT_EQ(f.A(0)->radius, 448);
     EXPECT_DOUBLE_EQ(f.A(0)->y, BossY + 320);
     EXPECT_DOUBLE_EQ(f.A(Core)->y, BossY + 224);
+    // The core sits level: its two circles of 51 lie 35 px either side of it, 10 px up.
+    const EnemyPart* core = f.A(Core);
+    EXPECT_EQ(core->hitMode, HitContactAndShots);
+    for (int i = 0; i < 2; ++i) {
+        double cx = 0, cy = 0;
+        HitCircleCentre(core->x, core->y + core->bodyOffsetY, core->circleOffsetX[i], core->circleOffsetY[i],
+                        core->angle, false, &cx, &cy);
+        EXPECT_EQ(core->circleRadius[i], 51) << i;
+        EXPECT_DOUBLE_EQ(cx, core->x + (i == 0 ? -35 : 35)) << i;
+        EXPECT_DOUBLE_EQ(cy, core->y - 10) << i;
+    }
     for (int i = 0; i < 32; ++i) {
         EXPECT_DOUBLE_EQ(f.B(i)->angle, 32.0 * i) << i;
         EXPECT_EQ(f.B(i)->frame, 6) << i;
