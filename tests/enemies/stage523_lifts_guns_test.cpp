@@ -300,6 +300,30 @@ TEST(Stage523WallGun, HiddenWhileTheFightHasNotStarted) {
     EXPECT_EQ(g.e->timer3, 1520);
 }
 
+// The gun holds its aim straight down while hidden and while its barrels come
+// out, then turns toward the player at 1.6 a frame while it aims.
+TEST(Stage523WallGun, TurnsTowardThePlayerOnlyWhileAiming) {
+    GunBench g;
+    g.StartGun(160);
+    for (int t = 0; t < 100; ++t) {
+        g.Step();
+        ASSERT_EQ(g.e->phase, -2);
+        EXPECT_EQ(g.e->targetX, 256.0) << t;
+        EXPECT_EQ(g.e->angle, 256) << t;
+    }
+    g.RunToAiming(0, 120);
+    ASSERT_EQ(g.e->phase, 0);
+    EXPECT_EQ(g.e->targetX, 256.0) << "held while the barrels came out";
+    double aim = g.e->targetX;
+    for (int t = 1; t <= 20; ++t) {
+        g.Step();
+        ASSERT_EQ(g.e->phase, 0);
+        EXPECT_NEAR(g.e->targetX - aim, 1.6, 1e-9) << "toward the player, down and to the left: " << t;
+        EXPECT_EQ(g.e->angle, static_cast<short>(g.e->targetX)) << t;
+        aim = g.e->targetX;
+    }
+}
+
 // Each pattern fires when the aiming time reaches BalanceFrames(interval, column 2).
 TEST(Stage523WallGun, PatternIntervalsOnEveryDifficulty) {
     struct Case {
