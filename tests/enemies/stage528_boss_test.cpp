@@ -486,6 +486,18 @@ TEST(Stage528BulletTest, AFirebombSplitsAtTheFloorWhereverItIs) {
             EXPECT_EQ(g.x, x) << "from the split point";
             EXPECT_EQ(g.y, 984.0);
         }
+        // Its burst: pictures 8 to 11, one every third frame, then it is gone.
+        std::vector<int> shown;   // the picture after each frame, until it is freed
+        for (int n = 0; n < 40 && EnemyBulletPool[slot].state != StateFree; ++n) {
+            Step(f);
+            if (EnemyBulletPool[slot].state != StateFree) shown.push_back(EnemyBulletPool[slot].frame);
+        }
+        EXPECT_EQ(EnemyBulletPool[slot].state, StateFree);
+        for (int picture : {9, 10, 11}) {
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), picture), 3) << "picture " << picture;
+        }
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), 11) << "freed as its pictures run out";
     }
 }
 
