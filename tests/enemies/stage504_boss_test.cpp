@@ -390,6 +390,7 @@ TEST(Stage504BossTest, DestroyedCoreSinksTheBossBackIntoTheAbyssWithTheBossRewar
     EnemyPart* core = PartB(f.boss, 15);
     core->state = StateDying;
     const RoutineFrame& hit = Step(f);
+    const int killed = hit.frame;
     EXPECT_EQ(core->state, StateFree);
     const RoutineFrame& first = Step(f);
     (void)hit;
@@ -401,6 +402,8 @@ TEST(Stage504BossTest, DestroyedCoreSinksTheBossBackIntoTheAbyssWithTheBossRewar
     int freedAt = -1;
     bool shakes8 = false;
     const int end = RunUntil(f, 1500, [&](const RoutineFrame& fr) {
+        // Sinking, it bobs below its sinking line, never above it.
+        if (fr.enemy.state == 4 && fr.enemy.timer3 == 1) EXPECT_GE(fr.enemy.y, fr.enemy.work0) << fr.frame;
         if (ShakeDuration == 8) shakes8 = true;
         if (fr.enemy.state == StateFree) freedAt = fr.frame;
         return fr.enemy.state == StateFree;
@@ -409,6 +412,7 @@ TEST(Stage504BossTest, DestroyedCoreSinksTheBossBackIntoTheAbyssWithTheBossRewar
     const RoutineFrame& last = f.h.Trace().back();
     EXPECT_TRUE(Sounded(last, SoundBossDeath));
     EXPECT_GT(last.enemy.y, 3040.0);
+    EXPECT_EQ(freedAt - killed, 300) << "from y 2560 down past 3040, bobbing deeper as it goes";
     EXPECT_EQ(BossFightActive, 0);
     EXPECT_EQ(ShakeDuration, 64);
     EXPECT_EQ(BossCounter, 1) << "counted out: the gate opens";
