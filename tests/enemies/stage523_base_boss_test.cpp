@@ -94,7 +94,9 @@ TEST(Stage523Boss, SetupRegistersTheCoreAndTheRingOfTurrets) {
     EXPECT_EQ(f.A(0)->brightnessOverride, 255);
     EXPECT_EQ(f.A(0)->radius, 448);
     EXPECT_DOUBLE_EQ(f.A(0)->y, BossY + 320);
+    EXPECT_DOUBLE_EQ(f.A(Core)->x, BossX) << "the core is centred under the boss";
     EXPECT_DOUBLE_EQ(f.A(Core)->y, BossY + 224);
+    EXPECT_DOUBLE_EQ(f.A(0)->x, BossX);
     // The core sits level: its two circles of 51 lie 35 px either side of it, 10 px up.
     const EnemyPart* core = f.A(Core);
     EXPECT_EQ(core->hitMode, HitContactAndShots);
