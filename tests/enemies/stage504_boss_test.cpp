@@ -401,10 +401,15 @@ TEST(Stage504BossTest, DestroyedCoreSinksTheBossBackIntoTheAbyssWithTheBossRewar
     ASSERT_GT(RunUntil(f, 5, [](const RoutineFrame&) { return Hands().empty(); }), 0) << "the hands vanish";
     int freedAt = -1;
     bool shakes8 = false;
+    std::vector<int> bursts;   // the frames of the small shakes
     const int end = RunUntil(f, 1500, [&](const RoutineFrame& fr) {
         // Sinking, it bobs below its sinking line, never above it.
         if (fr.enemy.state == 4 && fr.enemy.timer3 == 1) EXPECT_GE(fr.enemy.y, fr.enemy.work0) << fr.frame;
-        if (ShakeDuration == 8) shakes8 = true;
+        if (ShakeDuration == 8) {
+            shakes8 = true;
+            bursts.push_back(fr.frame);
+            ShakeDuration = 0;   // so that the next one shows
+        }
         if (fr.enemy.state == StateFree) freedAt = fr.frame;
         return fr.enemy.state == StateFree;
     });
@@ -417,6 +422,8 @@ TEST(Stage504BossTest, DestroyedCoreSinksTheBossBackIntoTheAbyssWithTheBossRewar
     EXPECT_EQ(ShakeDuration, 64);
     EXPECT_EQ(BossCounter, 1) << "counted out: the gate opens";
     EXPECT_TRUE(shakes8) << "bursts with small shakes while it sinks";
+    ASSERT_GE(bursts.size(), 30u);
+    for (size_t i = 1; i < bursts.size(); ++i) EXPECT_EQ(bursts[i] - bursts[i - 1], 8) << "burst " << i;
     EXPECT_GT(last.items, 0) << "the boss reward";
     EXPECT_EQ(StageWork[2], -10000) << "the bridge has settled";
     EXPECT_EQ(f.bridge->y, startY) << "back at its start height";
