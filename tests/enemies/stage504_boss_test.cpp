@@ -543,11 +543,27 @@ TEST(Stage504PartsTest, TheRightHandsGunFiresFiveVolleysOfFiveShots) {
     for (int i = 0; i < 1500 && volleys.size() < 6; ++i) {
         f.boss->timer2 = 0;
         const RoutineFrame& fr = Step(f);
-        int shots = 0;
-        for (const EnemyBullet& b : fr.bullets) shots += b.kind == 21 && b.age == 1 ? 1 : 0;
-        if (shots == 0) continue;
-        EXPECT_EQ(shots, 5) << "one shot from each of the five muzzles";
+        std::vector<const EnemyBullet*> shots;
+        for (const EnemyBullet& b : fr.bullets) {
+            if (b.kind == 21 && b.age == 1) shots.push_back(&b);
+        }
+        if (shots.empty()) continue;
+        EXPECT_EQ(shots.size(), 5u) << "one shot from each of the five muzzles";
         volleys.push_back(fr.frame);
+        // The muzzles, turned with the gun: each shot leaves from one of them.
+        const Enemy* right = nullptr;
+        for (const Enemy* hand : Hands()) right = hand->timer == 3 ? hand : right;
+        ASSERT_NE(right, nullptr);
+        const EnemyPart& gun = EnemyPartPool[right->partListA[0]];
+        const double a = gun.angle * 2.0 * 3.14159265358979323846 / 1024.0;
+        const double muzzles[5][2] = {{11, -34}, {19, -22}, {20, -10}, {20, 4}, {20, 38}};
+        for (const auto& m : muzzles) {
+            const double mx = gun.x + m[0] * std::cos(a) - m[1] * std::sin(a);
+            const double my = gun.y + m[0] * std::sin(a) + m[1] * std::cos(a);
+            int from = 0;
+            for (const EnemyBullet* b : shots) from += std::hypot(b->originX - mx, b->originY - my) < 0.01 ? 1 : 0;
+            EXPECT_EQ(from, 1) << "the muzzle at (" << m[0] << ", " << m[1] << "), volley " << volleys.size();
+        }
     }
     ASSERT_GE(volleys.size(), 5u);
     for (int k = 1; k < 5; ++k) EXPECT_EQ(volleys[k] - volleys[k - 1], 6) << "volley " << k;
