@@ -270,6 +270,7 @@ TEST(Stage504BossTest, GripsTheBridgeWithACatchSoundAndShakeLiftsItAndWalksTowar
     ASSERT_GT(top, 0);
     EXPECT_GE(throwSounds, 1);
     EXPECT_LE(f.bridge->y, 960.0);
+    EXPECT_GT(f.bridge->y, 960.0 - 8.0) << "the flight begins the frame the bridge is thrown up to y 960";
     for (const Enemy* hand : Hands()) EXPECT_LT(hand->blendAmount, 255) << "the hands fade out in the throw";
     int catchSounds = 0;
     const int caught = RunUntil(f, 600, [&](const RoutineFrame& fr) {
