@@ -382,6 +382,38 @@ TEST(Stage504PartsTest, CoreFiresRingsByTheWalkCyclesDoneAlternatingTheOrbsCurve
     }
 }
 
+// While the giant walks, the bridge in its hand sways between its two rest
+// heights, 56 and 16 px above where it lay, and rests 96 frames at each.
+TEST(Stage504BossTest, WhileTheGiantWalksTheBridgeSwaysBetweenItsRestHeightsPausingAtEach) {
+    Fight f;
+    StartFight(f);
+    ASSERT_GT(RunUntil(f, 800, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; }), 0);
+    const double upper = BridgeY - 56.0, lower = BridgeY - 16.0;
+    std::vector<int> restsHigh, restsLow;   // the lengths of the rests
+    int run = 0;
+    double last = -1.0;
+    for (int i = 0; i < 900; ++i) {
+        f.boss->timer2 = 0;   // it walks on
+        Step(f);
+        const double y = f.bridge->y;
+        EXPECT_GE(y, upper - 1e-9) << i;
+        EXPECT_LE(y, lower + 1e-9) << i;
+        if (y == last && (y == upper || y == lower)) {
+            ++run;
+        } else {
+            if (run > 0) (last == upper ? restsHigh : restsLow).push_back(run + 1);
+            run = 0;
+        }
+        last = y;
+    }
+    // At the exact height for 98 frames: the frame it arrives, the 96 of the
+    // rest and the frame it sets off from a standstill.
+    ASSERT_FALSE(restsHigh.empty());
+    ASSERT_FALSE(restsLow.empty());
+    for (int r : restsHigh) EXPECT_EQ(r, 98) << "at the upper rest";
+    for (int r : restsLow) EXPECT_EQ(r, 98) << "at the lower rest";
+}
+
 TEST(Stage504BossTest, DestroyedCoreSinksTheBossBackIntoTheAbyssWithTheBossReward) {
     Fight f;
     StartFight(f);
