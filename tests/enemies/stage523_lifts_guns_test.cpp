@@ -349,6 +349,34 @@ TEST(Stage523WallGun, PatternIntervalsOnEveryDifficulty) {
     }
 }
 
+// The fan's small shots fly at 2.4, the heavy shot and the guided shell at 3.0,
+// each scaled by the difficulty's bullet speed.
+TEST(Stage523WallGun, EachPatternsShotsFlyAtTheirScaledSpeedOnEveryDifficulty) {
+    struct Case {
+        int pattern, interval, kind;
+        double speed;
+    } const cases[] = {{0, 120, SmallShotKind, 2.4}, {1, 96, HeavyShotKind, 3.0}, {3, 112, ShellKind, 3.0}};
+    for (short difficulty = 0; difficulty <= 3; ++difficulty) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "difficulty " << difficulty << ", pattern " << c.pattern);
+            GunBench g;
+            g.StartGun(160, difficulty);
+            g.RunToAiming(c.pattern, c.interval);
+            ASSERT_EQ(g.e->phase, 0);
+            int shots = 0;
+            for (int t = 1; t <= 400 && shots == 0; ++t) {
+                const RoutineFrame& f = g.Step();
+                for (const EnemyBullet& b : f.bullets) {
+                    if (b.kind != c.kind || b.age != 1) continue;
+                    ++shots;
+                    EXPECT_NEAR(b.speed, BalanceBulletSpeed(c.speed, 0), 1e-9);
+                }
+            }
+            EXPECT_GT(shots, 0);
+        }
+    }
+}
+
 // The barrels swivel apart by 48 between shots, one turning up and one down;
 // each shot leaves along the angle the barrel had at the start of its frame,
 // one swivel step (3.2 on INSANE) short of 48 and 96.
