@@ -122,6 +122,13 @@ TEST(Stage523Lift, GoesBackDownWhenThePlayerIsBelowAtTheTop) {
     }
     EXPECT_EQ(b.e->phase, 0);
     EXPECT_DOUBLE_EQ(b.e->y, 1516);
+    // Back at the bottom it waits there for the player again.
+    for (int i = 0; i < 60; ++i) {
+        b.Step();
+        PlayerY = 1700;
+        ASSERT_EQ(b.e->phase, 0) << i;
+        EXPECT_DOUBLE_EQ(b.e->y, 1516) << i;
+    }
 }
 
 TEST(Stage523Lift, ParkedAtTheTopAfterACheckpoint) {
