@@ -412,6 +412,33 @@ TEST(Stage528BossTest, TheUpperGunsLobGrenadeFansWithAWideningSpread) {
     }
 }
 
+// The belly gun, open, fires only while the boss hangs within 4 of level
+// (a tilt of 1020 or more, or 4 or less).
+TEST(Stage528BossTest, TheOpenBellyGunWaitsUntilTheTiltIsWithinFourOfLevel) {
+    struct Case {
+        double tilt;   // held there every frame
+        bool fires;
+    } const cases[] = {{4.5, true}, {5.5, false}, {1020.5, true}, {1019.5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tilt " << c.tilt);
+        Fight f;
+        StartFight(f, 1, 150.0);
+        ASSERT_GT(Land(f), 0);
+        Order(f, 1);
+        for (int n = 0; n < 40; ++n) {
+            // Once the gun opens the boss turns toward level by 3.2 a frame:
+            // from here that brings it back to the tilt held.
+            const bool opening = PartB(f.boss, 4)->phase > 0;
+            f.boss->work0 = !opening ? c.tilt : c.tilt < 512 ? c.tilt + 3.2 : c.tilt - 3.2;
+            Step(f);
+            if (opening) ASSERT_EQ(f.boss->angle, static_cast<short>(c.tilt)) << n;
+        }
+        const EnemyPart* belly = PartB(f.boss, 4);
+        EXPECT_EQ(belly->frame, 7) << "open";
+        EXPECT_EQ(belly->phase, c.fires ? 2 : 1);
+    }
+}
+
 TEST(Stage528BossTest, TheBellyGunLevelsTheBossThenDropsOneFirebombThatSplitsIntoGroundFiresAndPillars) {
     Fight f;
     StartFight(f, 1, 150.0);
