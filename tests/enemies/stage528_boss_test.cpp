@@ -317,6 +317,27 @@ TEST(Stage528BossTest, TheArmsSweepOnlyAfterTheBossHasStoppedInsideTheMiddleOfTh
         if (n1 > 0) {
             EXPECT_EQ(n1, 8) << "four shots from each arm";
             for (const EnemyBullet& b : fresh) EXPECT_NEAR(b.speed, BalanceBulletSpeed(9.6, 0), 1e-9);
+            // From each arm's four muzzles, turned with its aim, fanned across the
+            // aim (looked at in the first hold, while the aim stands still).
+            struct Muzzle {
+                double a, b;
+                int spread;
+            } const muzzles[] = {{89, -25, -150}, {98, -11, -50}, {98, 11, 50}, {89, 25, 150}};
+            for (int arm : {1, 3}) {
+                if (volleys >= 15) break;
+                const EnemyPart* lower = PartA(f.boss, arm);
+                const double aim = lower->aimAngle * 2.0 * 3.14159265358979323846 / 1024.0;
+                for (const Muzzle& m : muzzles) {
+                    const double mx = lower->x + m.a * std::cos(aim) - m.b * std::sin(aim);
+                    const double my = lower->y + m.a * std::sin(aim) + m.b * std::cos(aim);
+                    const int angle = static_cast<int>(WrapAngle(lower->aimAngle + m.spread));
+                    int from = 0;
+                    for (const EnemyBullet& b : fresh) {
+                        from += std::hypot(b.originX - mx, b.originY - my) < 0.01 && b.moveAngle == angle ? 1 : 0;
+                    }
+                    EXPECT_EQ(from, 1) << "arm " << arm << ", muzzle (" << m.a << ", " << m.b << "), volley " << volleys;
+                }
+            }
             if (firstVolley < 0) firstVolley = fr.frame;
             if (lastVolley > 0) gaps.push_back(fr.frame - lastVolley);
             lastVolley = fr.frame;
