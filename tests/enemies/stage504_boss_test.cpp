@@ -573,9 +573,17 @@ TEST(Stage504PartsTest, TheRightHandsGunFiresFiveVolleysOfFiveShots) {
     StartFight(f);
     ASSERT_GT(RunUntil(f, 800, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; }), 0);
     std::vector<int> volleys;
+    int opened = -1;               // the frame the gun's attack starts
+    std::vector<int> pictures;     // its picture each frame from then to the first volley
     for (int i = 0; i < 1500 && volleys.size() < 6; ++i) {
         f.boss->timer2 = 0;
         const RoutineFrame& fr = Step(f);
+        for (const Enemy* hand : Hands()) {
+            if (hand->timer != 3) continue;
+            const EnemyPart& gun = EnemyPartPool[hand->partListA[0]];
+            if (opened < 0 && gun.phase == 1) opened = fr.frame;
+            if (opened > 0 && volleys.empty()) pictures.push_back(gun.frame);
+        }
         std::vector<const EnemyBullet*> shots;
         for (const EnemyBullet& b : fr.bullets) {
             if (b.kind == 21 && b.age == 1) shots.push_back(&b);
@@ -599,6 +607,15 @@ TEST(Stage504PartsTest, TheRightHandsGunFiresFiveVolleysOfFiveShots) {
         }
     }
     ASSERT_GE(volleys.size(), 5u);
+    // It opens a picture every third frame up to its open picture 3, and its
+    // first volley comes 29 frames after its attack starts.
+    ASSERT_GT(opened, 0);
+    const auto firstOf = [&](int picture) {
+        return static_cast<int>(std::find(pictures.begin(), pictures.end(), picture) - pictures.begin());
+    };
+    EXPECT_EQ(firstOf(2) - firstOf(1), 3);
+    EXPECT_EQ(firstOf(3) - firstOf(2), 3);
+    EXPECT_EQ(volleys[0] - opened, 29);
     for (int k = 1; k < 5; ++k) EXPECT_EQ(volleys[k] - volleys[k - 1], 6) << "volley " << k;
     if (volleys.size() > 5) {
         EXPECT_GT(volleys[5] - volleys[4], 6) << "five volleys to an attack";
