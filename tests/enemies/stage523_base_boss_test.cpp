@@ -249,6 +249,7 @@ TEST(Stage523Boss, TurretShotLeavesTheMuzzleAlongItsAngleAndRecoils) {
     EXPECT_EQ(shot->moveAngle, static_cast<short>(angleBefore));
     EXPECT_NEAR(std::hypot(shot->originX - x, shot->originY - y), 27, 0.5);
     EXPECT_NEAR(shot->speed, 3.75, 1e-9);   // 2.5 through the bullet speed balance of INSANE
+    EXPECT_GE(shot->slot, EnemyBulletBandStart[1]) << "the turrets' shots take the second band";
     EXPECT_DOUBLE_EQ(t->recoil, 5.5);      // 6, less the half-pixel easing of the frame
 }
 
