@@ -397,6 +397,34 @@ TEST(Stage528BossTest, TheSideGunsSprayHalfTheirBudgetOfAcceleratingShotsEach) {
     }
 }
 
+// The side guns spray over the whole of 64 either side of their downward aim:
+// the random pick of 129 angles reaches both ends.
+TEST(Stage528BossTest, TheSideGunsSprayReachesSixtyFourEitherSideOfTheAim) {
+    Fight f;
+    StartFight(f, 1, 400.0);
+    ASSERT_GT(Land(f), 0);
+    Order(f, 0);
+    RoutineFrame before = f.h.Trace().back();
+    int volleys = 0;
+    for (int n = 0; n < 600 && (n == 0 || f.boss->timer == 0); ++n) {
+        // After the frame that picks the attack, each frame's draws are 257 and
+        // then 6966, which pick the last and the first of the 129 angles.
+        if (n > 0) SeedRandom(67);
+        const RoutineFrame& fr = Step(f);
+        std::vector<EnemyBullet> fresh;
+        if (NewOfKind(before, fr, 0, &fresh) > 0) {
+            ++volleys;
+            std::vector<int> offsets;
+            const int aim = static_cast<int>(WrapAngle(fr.enemy.angle + 256));
+            for (const EnemyBullet& b : fresh) offsets.push_back(((b.moveAngle - aim) % 1024 + 1536) % 1024 - 512);
+            std::sort(offsets.begin(), offsets.end());
+            EXPECT_EQ(offsets, (std::vector<int>{-64, 64})) << "volley " << volleys;
+        }
+        before = fr;
+    }
+    EXPECT_GT(volleys, 10);
+}
+
 TEST(Stage528BossTest, TheUpperGunsLobGrenadeFansWithAWideningSpread) {
     Fight f;
     StartFight(f, 2, 400.0);
