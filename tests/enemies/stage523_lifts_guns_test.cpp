@@ -284,6 +284,12 @@ TEST(Stage523WallGun, UpperGunsWarnAt41AndOpenAt161LowerOnesAt1041And1161) {
         EXPECT_EQ(g.e->frame, -1);
         EXPECT_EQ(g.e->hitPoints, -1);
         EXPECT_EQ(g.e->partCountA, 5);
+        // Five barrels drawn in: the two fan barrels 12 px above and below, the other three level.
+        const double barrelY[5] = {-12, 12, 0, 0, 0};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(g.Barrel(i)->offsetX, -16.0) << i;
+            EXPECT_EQ(g.Barrel(i)->offsetY, barrelY[i]) << i;
+        }
         int warn = -1, open = -1;
         for (int t = 1; t <= 1200 && open < 0; ++t) {
             g.Step();
