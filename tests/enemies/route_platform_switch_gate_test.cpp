@@ -199,6 +199,53 @@ TEST(RoutePlatformTest, SlowsIntoATurnSnapsOntoTheCellCentreAndStopsAtAReversal)
     EXPECT_EQ(e->y, 336.0);
 }
 
+// Whichever way it travels, it slows into a turn cell, snaps onto the cell's
+// centre there and stops on the centre of a reversal cell.
+TEST(RoutePlatformTest, EveryWayItTravelsItSnapsOntoTheTurnAndStopsAtTheReversal) {
+    struct Case {
+        const char* route;
+        short firstCode;          // the code of its own cell, -1 none (to the right)
+        int turnColumn;
+        short turnCode;           // at row 7
+        int endRow;
+        short endCode;            // in the turn's column
+        double turnX, stopY;
+    } const cases[] = {
+        {"right, then up", -1, 16, 12, 4, 4, 528.0, 144.0},
+        {"left, then down", 8, 10, 4, 10, 12, 336.0, 336.0},
+        {"left, then up", 8, 10, 12, 4, 4, 336.0, 144.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        RoutineHarness h;
+        Enemy* e = h.Start(Platform(0, 448));
+        ASSERT_NE(e, nullptr);
+        if (c.firstCode >= 0) {
+            MarkTurn(14, 7, c.firstCode);
+            e->mapColumn = 14;   // as if the map had placed it there
+            e->mapRow = 7;
+        }
+        MarkTurn(c.turnColumn, 7, c.turnCode);
+        MarkTurn(c.turnColumn, c.endRow, c.endCode);
+        double turnedAt = -1.0;
+        double firstAngle = -1.0;
+        for (int f = 1; f <= 900 && e->phase != 2; ++f) {
+            const double angleBefore = e->moveAngle;
+            h.RunFrame();
+            if (f == 2) firstAngle = e->moveAngle;
+            if (f > 2 && turnedAt < 0 && e->moveAngle != angleBefore) turnedAt = e->x;
+            PlayerX = e->x;   // the rider stays on board
+            PlayerY = e->y - 16 - 32 - 2;
+        }
+        EXPECT_EQ(firstAngle, c.firstCode == 8 ? 512.0 : 0.0);
+        EXPECT_EQ(turnedAt, c.turnX);
+        ASSERT_EQ(e->phase, 2) << "stopped at the end of the route";
+        EXPECT_EQ(e->x, c.turnX);
+        EXPECT_EQ(e->y, c.stopY);
+        EXPECT_EQ(e->speed, 0.0);
+    }
+}
+
 TEST(RoutePlatformTest, CellsOfAnotherRouteGroupAreIgnored) {
     // Group 0 runs through a group-1 turn at its top speed.
     RoutineHarness h;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -119,8 +120,64 @@ TEST(Stage504BossTest, SetsUpItsPartsHandsAndTheFightWithTheCoreCarryingTheGauge
         which.insert(hand->timer);
         EXPECT_EQ(hand->blendAmount, 0) << "invisible while the boss climbs";
         EXPECT_EQ(hand->hitMode, HitNone);
+        // The palm and the fingers, mirrored between the left hand (2) and the right (3).
+        const short side = hand->timer == 2 ? 1 : -1;
+        EXPECT_EQ(hand->circleRadius[0], 22) << hand->timer;
+        EXPECT_EQ(hand->circleOffsetX[0], 15) << hand->timer;
+        EXPECT_EQ(hand->circleOffsetY[0], -18 * side) << hand->timer;
+        EXPECT_EQ(hand->circleRadius[1], 28) << hand->timer;
+        EXPECT_EQ(hand->circleOffsetX[1], 33) << hand->timer;
+        EXPECT_EQ(hand->circleOffsetY[1], 19 * side) << hand->timer;
+        EXPECT_LT(hand->circleRadius[2], 0) << "two circles only";
     }
     EXPECT_EQ(which, (std::set<int>{2, 3}));
+}
+
+// Every part of the boss in its list entry, with its kind, its place on the
+// body or on the part it hangs from, and its starting angle.
+TEST(Stage504BossTest, EachPartStandsInItsEntryAtItsPlaceOnTheBody) {
+    Fight f;
+    StartFight(f);
+    ASSERT_NE(f.boss, nullptr);
+    Step(f);
+    struct Want {
+        bool listB;
+        int entry, kind, sub;
+        double x, y;
+        int angle;         // -1: the part turns itself from its first frame
+        int parentEntry;   // in the same list, -1: placed on the body
+    } const parts[] = {
+        {false, 0, 33, 0, 0, 208, 0, -1},       {false, 1, 31, 0, -165, -29, 384, -1},
+        {false, 3, 31, 2, 112, 0, 192, 1},      {false, 5, 31, 4, 112, 0, 192, 3},
+        {false, 2, 31, 1, 165, -29, 128, -1},   {false, 4, 31, 3, 112, 0, 320, 2},
+        {false, 6, 31, 5, 112, 0, 320, 4},      {true, 8, 32, 0, -121, -112, 256, -1},
+        {true, 9, 32, 0, 121, -112, 256, -1},   {true, 10, 32, 0, -132, -76, 256, -1},
+        {true, 11, 32, 0, 132, -76, 256, -1},   {true, 12, 32, 0, -143, -41, 256, -1},
+        {true, 13, 32, 0, 143, -41, 256, -1},   {true, 6, 32, 6, -72, -152, 256, -1},
+        {true, 7, 32, 6, 72, -152, 256, -1},    {true, 0, 32, 12, -97, -217, 768, -1},
+        {true, 1, 32, 12, 97, -217, 768, -1},   {true, 2, 32, 12, -72, -217, 768, -1},
+        {true, 3, 32, 12, 72, -217, 768, -1},   {true, 4, 32, 12, -47, -217, 768, -1},
+        {true, 5, 32, 12, 47, -217, 768, -1},   {true, 14, 30, 4, 0, -48, -1, -1},
+        {true, 15, 30, 0, 0, 0, -1, 14},
+    };
+    std::set<int> slots;
+    for (const Want& w : parts) {
+        const short slot = w.listB ? f.boss->partListB[w.entry] : f.boss->partListA[w.entry];
+        const char* list = w.listB ? "B" : "A";
+        ASSERT_TRUE(slot >= 0 && slot < EnemyPartPoolSize) << list << w.entry;
+        slots.insert(slot);
+        const EnemyPart& p = EnemyPartPool[slot];
+        EXPECT_NE(p.state, StateFree) << list << w.entry;
+        EXPECT_EQ(p.kind, w.kind) << list << w.entry;
+        EXPECT_EQ(p.indexInOwner, w.entry) << list << w.entry;
+        EXPECT_EQ(p.offsetX, w.x) << list << w.entry;
+        EXPECT_EQ(p.offsetY, w.y) << list << w.entry;
+        EXPECT_TRUE(p.auxShort == w.sub || p.frame == w.sub) << list << w.entry;
+        if (w.angle >= 0) EXPECT_EQ(p.angle, w.angle) << list << w.entry;
+        const int parent = w.parentEntry < 0 ? -1 : (w.listB ? f.boss->partListB[w.parentEntry] : f.boss->partListA[w.parentEntry]);
+        EXPECT_EQ(p.parent, parent) << list << w.entry;
+    }
+    EXPECT_EQ(slots.size(), std::size(parts)) << "one part to an entry";
 }
 
 TEST(Stage504BossTest, BeatenBeforeItStaysAway) {
@@ -213,6 +270,7 @@ TEST(Stage504BossTest, GripsTheBridgeWithACatchSoundAndShakeLiftsItAndWalksTowar
     ASSERT_GT(top, 0);
     EXPECT_GE(throwSounds, 1);
     EXPECT_LE(f.bridge->y, 960.0);
+    EXPECT_GT(f.bridge->y, 960.0 - 8.0) << "the flight begins the frame the bridge is thrown up to y 960";
     for (const Enemy* hand : Hands()) EXPECT_LT(hand->blendAmount, 255) << "the hands fade out in the throw";
     int catchSounds = 0;
     const int caught = RunUntil(f, 600, [&](const RoutineFrame& fr) {
@@ -324,6 +382,38 @@ TEST(Stage504PartsTest, CoreFiresRingsByTheWalkCyclesDoneAlternatingTheOrbsCurve
     }
 }
 
+// While the giant walks, the bridge in its hand sways between its two rest
+// heights, 56 and 16 px above where it lay, and rests 96 frames at each.
+TEST(Stage504BossTest, WhileTheGiantWalksTheBridgeSwaysBetweenItsRestHeightsPausingAtEach) {
+    Fight f;
+    StartFight(f);
+    ASSERT_GT(RunUntil(f, 800, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; }), 0);
+    const double upper = BridgeY - 56.0, lower = BridgeY - 16.0;
+    std::vector<int> restsHigh, restsLow;   // the lengths of the rests
+    int run = 0;
+    double last = -1.0;
+    for (int i = 0; i < 900; ++i) {
+        f.boss->timer2 = 0;   // it walks on
+        Step(f);
+        const double y = f.bridge->y;
+        EXPECT_GE(y, upper - 1e-9) << i;
+        EXPECT_LE(y, lower + 1e-9) << i;
+        if (y == last && (y == upper || y == lower)) {
+            ++run;
+        } else {
+            if (run > 0) (last == upper ? restsHigh : restsLow).push_back(run + 1);
+            run = 0;
+        }
+        last = y;
+    }
+    // At the exact height for 98 frames: the frame it arrives, the 96 of the
+    // rest and the frame it sets off from a standstill.
+    ASSERT_FALSE(restsHigh.empty());
+    ASSERT_FALSE(restsLow.empty());
+    for (int r : restsHigh) EXPECT_EQ(r, 98) << "at the upper rest";
+    for (int r : restsLow) EXPECT_EQ(r, 98) << "at the lower rest";
+}
+
 TEST(Stage504BossTest, DestroyedCoreSinksTheBossBackIntoTheAbyssWithTheBossReward) {
     Fight f;
     StartFight(f);
@@ -333,6 +423,7 @@ TEST(Stage504BossTest, DestroyedCoreSinksTheBossBackIntoTheAbyssWithTheBossRewar
     EnemyPart* core = PartB(f.boss, 15);
     core->state = StateDying;
     const RoutineFrame& hit = Step(f);
+    const int killed = hit.frame;
     EXPECT_EQ(core->state, StateFree);
     const RoutineFrame& first = Step(f);
     (void)hit;
@@ -343,8 +434,15 @@ TEST(Stage504BossTest, DestroyedCoreSinksTheBossBackIntoTheAbyssWithTheBossRewar
     ASSERT_GT(RunUntil(f, 5, [](const RoutineFrame&) { return Hands().empty(); }), 0) << "the hands vanish";
     int freedAt = -1;
     bool shakes8 = false;
+    std::vector<int> bursts;   // the frames of the small shakes
     const int end = RunUntil(f, 1500, [&](const RoutineFrame& fr) {
-        if (ShakeDuration == 8) shakes8 = true;
+        // Sinking, it bobs below its sinking line, never above it.
+        if (fr.enemy.state == 4 && fr.enemy.timer3 == 1) EXPECT_GE(fr.enemy.y, fr.enemy.work0) << fr.frame;
+        if (ShakeDuration == 8) {
+            shakes8 = true;
+            bursts.push_back(fr.frame);
+            ShakeDuration = 0;   // so that the next one shows
+        }
         if (fr.enemy.state == StateFree) freedAt = fr.frame;
         return fr.enemy.state == StateFree;
     });
@@ -352,10 +450,13 @@ TEST(Stage504BossTest, DestroyedCoreSinksTheBossBackIntoTheAbyssWithTheBossRewar
     const RoutineFrame& last = f.h.Trace().back();
     EXPECT_TRUE(Sounded(last, SoundBossDeath));
     EXPECT_GT(last.enemy.y, 3040.0);
+    EXPECT_EQ(freedAt - killed, 300) << "from y 2560 down past 3040, bobbing deeper as it goes";
     EXPECT_EQ(BossFightActive, 0);
     EXPECT_EQ(ShakeDuration, 64);
     EXPECT_EQ(BossCounter, 1) << "counted out: the gate opens";
     EXPECT_TRUE(shakes8) << "bursts with small shakes while it sinks";
+    ASSERT_GE(bursts.size(), 30u);
+    for (size_t i = 1; i < bursts.size(); ++i) EXPECT_EQ(bursts[i] - bursts[i - 1], 8) << "burst " << i;
     EXPECT_GT(last.items, 0) << "the boss reward";
     EXPECT_EQ(StageWork[2], -10000) << "the bridge has settled";
     EXPECT_EQ(f.bridge->y, startY) << "back at its start height";
@@ -392,6 +493,27 @@ TEST(Stage504PartsTest, HeadChargesAndFiresItsBeamLaterOnHardAndInsane) {
     }
 }
 
+// With every gun alive the head's first charge comes 384 frames into the walk
+// on INSANE, 358 on HARD, 299 on NORMAL and 206 on EASY: the scaled interval,
+// cut shorter on the lower difficulties.
+TEST(Stage504PartsTest, TheHeadsFirstChargeComesSoonerOnTheLowerDifficulties) {
+    const int want[] = {206, 299, 358, 384};
+    for (short difficulty = 0; difficulty <= 3; ++difficulty) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        Fight f;
+        StartFight(f, difficulty);
+        const int walking = RunUntil(f, 800, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; });
+        ASSERT_GT(walking, 0);
+        int charged = -1;
+        for (int i = 0; i < 1500 && charged < 0; ++i) {
+            f.boss->timer2 = 0;
+            const RoutineFrame& fr = Step(f);
+            if (Sounded(fr, 32)) charged = fr.frame;
+        }
+        EXPECT_EQ(charged - walking, want[difficulty]);
+    }
+}
+
 TEST(Stage504PartsTest, OnlyTheOuterTopLaunchersFireAndOnlyWhileTheBridgeIsThrownHigh) {
     Fight f;
     StartFight(f);
@@ -414,24 +536,120 @@ TEST(Stage504PartsTest, OnlyTheOuterTopLaunchersFireAndOnlyWhileTheBridgeIsThrow
     EXPECT_NEAR(xs[1], 47.0, 4.0) << "entry 5 at count 24";
 }
 
+// The right arm reaches out 320 px right of the body (never past x 928) at the
+// rest height the bridge gives, and lifts its hand as the player comes within
+// 192 px of that point: half of what is left of the 192.
+TEST(Stage504PartsTest, TheRightHandReachesOut320PastTheBodyAndRisesAsThePlayerComesNear) {
+    struct Case {
+        double bossX, playerX;
+        double handX, lift;
+    } const cases[] = {
+        {576.0, 300.0, 896.0, 0.0},   {512.0, 300.0, 832.0, 0.0},  {704.0, 300.0, 928.0, 0.0},
+        {640.0, 928.0, 928.0, 96.0},  {576.0, 800.0, 896.0, 48.0}, {576.0, 704.0, 896.0, 0.0},
+        {576.0, 705.0, 896.0, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "boss at x " << c.bossX << ", player at x " << c.playerX);
+        Fight f;
+        StartFight(f, 1, c.playerX);
+        ASSERT_GT(RunUntil(f, 800, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; }), 0);
+        // Held in place between its steps.
+        double restY = 0.0;   // as the bridge gave it before the frame
+        for (int i = 0; i < 300; ++i) {
+            f.boss->x = c.bossX;
+            f.boss->timer = 0;
+            f.boss->timer2 = 0;
+            restY = StageWorkReal[2];
+            Step(f);
+        }
+        const EnemyPart* end = PartA(f.boss, 6);
+        EXPECT_EQ(end->x, c.handX);
+        EXPECT_EQ(end->y, restY - c.lift);
+    }
+}
+
 TEST(Stage504PartsTest, TheRightHandsGunFiresFiveVolleysOfFiveShots) {
     Fight f;
     StartFight(f);
     ASSERT_GT(RunUntil(f, 800, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; }), 0);
     std::vector<int> volleys;
+    int opened = -1;               // the frame the gun's attack starts
+    std::vector<int> pictures;     // its picture each frame from then to the first volley
     for (int i = 0; i < 1500 && volleys.size() < 6; ++i) {
         f.boss->timer2 = 0;
         const RoutineFrame& fr = Step(f);
-        int shots = 0;
-        for (const EnemyBullet& b : fr.bullets) shots += b.kind == 21 && b.age == 1 ? 1 : 0;
-        if (shots == 0) continue;
-        EXPECT_EQ(shots, 5) << "one shot from each of the five muzzles";
+        for (const Enemy* hand : Hands()) {
+            if (hand->timer != 3) continue;
+            const EnemyPart& gun = EnemyPartPool[hand->partListA[0]];
+            if (opened < 0 && gun.phase == 1) opened = fr.frame;
+            if (opened > 0 && volleys.empty()) pictures.push_back(gun.frame);
+        }
+        std::vector<const EnemyBullet*> shots;
+        for (const EnemyBullet& b : fr.bullets) {
+            if (b.kind == 21 && b.age == 1) shots.push_back(&b);
+        }
+        if (shots.empty()) continue;
+        EXPECT_EQ(shots.size(), 5u) << "one shot from each of the five muzzles";
         volleys.push_back(fr.frame);
+        // The muzzles, turned with the gun: each shot leaves from one of them.
+        const Enemy* right = nullptr;
+        for (const Enemy* hand : Hands()) right = hand->timer == 3 ? hand : right;
+        ASSERT_NE(right, nullptr);
+        const EnemyPart& gun = EnemyPartPool[right->partListA[0]];
+        const double a = gun.angle * 2.0 * 3.14159265358979323846 / 1024.0;
+        const double muzzles[5][2] = {{11, -34}, {19, -22}, {20, -10}, {20, 4}, {20, 38}};
+        for (const auto& m : muzzles) {
+            const double mx = gun.x + m[0] * std::cos(a) - m[1] * std::sin(a);
+            const double my = gun.y + m[0] * std::sin(a) + m[1] * std::cos(a);
+            int from = 0;
+            for (const EnemyBullet* b : shots) from += std::hypot(b->originX - mx, b->originY - my) < 0.01 ? 1 : 0;
+            EXPECT_EQ(from, 1) << "the muzzle at (" << m[0] << ", " << m[1] << "), volley " << volleys.size();
+        }
     }
     ASSERT_GE(volleys.size(), 5u);
+    // It opens a picture every third frame up to its open picture 3, and its
+    // first volley comes 29 frames after its attack starts.
+    ASSERT_GT(opened, 0);
+    const auto firstOf = [&](int picture) {
+        return static_cast<int>(std::find(pictures.begin(), pictures.end(), picture) - pictures.begin());
+    };
+    EXPECT_EQ(firstOf(2) - firstOf(1), 3);
+    EXPECT_EQ(firstOf(3) - firstOf(2), 3);
+    EXPECT_EQ(volleys[0] - opened, 29);
     for (int k = 1; k < 5; ++k) EXPECT_EQ(volleys[k] - volleys[k - 1], 6) << "volley " << k;
     if (volleys.size() > 5) {
         EXPECT_GT(volleys[5] - volleys[4], 6) << "five volleys to an attack";
+    }
+}
+
+// A side gun fires one shot 7 px out along its aim, an upper gun its three
+// big shots 14 px out.
+TEST(Stage504PartsTest, EachGunFiresFromItsMuzzleAlongItsAim) {
+    struct Case {
+        int entry, kind, shots;
+        double muzzle;
+    } const cases[] = {{12, 1, 1, 7.0}, {13, 1, 1, 7.0}, {6, 10, 3, 14.0}, {7, 10, 3, 14.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "list B entry " << c.entry);
+        Fight f;
+        StartFight(f, 3);
+        ASSERT_GT(RunUntil(f, 800, [](const RoutineFrame& fr) { return fr.enemy.phase == 0; }), 0);
+        PartB(f.boss, c.entry)->timer = 10000;   // falls due now
+        std::vector<EnemyBullet> shots;
+        for (int i = 0; i < 200 && shots.empty(); ++i) {
+            f.boss->timer2 = 0;
+            const RoutineFrame& fr = Step(f);
+            for (const EnemyBullet& b : fr.bullets) {
+                if (b.kind == c.kind && b.age == 1) shots.push_back(b);
+            }
+        }
+        ASSERT_EQ(static_cast<int>(shots.size()), c.shots);
+        const EnemyPart* gun = PartB(f.boss, c.entry);
+        for (const EnemyBullet& b : shots) {
+            const double a = WrapAngle(gun->aimAngle) * 2.0 * 3.14159265358979323846 / 1024.0;
+            EXPECT_NEAR(b.originX, gun->x + c.muzzle * std::cos(a), 0.01);
+            EXPECT_NEAR(b.originY, gun->y + c.muzzle * std::sin(a), 0.01);
+        }
     }
 }
 

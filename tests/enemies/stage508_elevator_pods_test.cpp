@@ -704,6 +704,28 @@ TEST(Stage508WeaponTest, TheFanLauncherTurnsToEachNextAngleAndFiresARingOfEight)
     }
 }
 
+// A weapon more than 16 px off the view holds its attack; one within 16 px of
+// it attacks as one on the view.
+TEST(Stage508WeaponTest, AWeaponMoreThan16PxAboveTheViewHoldsItsAttack) {
+    struct Case {
+        double above;   // how far the weapon is above the view's top
+        bool fires;
+    } const cases[] = {{24.0, false}, {8.0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.above << " px above the view");
+        Pod p;
+        StartPod(p, 31, 0, 1, 300.0);
+        ASSERT_GT(RunPodUntil(p, 30, [](const RoutineFrame& f) { return f.enemy.phase == 0; }), 0);
+        int shots = 0;
+        for (int n = 0; n < 200; ++n) {
+            CameraY = -Weapon(p.pod)->y - c.above;   // its place on the view: y + CameraY
+            shots += CountNewBullets(PodStep(p), 12);
+        }
+        CameraY = 0.0;
+        EXPECT_EQ(shots > 0, c.fires);
+    }
+}
+
 TEST(Stage508WeaponTest, AWeaponOffTheViewOrWhileThePlayerDiesHoldsItsAttack) {
     for (bool offView : {true, false}) {
         SCOPED_TRACE(offView);

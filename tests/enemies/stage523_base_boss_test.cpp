@@ -94,7 +94,20 @@ TEST(Stage523Boss, SetupRegistersTheCoreAndTheRingOfTurrets) {
     EXPECT_EQ(f.A(0)->brightnessOverride, 255);
     EXPECT_EQ(f.A(0)->radius, 448);
     EXPECT_DOUBLE_EQ(f.A(0)->y, BossY + 320);
+    EXPECT_DOUBLE_EQ(f.A(Core)->x, BossX) << "the core is centred under the boss";
     EXPECT_DOUBLE_EQ(f.A(Core)->y, BossY + 224);
+    EXPECT_DOUBLE_EQ(f.A(0)->x, BossX);
+    // The core sits level: its two circles of 51 lie 35 px either side of it, 10 px up.
+    const EnemyPart* core = f.A(Core);
+    EXPECT_EQ(core->hitMode, HitContactAndShots);
+    for (int i = 0; i < 2; ++i) {
+        double cx = 0, cy = 0;
+        HitCircleCentre(core->x, core->y + core->bodyOffsetY, core->circleOffsetX[i], core->circleOffsetY[i],
+                        core->angle, false, &cx, &cy);
+        EXPECT_EQ(core->circleRadius[i], 51) << i;
+        EXPECT_DOUBLE_EQ(cx, core->x + (i == 0 ? -35 : 35)) << i;
+        EXPECT_DOUBLE_EQ(cy, core->y - 10) << i;
+    }
     for (int i = 0; i < 32; ++i) {
         EXPECT_DOUBLE_EQ(f.B(i)->angle, 32.0 * i) << i;
         EXPECT_EQ(f.B(i)->frame, 6) << i;
@@ -236,6 +249,7 @@ TEST(Stage523Boss, TurretShotLeavesTheMuzzleAlongItsAngleAndRecoils) {
     EXPECT_EQ(shot->moveAngle, static_cast<short>(angleBefore));
     EXPECT_NEAR(std::hypot(shot->originX - x, shot->originY - y), 27, 0.5);
     EXPECT_NEAR(shot->speed, 3.75, 1e-9);   // 2.5 through the bullet speed balance of INSANE
+    EXPECT_GE(shot->slot, EnemyBulletBandStart[1]) << "the turrets' shots take the second band";
     EXPECT_DOUBLE_EQ(t->recoil, 5.5);      // 6, less the half-pixel easing of the frame
 }
 

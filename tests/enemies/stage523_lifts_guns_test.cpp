@@ -122,6 +122,13 @@ TEST(Stage523Lift, GoesBackDownWhenThePlayerIsBelowAtTheTop) {
     }
     EXPECT_EQ(b.e->phase, 0);
     EXPECT_DOUBLE_EQ(b.e->y, 1516);
+    // Back at the bottom it waits there for the player again.
+    for (int i = 0; i < 60; ++i) {
+        b.Step();
+        PlayerY = 1700;
+        ASSERT_EQ(b.e->phase, 0) << i;
+        EXPECT_DOUBLE_EQ(b.e->y, 1516) << i;
+    }
 }
 
 TEST(Stage523Lift, ParkedAtTheTopAfterACheckpoint) {
@@ -277,6 +284,12 @@ TEST(Stage523WallGun, UpperGunsWarnAt41AndOpenAt161LowerOnesAt1041And1161) {
         EXPECT_EQ(g.e->frame, -1);
         EXPECT_EQ(g.e->hitPoints, -1);
         EXPECT_EQ(g.e->partCountA, 5);
+        // Five barrels drawn in: the two fan barrels 12 px above and below, the other three level.
+        const double barrelY[5] = {-12, 12, 0, 0, 0};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(g.Barrel(i)->offsetX, -16.0) << i;
+            EXPECT_EQ(g.Barrel(i)->offsetY, barrelY[i]) << i;
+        }
         int warn = -1, open = -1;
         for (int t = 1; t <= 1200 && open < 0; ++t) {
             g.Step();
@@ -298,6 +311,30 @@ TEST(Stage523WallGun, HiddenWhileTheFightHasNotStarted) {
     EXPECT_EQ(g.e->phase, -2);
     EXPECT_EQ(g.e->frame, -1);
     EXPECT_EQ(g.e->timer3, 1520);
+}
+
+// The gun holds its aim straight down while hidden and while its barrels come
+// out, then turns toward the player at 1.6 a frame while it aims.
+TEST(Stage523WallGun, TurnsTowardThePlayerOnlyWhileAiming) {
+    GunBench g;
+    g.StartGun(160);
+    for (int t = 0; t < 100; ++t) {
+        g.Step();
+        ASSERT_EQ(g.e->phase, -2);
+        EXPECT_EQ(g.e->targetX, 256.0) << t;
+        EXPECT_EQ(g.e->angle, 256) << t;
+    }
+    g.RunToAiming(0, 120);
+    ASSERT_EQ(g.e->phase, 0);
+    EXPECT_EQ(g.e->targetX, 256.0) << "held while the barrels came out";
+    double aim = g.e->targetX;
+    for (int t = 1; t <= 20; ++t) {
+        g.Step();
+        ASSERT_EQ(g.e->phase, 0);
+        EXPECT_NEAR(g.e->targetX - aim, 1.6, 1e-9) << "toward the player, down and to the left: " << t;
+        EXPECT_EQ(g.e->angle, static_cast<short>(g.e->targetX)) << t;
+        aim = g.e->targetX;
+    }
 }
 
 // Each pattern fires when the aiming time reaches BalanceFrames(interval, column 2).
@@ -322,6 +359,34 @@ TEST(Stage523WallGun, PatternIntervalsOnEveryDifficulty) {
             if (CountNewBullets(f, FirstKind[c.pattern]) > 0) fired = t;
         }
         EXPECT_EQ(fired, c.expected) << c.difficulty << " " << c.pattern;
+    }
+}
+
+// The fan's small shots fly at 2.4, the heavy shot and the guided shell at 3.0,
+// each scaled by the difficulty's bullet speed.
+TEST(Stage523WallGun, EachPatternsShotsFlyAtTheirScaledSpeedOnEveryDifficulty) {
+    struct Case {
+        int pattern, interval, kind;
+        double speed;
+    } const cases[] = {{0, 120, SmallShotKind, 2.4}, {1, 96, HeavyShotKind, 3.0}, {3, 112, ShellKind, 3.0}};
+    for (short difficulty = 0; difficulty <= 3; ++difficulty) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "difficulty " << difficulty << ", pattern " << c.pattern);
+            GunBench g;
+            g.StartGun(160, difficulty);
+            g.RunToAiming(c.pattern, c.interval);
+            ASSERT_EQ(g.e->phase, 0);
+            int shots = 0;
+            for (int t = 1; t <= 400 && shots == 0; ++t) {
+                const RoutineFrame& f = g.Step();
+                for (const EnemyBullet& b : f.bullets) {
+                    if (b.kind != c.kind || b.age != 1) continue;
+                    ++shots;
+                    EXPECT_NEAR(b.speed, BalanceBulletSpeed(c.speed, 0), 1e-9);
+                }
+            }
+            EXPECT_GT(shots, 0);
+        }
     }
 }
 

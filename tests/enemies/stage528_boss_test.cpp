@@ -21,6 +21,7 @@
 #include "world/object_pools.h"
 #include "world/player.h"
 #include "world/random.h"
+#include "world/map_layers.h"
 
 namespace {
 
@@ -316,6 +317,27 @@ TEST(Stage528BossTest, TheArmsSweepOnlyAfterTheBossHasStoppedInsideTheMiddleOfTh
         if (n1 > 0) {
             EXPECT_EQ(n1, 8) << "four shots from each arm";
             for (const EnemyBullet& b : fresh) EXPECT_NEAR(b.speed, BalanceBulletSpeed(9.6, 0), 1e-9);
+            // From each arm's four muzzles, turned with its aim, fanned across the
+            // aim (looked at in the first hold, while the aim stands still).
+            struct Muzzle {
+                double a, b;
+                int spread;
+            } const muzzles[] = {{89, -25, -150}, {98, -11, -50}, {98, 11, 50}, {89, 25, 150}};
+            for (int arm : {1, 3}) {
+                if (volleys >= 15) break;
+                const EnemyPart* lower = PartA(f.boss, arm);
+                const double aim = lower->aimAngle * 2.0 * 3.14159265358979323846 / 1024.0;
+                for (const Muzzle& m : muzzles) {
+                    const double mx = lower->x + m.a * std::cos(aim) - m.b * std::sin(aim);
+                    const double my = lower->y + m.a * std::sin(aim) + m.b * std::cos(aim);
+                    const int angle = static_cast<int>(WrapAngle(lower->aimAngle + m.spread));
+                    int from = 0;
+                    for (const EnemyBullet& b : fresh) {
+                        from += std::hypot(b.originX - mx, b.originY - my) < 0.01 && b.moveAngle == angle ? 1 : 0;
+                    }
+                    EXPECT_EQ(from, 1) << "arm " << arm << ", muzzle (" << m.a << ", " << m.b << "), volley " << volleys;
+                }
+            }
             if (firstVolley < 0) firstVolley = fr.frame;
             if (lastVolley > 0) gaps.push_back(fr.frame - lastVolley);
             lastVolley = fr.frame;
@@ -337,7 +359,7 @@ TEST(Stage528BossTest, TheArmsSweepOnlyAfterTheBossHasStoppedInsideTheMiddleOfTh
 }
 
 TEST(Stage528BossTest, TheSideGunsSprayHalfTheirBudgetOfAcceleratingShotsEach) {
-    for (short d : {1, 3}) {
+    for (short d : {0, 1, 2, 3}) {
         SCOPED_TRACE(d);
         Fight f;
         StartFight(f, d, 400.0);
@@ -346,8 +368,10 @@ TEST(Stage528BossTest, TheSideGunsSprayHalfTheirBudgetOfAcceleratingShotsEach) {
         RoutineFrame before = f.h.Trace().back();
         std::vector<int> frames;
         int total = 0;
+        int ended = -1;
         for (int n = 0; n < 600 && (n == 0 || f.boss->timer == 0); ++n) {
             const RoutineFrame& fr = Step(f);
+            ended = fr.frame;
             std::vector<EnemyBullet> fresh;
             const int k = NewOfKind(before, fr, 0, &fresh);
             if (k > 0) {
@@ -365,9 +389,40 @@ TEST(Stage528BossTest, TheSideGunsSprayHalfTheirBudgetOfAcceleratingShotsEach) {
         const int step = BalanceFrames(79 / 10, 2);
         for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], step) << i;
         EXPECT_EQ(f.boss->timer, -1);
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(ended - frames.back(), step) << "one more interval without a shot, then the attack is over";
+        EXPECT_EQ(f.boss->phase, 0);
         EXPECT_EQ(PartB(f.boss, 2)->work1, 79) << "the interval base shrank by one";
         EXPECT_EQ(PartB(f.boss, 2)->work3, 31) << "and the budget grew by one";
     }
+}
+
+// The side guns spray over the whole of 64 either side of their downward aim:
+// the random pick of 129 angles reaches both ends.
+TEST(Stage528BossTest, TheSideGunsSprayReachesSixtyFourEitherSideOfTheAim) {
+    Fight f;
+    StartFight(f, 1, 400.0);
+    ASSERT_GT(Land(f), 0);
+    Order(f, 0);
+    RoutineFrame before = f.h.Trace().back();
+    int volleys = 0;
+    for (int n = 0; n < 600 && (n == 0 || f.boss->timer == 0); ++n) {
+        // After the frame that picks the attack, each frame's draws are 257 and
+        // then 6966, which pick the last and the first of the 129 angles.
+        if (n > 0) SeedRandom(67);
+        const RoutineFrame& fr = Step(f);
+        std::vector<EnemyBullet> fresh;
+        if (NewOfKind(before, fr, 0, &fresh) > 0) {
+            ++volleys;
+            std::vector<int> offsets;
+            const int aim = static_cast<int>(WrapAngle(fr.enemy.angle + 256));
+            for (const EnemyBullet& b : fresh) offsets.push_back(((b.moveAngle - aim) % 1024 + 1536) % 1024 - 512);
+            std::sort(offsets.begin(), offsets.end());
+            EXPECT_EQ(offsets, (std::vector<int>{-64, 64})) << "volley " << volleys;
+        }
+        before = fr;
+    }
+    EXPECT_GT(volleys, 10);
 }
 
 TEST(Stage528BossTest, TheUpperGunsLobGrenadeFansWithAWideningSpread) {
@@ -378,8 +433,10 @@ TEST(Stage528BossTest, TheUpperGunsLobGrenadeFansWithAWideningSpread) {
     RoutineFrame before = f.h.Trace().back();
     std::vector<int> frames;
     std::vector<std::vector<double>> spreads;
+    int ended = -1;
     for (int n = 0; n < 600 && (n == 0 || f.boss->timer == 2); ++n) {
         const RoutineFrame& fr = Step(f);
+        ended = fr.frame;
         std::vector<EnemyBullet> fresh;
         if (NewOfKind(before, fr, 4, &fresh) > 0) {
             ASSERT_EQ(fresh.size(), 6u) << "three from each gun";
@@ -395,10 +452,39 @@ TEST(Stage528BossTest, TheUpperGunsLobGrenadeFansWithAWideningSpread) {
     ASSERT_EQ(frames.size(), 31u / 3) << "budget / 3 volleys";
     const int step = BalanceFrames(79 / 4, 2);
     for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], step) << i;
+    EXPECT_EQ(f.boss->timer, -1);
+    EXPECT_EQ(ended - frames.back(), step) << "one more interval without a volley, then the attack is over";
     const double want[] = {64, 128, 192, 64, 128, 192};
     for (size_t i = 0; i < spreads.size() && i < 6; ++i) {
         EXPECT_NEAR(spreads[i].back(), want[i], 1.0) << i;
         EXPECT_NEAR(spreads[i].front(), 0.0, 1.0) << "one along the aim " << i;
+    }
+}
+
+// The belly gun, open, fires only while the boss hangs within 4 of level
+// (a tilt of 1020 or more, or 4 or less).
+TEST(Stage528BossTest, TheOpenBellyGunWaitsUntilTheTiltIsWithinFourOfLevel) {
+    struct Case {
+        double tilt;   // held there every frame
+        bool fires;
+    } const cases[] = {{4.5, true}, {5.5, false}, {1020.5, true}, {1019.5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tilt " << c.tilt);
+        Fight f;
+        StartFight(f, 1, 150.0);
+        ASSERT_GT(Land(f), 0);
+        Order(f, 1);
+        for (int n = 0; n < 40; ++n) {
+            // Once the gun opens the boss turns toward level by 3.2 a frame:
+            // from here that brings it back to the tilt held.
+            const bool opening = PartB(f.boss, 4)->phase > 0;
+            f.boss->work0 = !opening ? c.tilt : c.tilt < 512 ? c.tilt + 3.2 : c.tilt - 3.2;
+            Step(f);
+            if (opening) ASSERT_EQ(f.boss->angle, static_cast<short>(c.tilt)) << n;
+        }
+        const EnemyPart* belly = PartB(f.boss, 4);
+        EXPECT_EQ(belly->frame, 7) << "open";
+        EXPECT_EQ(belly->phase, c.fires ? 2 : 1);
     }
 }
 
@@ -476,7 +562,45 @@ TEST(Stage528BulletTest, AFirebombSplitsAtTheFloorWhereverItIs) {
             EXPECT_EQ(g.x, x) << "from the split point";
             EXPECT_EQ(g.y, 984.0);
         }
+        // Its burst: pictures 8 to 11, one every third frame, then it is gone.
+        std::vector<int> shown;   // the picture after each frame, until it is freed
+        for (int n = 0; n < 40 && EnemyBulletPool[slot].state != StateFree; ++n) {
+            Step(f);
+            if (EnemyBulletPool[slot].state != StateFree) shown.push_back(EnemyBulletPool[slot].frame);
+        }
+        EXPECT_EQ(EnemyBulletPool[slot].state, StateFree);
+        for (int picture : {9, 10, 11}) {
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), picture), 3) << "picture " << picture;
+        }
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), 11) << "freed as its pictures run out";
     }
+}
+
+// A firebomb that falls on a ledge above the floor line bounces off it (it is
+// neither stopped there nor let through to split on the floor line).
+TEST(Stage528BulletTest, AFirebombBouncesOffALedgeAboveTheFloor) {
+    Fight f;
+    StartFight(f);
+    for (int c = 8; c <= 11; ++c) TerrainMap[28][c] = 1;   // a ledge over x 256-383, its top at y 896
+    Step(f);
+    EnemyBullet* bomb = FireEnemyBullet(20, 1, 1, 0, 0, 320.0, 800.0, 4.0, 256, 64, 0);
+    ASSERT_NE(bomb, nullptr);
+    const int slot = bomb->slot;
+    double lowest = 0.0;
+    int fires = 0;
+    RoutineFrame before = f.h.Trace().back();
+    for (int n = 1; n <= 60; ++n) {
+        const RoutineFrame& fr = Step(f);
+        fires += NewOfKind(before, fr, 21);
+        before = fr;
+        const EnemyBullet& b = EnemyBulletPool[slot];
+        if (b.state != StateFree && b.kind == 20) lowest = std::max(lowest, b.y);
+    }
+    EXPECT_GT(lowest, 880.0) << "it came down onto the ledge";
+    EXPECT_LE(lowest, 896.0) << "never into the ledge";
+    EXPECT_EQ(EnemyBulletPool[slot].state, StateActive) << "a bounce does not end it, as a stop would";
+    EXPECT_EQ(fires, 0) << "it never reaches the floor line";
 }
 
 TEST(Stage528BulletTest, GroundFiresLeaveAPillarEveryFourthFrameAndStopAtTheArenaEdges) {
@@ -516,6 +640,36 @@ TEST(Stage528BulletTest, GroundFiresLeaveAPillarEveryFourthFrameAndStopAtTheAren
         // Set up in its first frame, it moves from the second: 87 steps of 4.8
         // cover the 416 px to either edge, and it is freed in the frame after.
         EXPECT_EQ(gone, 89);
+    }
+}
+
+// A ground fire goes out on the frame it is at x 160 or less, or 992 or more:
+// on the edge itself, not a step before it.
+TEST(Stage528BulletTest, AGroundFireGoesOutOnTheArenaEdgeItself) {
+    struct Case {
+        double x, angle;
+        double outAt;    // where it stops
+        int freed;       // the frame it is gone: set up in the first, moving from the second
+    } const cases[] = {
+        {168.0, 512.0, 160.0, 4}, {169.0, 512.0, 157.0, 5}, {984.0, 0.0, 992.0, 4}, {983.0, 0.0, 995.0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from x " << c.x);
+        Fight f;
+        StartFight(f);
+        Step(f);
+        EnemyBullet* fire = FireEnemyBullet(21, 0, 1, 0, 0, c.x, 984.0, 4.0, c.angle, 256, 0);
+        ASSERT_NE(fire, nullptr);
+        const int slot = fire->slot;
+        int gone = -1;
+        double lastX = c.x;
+        for (int n = 1; n <= 20 && gone < 0; ++n) {
+            Step(f);
+            if (EnemyBulletPool[slot].state == StateFree || EnemyBulletPool[slot].kind != 21) gone = n;
+            else lastX = EnemyBulletPool[slot].x;
+        }
+        EXPECT_EQ(gone, c.freed);
+        EXPECT_EQ(lastX, c.outAt);
     }
 }
 
