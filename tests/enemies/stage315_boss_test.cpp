@@ -4,6 +4,7 @@
 // charge through the wall blocks), and its death through the core.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -172,6 +173,51 @@ TEST(Stage315Boss, TheArmRootTouchesInItsThreeCirclesAlongTheArm) {
         const double y = cy + p.along * ay + p.across * ax;
         EXPECT_EQ(HitTestPart(root, x, y, -1, nullptr, nullptr, nullptr) != HitNothing, p.hit)
             << p.along << ", " << p.across;
+    }
+}
+
+// The lower claw swings between angles 0 and 32, from 16 toward 32 first;
+// the lower hull piece between 1008 and 16, from 0 toward 1008 first; both
+// by 0.4 a frame, turning back on reaching an end.
+TEST(Stage315Boss, TheClawAndTheHullPieceSwingBetweenTheirEndsBy0Point4AFrame) {
+    struct Swing {
+        int entry;
+        double first, second;   // the ends, signed from angle 0
+        int firstAt;            // frames after the setup to reach the first
+    };
+    const Swing swings[] = {{Claw, 32, 0, 40}, {Hull, -16, 16, 40}};
+    for (const Swing& w : swings) {
+        SCOPED_TRACE(w.entry);
+        Fight f;
+        f.Start(1, 400, 1100);
+        f.Step();   // the setup
+        std::vector<int> endsAt;
+        std::vector<double> ends;
+        double lo = 1e9, hi = -1e9;
+        for (int i = 1; i <= 280; ++i) {
+            f.Step();
+            const double a = AngleDiff(f.B(w.entry)->angle, 0.0);
+            lo = std::min(lo, a);
+            hi = std::max(hi, a);
+            if (std::fabs(a - w.first) < 1e-9 || std::fabs(a - w.second) < 1e-9) {
+                endsAt.push_back(i);
+                ends.push_back(a);
+            }
+        }
+        EXPECT_NEAR(lo, std::min(w.first, w.second), 1e-9);
+        EXPECT_NEAR(hi, std::max(w.first, w.second), 1e-9);
+        // At its ends in turn, the first one first, reached after 16 / 0.4 frames.
+        ASSERT_GE(ends.size(), 3u);
+        EXPECT_EQ(endsAt[0], w.firstAt);
+        double last = ends[0];
+        int turns = 0;
+        for (size_t k = 1; k < ends.size(); ++k) {
+            if (std::fabs(ends[k] - last) < 1e-6) continue;
+            last = ends[k];
+            ++turns;
+        }
+        EXPECT_NEAR(ends[0], w.first, 1e-9);
+        EXPECT_GE(turns, 2);
     }
 }
 
