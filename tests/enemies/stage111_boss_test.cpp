@@ -12,6 +12,7 @@
 #include "state/progress.h"
 #include "state/sound.h"
 #include "support/routine_harness.h"
+#include "world/angles.h"
 #include "world/camera.h"
 #include "world/map_layers.h"
 #include "world/object_creation.h"
@@ -438,6 +439,11 @@ TEST(Stage111Boss, LegsStepWithAFootstepSound) {
                           (frontBefore == 1 && f.B(FrontLegB)->liftRaising == 0);
         EXPECT_EQ(sounded, down) << "frame " << i;
         steps += down ? 1 : 0;
+        // Walking, the body bobs with the back leg's roll alone, 12 px at most (no
+        // crouch outside a charge; none while it turns).
+        const bool turning = f.boss->facing == 1 || f.boss->facing == 2;
+        const int bob = static_cast<int>(std::fabs(12.0 * CosAt(f.A(BackLegA)->rollAngle))) + f.boss->stunTimer / 2;
+        EXPECT_EQ(f.boss->bodyOffsetY, turning ? 0 : bob) << "frame " << i;
     }
     EXPECT_GE(steps, 4);
 }

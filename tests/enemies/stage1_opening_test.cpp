@@ -432,11 +432,23 @@ TEST_F(Stage1Test, CannonShotKillsEverySoldierItTouchesAndTheBodiesStay) {
     ASSERT_NE(shot, nullptr);
     ASSERT_GE(shot->slot, 128);
     int blood = 0;
+    int thrown = 0;
     for (int i = 0; i < 40; ++i) {
         const std::vector<int> before = EffectAges(EffectStageKind34);
+        const short statesBefore[2] = {a->state, b->state};
         h.RunFrame();
         blood += NewEffects(before, EffectStageKind34);
+        // Felled, each is thrown up and to the left at 1.8 px a frame each way.
+        for (int k = 0; k < 2; ++k) {
+            const Enemy* s = k == 0 ? a : b;
+            if (statesBefore[k] != 4 && s->state == 4) {
+                ++thrown;
+                EXPECT_DOUBLE_EQ(s->velocityX, -1.8);
+                EXPECT_DOUBLE_EQ(s->velocityY, -1.8);
+            }
+        }
     }
+    EXPECT_EQ(thrown, 2);
     EXPECT_GE(a->state, 4);
     EXPECT_GE(b->state, 4);
     EXPECT_EQ(shot->state, StateActive);   // it flies on
