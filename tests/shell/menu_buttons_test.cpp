@@ -59,6 +59,8 @@ TEST_F(MenuButtonsTest, MoveMenuCursorStepsRepeatsAndWraps) {
         {1, 1, 2, 4, 1, true},      // up wins over down
         {0, 0, 8, 5, 3, false},     // a value out of range wraps even without a move
         {0, 1, 59, 60, 0, true},
+        {0, 1, 2, 0, 0, true},      // a menu with no rows keeps its cursor on 0 (the move still sounds)
+        {0, 0, 3, 0, 0, false},
     };
     for (const CursorCase& c : cases) {
         std::memset(ButtonHoldCounters, 0, sizeof ButtonHoldCounters);
