@@ -187,10 +187,16 @@ TEST(MovingWallsTest, CrusherSlammingOntoThePlayerStandingUnderItCrushesHim) {
     s.playerY = 608.0;
     Enemy* e = h.Start(s);
     ASSERT_NE(e, nullptr);
+    TurnSoundsOn();
     bool killed = false;
     for (int i = 0; i < 300 && !killed; ++i) {
-        h.RunFrame();
+        const RoutineFrame& f = h.RunFrame();
         killed = PlayerDeathTimer > 0;
+        if (killed) {
+            constexpr int DamageSound = 8;
+            EXPECT_TRUE(Sounded(f, DamageSound)) << "the crush is heard as a hit";
+            EXPECT_EQ(ShakeActive, 1) << "and shakes the view";
+        }
     }
     EXPECT_TRUE(killed);
 }

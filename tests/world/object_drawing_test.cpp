@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -178,6 +179,19 @@ TEST_F(DrawingTest, EnemyDrawsItsPartsAroundTheBodyBySideAndFacing) {
     EXPECT_EQ(draws[0].tintR, 192);
     EXPECT_EQ(draws[3].tintR, 255);
     EXPECT_EQ(draws[2].mirror, 0);
+    // A part facing right (3) is drawn mirrored, facing left (0) as it is; a turning part (1, 2) is not drawn.
+    for (const short partFacing : {0, 1, 2, 3}) {
+        EnemyPartPool[3].facing = partFacing;
+        const auto turned = Trace([e] { DrawEnemy(e); });
+        const auto part = std::find_if(turned.begin(), turned.end(), [](const auto& d) { return d.handle == 63; });
+        if (partFacing == 1 || partFacing == 2) {
+            EXPECT_EQ(part, turned.end()) << "part facing " << partFacing;
+            continue;
+        }
+        ASSERT_NE(part, turned.end()) << "part facing " << partFacing;
+        EXPECT_EQ(part->mirror, partFacing == 3 ? 1 : 0) << "part facing " << partFacing;
+    }
+    EnemyPartPool[3].facing = 0;
     // Scale 0 draws nothing; half of a half is a quarter.
     e->scalePercent = 0;
     EXPECT_TRUE(Trace([e] { DrawEnemy(e); }).empty());

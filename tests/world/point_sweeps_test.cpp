@@ -171,4 +171,38 @@ TEST_F(SweepSurfacesTest, SolidEnemyBoxSidesTopAndBottom) {
     }
 }
 
+TEST_F(SweepSurfacesTest, APointOnTheSeamOfTwoStackedBoxesIsWedgedWhicheverComesFirst) {
+    // An upper box whose bottom (y 320) touches the top of a lower box; a point slides along that seam.
+    const struct {
+        int slot;
+        double y;
+    } boxes[] = {{4, 300}, {5, 340}};
+    for (const auto& b : boxes) {
+        Enemy* e = &EnemyPool[b.slot];
+        e->slot = static_cast<short>(b.slot);
+        ClearEnemy(e);
+        e->state = StateActive;
+        e->solidType = SolidBlock;
+        e->x = e->targetX = 600;
+        e->y = e->targetY = b.y;
+        e->boxHalfWidth = 20;
+        e->boxTop = 20;
+        e->boxBottom = 20;
+    }
+    for (const bool lowerFirst : {false, true}) {
+        SCOPED_TRACE(lowerFirst ? "lower box listed first" : "upper box listed first");
+        SolidEnemyList[0] = lowerFirst ? 5 : 4;
+        SolidEnemyList[1] = lowerFirst ? 4 : 5;
+        SolidEnemyCount = 2;
+        double tx = 606, ty = 320;
+        EXPECT_EQ(SweepStepSolidEnemies(&tx, &ty, 0, 0, 0, 0, 1, 600, 320), SweepBlocked);
+        // Either box alone only stops it on its face.
+        SolidEnemyCount = 1;
+        tx = 606;
+        ty = 320;
+        EXPECT_EQ(SweepStepSolidEnemies(&tx, &ty, 0, 0, 0, 0, 1, 600, 320), 0);
+        EXPECT_DOUBLE_EQ(ty, 320);
+    }
+}
+
 }  // namespace
