@@ -598,3 +598,36 @@ TEST(Stage10Boss, DiesThroughTheCoreAndFallsThroughTheSlabs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Between beams the emitter follows the player, but only within its arc: from
+// 128 to 384 past the body's axis, whatever side the player runs to.
+TEST(Stage10Boss, EmitterAimStaysWithinItsArcBelowTheBody) {
+    struct Case {
+        double playerX;
+        int edge;   // past the body's axis
+    };
+    for (const Case& c : {Case{80, 384}, Case{1070, 128}}) {
+        Fight f;
+        f.Start(1, c.playerX);
+        ASSERT_GT(f.RunToPhase(0), 0);
+        int checked = 0;
+        for (int i = 0; i < 400; ++i) {
+            PlayerX = c.playerX;   // high on the wall, level with the emitter
+            PlayerY = 480;
+            const short bodyAngle = f.boss->angle;
+            f.Step();
+            const EnemyPart* emitter = f.B(Emitter);
+            // Frames where the body holds its axis and the emitter is neither firing nor easing back.
+            if (f.boss->phase != 0 || f.boss->angle != bodyAngle || emitter->phase != 0 || emitter->work3 != 0)
+                continue;
+            ++checked;
+            EXPECT_DOUBLE_EQ(emitter->aimAngle, WrapAngleInt(f.boss->angle + c.edge))
+                << "player at " << c.playerX << ", frame " << i;
+        }
+        EXPECT_GT(checked, 0) << c.playerX;
+    }
+}
+
+}  // namespace

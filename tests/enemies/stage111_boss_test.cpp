@@ -221,12 +221,17 @@ TEST(Stage111Boss, SawChargeStandsThenChargesAtItsSpeed) {
         EXPECT_EQ(f.boss->timer4, c.stand);
         EXPECT_EQ(f.B(SawB)->phase, 1);
         int standing = 0;
+        std::vector<int> cut;
         while (f.boss->dashing == 0 && standing < 200) {
             f.Step();
             ++standing;
+            if (cut.size() < 4) cut.push_back(f.B(SawB)->circleRadius[0]);
             if (f.boss->dashing == 0) { EXPECT_EQ(f.boss->velocityX, 0.0); }
         }
         EXPECT_EQ(standing, c.stand);
+        // Standing, the saw spins up from 60 % of its picture by 4 a frame: from the
+        // second frame of the attack it cuts within 52 % of 64, 68, 72, 76 %.
+        EXPECT_EQ(cut, (std::vector<int>{33, 35, 37, 39}));
         EXPECT_DOUBLE_EQ(f.boss->work1, c.speed);
         EXPECT_EQ(f.B(SawB)->hitMode, 1);
         EXPECT_EQ(f.B(SawB)->contactDamage, 120);

@@ -13,6 +13,7 @@
 #include "state/sound.h"
 #include "support/routine_harness.h"
 #include "world/camera.h"
+#include "world/items.h"
 #include "world/map_layers.h"
 #include "world/object_creation.h"
 #include "world/object_pools.h"
@@ -289,7 +290,10 @@ TEST(Stage115Boss, DeathBurstsThenShakesAndPays) {
     ASSERT_EQ(f.boss->state, 4);
     EXPECT_EQ(BossGaugeHp, 0);
     int frames = 0;
+    double lastX = f.boss->x, lastY = f.boss->y;
     while (f.boss->state == 4 && frames < 400) {
+        lastX = f.boss->x;
+        lastY = f.boss->y;
         const RoutineFrame& fr = f.Step();
         ++frames;
         if (f.boss->state == 4) {
@@ -306,6 +310,17 @@ TEST(Stage115Boss, DeathBurstsThenShakesAndPays) {
     EXPECT_EQ(BossFightActive, 0);
     EXPECT_EQ(BossCounter, 1);
     EXPECT_DOUBLE_EQ(CameraLimitTargetLeft, limitLeft);
+    // The reward drops scattered within 128 px of where it hovered.
+    int drops = 0, offCentre = 0;
+    for (const Item& it : ItemPool) {
+        if (it.state == StateFree) continue;
+        ++drops;
+        const double d = std::hypot(it.x - lastX, it.y - lastY);
+        EXPECT_LE(d, 128.0);
+        offCentre += d > 1.0 ? 1 : 0;
+    }
+    EXPECT_GE(drops, 2);
+    EXPECT_GE(offCentre, drops - 1) << "the drops are scattered, not heaped on one point";
 }
 
 }  // namespace

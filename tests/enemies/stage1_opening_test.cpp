@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "enemies/stage/stage_1.h"
+#include "world/enemy_helpers.h"
 #include "state/difficulty.h"
 #include "state/input.h"
 #include "state/options.h"
@@ -561,6 +562,24 @@ TEST_F(Stage1Test, WalkerStridesTowardItsPlaceAndHoldsStillWhileItsLegsStep) {
     EXPECT_GT(walking, 60);
     EXPECT_DOUBLE_EQ(fastest, 8.0);
     EXPECT_LT(w->x, 1400 - 500) << "on to its place";
+}
+
+TEST_F(Stage1Test, WalkersTakeTheirPlacesInTheFormationBySlot) {
+    // Four walkers coming in from the right, in the enemy slots 192 to 195: each
+    // makes for its own distance ahead of the player's head.
+    Enemy* first = Start(WalkerCode, 0, 1200, GroundY - 128, 300);
+    ScriptedInputMode = 2;   // the player stays where he is
+    CameraX = -700;          // the walkers in the view
+    ASSERT_EQ(first->slot, 192);
+    for (int i = 1; i < 4; ++i) {
+        const Enemy* e = CreateEnemy(WalkerCode, 0, 1200 + 40 * i, GroundY - 128, 0, 0, 0, 0, 0);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->slot, 192 + i);
+    }
+    h.RunFrames(3);
+    const double distance[4] = {368, 416, 464, 536};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(EnemyPool[192 + i].targetX, PlayerHeadX() + distance[i]) << "slot " << 192 + i;
 }
 
 TEST_F(Stage1Test, WalkerCannonFiresTwoSweepsOfTwelveShotsDownTowardTheGround) {

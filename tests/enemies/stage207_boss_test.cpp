@@ -642,6 +642,7 @@ TEST(Stage207BulletsTest, AGroundFireLeavesAPillarEveryFourFramesAndEndsWhereItL
     ASSERT_NE(fire, nullptr);
     std::vector<int> pillarFrames;
     int fell = 0, freed = 0;
+    double fellX = 0;
     for (int n = 1; n <= 200 && freed == 0; ++n) {
         const int before = BulletsOfKind(PillarKind);
         f.Step();
@@ -651,13 +652,17 @@ TEST(Stage207BulletsTest, AGroundFireLeavesAPillarEveryFourFramesAndEndsWhereItL
             EXPECT_DOUBLE_EQ(fire->y, 384 - 8) << "frame " << n;
         }
         if (BulletsOfKind(PillarKind) > before) pillarFrames.push_back(n);
-        if (fell == 0 && fire->state == StateActive && fire->param == 0) fell = n;
+        if (fell == 0 && fire->state == StateActive && fire->param == 0) {
+            fell = n;
+            fellX = fire->x;
+        }
         if (fire->state == StateFree) freed = n;
     }
     ASSERT_GE(pillarFrames.size(), 5u);
     EXPECT_EQ(pillarFrames[0], 5) << "4 frames after its setup";
     for (size_t i = 1; i < pillarFrames.size(); ++i) EXPECT_EQ(pillarFrames[i] - pillarFrames[i - 1], 4);
     EXPECT_GT(fell, 0) << "it ran off the ledge";
+    EXPECT_GT(fellX, 600.0) << "it keeps to the floor until the ledge at 640";
     EXPECT_GT(freed, fell) << "and is gone where it lands";
 }
 

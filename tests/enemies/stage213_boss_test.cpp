@@ -407,7 +407,12 @@ TEST(Stage213BossTest, CannonFiresNarrowingFansOnlyOnHardAndInsane) {
             ASSERT_EQ(shots.size(), 3u);
             fans.push_back(f.frame);
             spreads.push_back(std::abs(AngleDiffInt(shots[0]->moveAngle, shots[1]->moveAngle)) / 2);
-            for (const EnemyBullet* b : shots) EXPECT_DOUBLE_EQ(b->baseSpeed, 2.1);
+            // 2.1 a frame, quickened by the difficulty: x1.275 on HARD, x1.5 on INSANE.
+            const double flies = c.difficulty == 2 ? 2.6775 : 3.15;
+            for (const EnemyBullet* b : shots) {
+                EXPECT_DOUBLE_EQ(b->baseSpeed, 2.1);
+                EXPECT_DOUBLE_EQ(b->speed, flies);
+            }
             EXPECT_EQ(shots[2]->moveAngle, TruncToInt(f.parts[Cannon].aimAngle)) << "the middle shot on the aim";
         }
         if (c.firstFan < 0) {

@@ -12,6 +12,7 @@ namespace {
 
 struct Seen {
     double shuttleMinX = 1e9, shuttleMaxX = -1e9;
+    double shuttleY = -1;
     int crusherSlams = 0;
     int deathFrame = -1;
 };
@@ -29,6 +30,7 @@ void OnFrame(int frame) {
         if (e.kind == 30 && e.mapColumn == 10) {
             Watch.shuttleMinX = std::min(Watch.shuttleMinX, e.x);
             Watch.shuttleMaxX = std::max(Watch.shuttleMaxX, e.x);
+            Watch.shuttleY = e.y;
         }
         if (e.kind == 31 && e.phase == -1 && e.timer == 0) ++Watch.crusherSlams;
     }
@@ -45,6 +47,11 @@ TEST(DemoMovingWallsTest, StageEightWallsMoveAndTheCrusherCrushesThePlayerUnderI
     run.onFrame = OnFrame;
     EXPECT_EQ(RunHeadless(run).exitCode, 0);
     EXPECT_NEAR(Watch.shuttleMaxX - Watch.shuttleMinX, 256.0, 1e-6) << "the shuttle runs between its ends";
+    // Set half a cell off its spawn point in column 10, it sweeps from x 352 to 608
+    // at y 160.
+    EXPECT_DOUBLE_EQ(Watch.shuttleMinX, 352.0);
+    EXPECT_DOUBLE_EQ(Watch.shuttleMaxX, 608.0);
+    EXPECT_DOUBLE_EQ(Watch.shuttleY, 160.0);
     EXPECT_GE(Watch.crusherSlams, 1);
     EXPECT_GT(Watch.deathFrame, 0) << "crushed between the wall and the floor";
 }

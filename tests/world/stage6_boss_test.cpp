@@ -383,6 +383,7 @@ TEST_F(Stage6BossTest, DeathFallsBurstsAndEndsWithTheArenaReleaseAndTheReward) {
     EXPECT_EQ(first.enemy.state, 4);
     EXPECT_TRUE(Requested(first, 23));
     EXPECT_EQ(first.enemy.boxBottom, 0);
+    EXPECT_DOUBLE_EQ(first.enemy.y, t[dyingAt - 1].enemy.y + 4) << "it drops 4 px off its perch to fall";
     // The pieces die with the body: the arms burst, every piece is gone soon after.
     for (const EnemyPart& p : t[dyingAt + 2].parts) EXPECT_EQ(p.state, StateFree);
     // Falls to the floor with bursts every 8 frames, then 64 frames of puffs on the ground.
