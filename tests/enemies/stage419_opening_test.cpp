@@ -234,6 +234,17 @@ TEST(Stage419OpeningTest, OnlyTheGuardsShotPressesTheSwitchAndStopsTheLine) {
     }
 }
 
+TEST(Stage419OpeningTest, TheSwitchIsASolidBlock13PxEachWayFromItsCentre) {
+    Line l;
+    BuildLine(l, 0);
+    Step(l.h);
+    ASSERT_EQ(l.sw->state, StateActive);
+    EXPECT_EQ(l.sw->boxHalfWidth, 13);
+    EXPECT_EQ(l.sw->boxTop, 13);
+    EXPECT_EQ(l.sw->boxBottom, 13);
+    EXPECT_GE(l.sw->solidListIndex, 0) << "registered with the solid enemies";
+}
+
 TEST(Stage419OpeningTest, TheGearsTurnWhileTheLineRuns) {
     Line l;
     BuildLine(l, 0);
