@@ -184,6 +184,8 @@ TEST(Stage320BossTest, TeleportsAfterItsFadeToTheNextSpotAroundThePlayer) {
         {300, 0, 556, 288},   {300, 1, 652, 430},   {300, 3, 652, 430},    // left of it would leave the arena
         {1000, 0, 1256, 288}, {1000, 1, 648, 430},  {1000, 2, 648, 430}, {1000, 3, 1352, 430},
         {1700, 0, 1348, 288}, {1700, 3, 1348, 430},                         // right of it too
+        {2300, 0, 1838, 288}, {2300, 1, 1838, 430},   // never past the arena's ends, 210 to 1838
+        {-200, 1, 210, 430},  {-200, 3, 210, 430},
     };
     for (short difficulty : {0, 1, 2, 3}) {
         for (const Case& c : cases) {
