@@ -385,6 +385,31 @@ TEST(Stage412BossTest, TheHatchLetsTroopersOutUnlessFourAreAbout) {
     }
 }
 
+// Every time the hatch opens (from shut) a trooper comes out the same number of frames later.
+TEST(Stage412BossTest, EachTrooperLeavesTheHatchTheSameFramesAfterItStartsToOpen) {
+    // The shut door takes 7 frames to open, then it holds open for its balanced 32 frames.
+    for (short d : {1, 2}) {
+        RoutineHarness h;
+        ASSERT_NE(Boss(h, d), nullptr);
+        Step(h);
+        const int frames = 7 + BalanceFrames(32, 2);
+        SCOPED_TRACE(DifficultyName[d]);
+        std::vector<int> opens, outs;
+        short phase = 0;
+        for (int frame = 2; frame < 1400 && outs.size() < 2; ++frame) {
+            const RoutineFrame& f = Step(h);
+            const short now = f.parts[Hatch].phase;
+            if (phase == 0 && now == 1) opens.push_back(frame);
+            if (phase == 1 && now == 0) outs.push_back(frame);
+            phase = now;
+        }
+        ASSERT_EQ(outs.size(), 2u);
+        ASSERT_EQ(opens.size(), 2u);
+        EXPECT_EQ(outs[0] - opens[0], frames);
+        EXPECT_EQ(outs[1] - opens[1], frames);
+    }
+}
+
 TEST(Stage412BossTest, ItsEndFallsBurstsThenReleasesTheArenaAndPays) {
     RoutineHarness h;
     TurnSoundsOn();
