@@ -231,6 +231,17 @@ TEST(Stage320BossTest, AChargeLaysTwoBlastsEveryFrameAndEndsInItsPause) {
         ++frames;
         EXPECT_EQ(CountNew(f, BlastKind), 2) << "charge frame " << frames;
         EXPECT_TRUE(Sounded(f, SoundShot1)) << "charge frame " << frames;
+        // One where it is, one 32 px ahead along its charge and 16 px across the floor's height.
+        const double ahead = CosAt(f.enemy.moveAngle), down = SinAt(f.enemy.moveAngle);
+        int here = 0, before = 0;
+        for (const EnemyBullet& bl : f.bullets) {
+            if (bl.kind != BlastKind || bl.age > 1) continue;
+            if (std::fabs(bl.x - f.enemy.x) < 1e-9 && std::fabs(bl.y - f.enemy.y) < 1e-9) ++here;
+            if (std::fabs(bl.x - (f.enemy.x + 32.0 * ahead)) < 1e-9 && std::fabs(bl.y - (f.enemy.y + 16.0 * down)) < 1e-9)
+                ++before;
+        }
+        EXPECT_EQ(here, 1) << "charge frame " << frames;
+        EXPECT_EQ(before, 1) << "charge frame " << frames;
     }
     EXPECT_EQ(b.boss->phase, AfterChargePhase);
     EXPECT_EQ(b.boss->timer2, 1) << "one charge done";
