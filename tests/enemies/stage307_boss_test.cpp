@@ -13,6 +13,7 @@
 #include "state/stage_flow.h"
 #include "support/routine_harness.h"
 #include "world/angles.h"
+#include "world/items.h"
 #include "world/map_layers.h"
 #include "world/numeric.h"
 #include "world/camera.h"
@@ -602,6 +603,14 @@ TEST(Stage307Boss, DiesOnTheGroundFallingBurstingAndPayingOut) {
             int legs = 0;
             for (const EnemyPart& p : fr.parts) legs += p.kind == 30 && p.state == 4 ? 1 : 0;
             EXPECT_EQ(legs, 12);
+            // Its reward is scattered within 128 px of a point 128 px above where it lies.
+            int drops = 0;
+            for (const Item& it : ItemPool) {
+                if (it.state == StateFree) continue;
+                ++drops;
+                EXPECT_LT(std::hypot(it.x - f.boss->x, it.baseY - (f.boss->y - 128.0)), 128.0);
+            }
+            EXPECT_GE(drops, 6);
         }
     }
     EXPECT_GT(landedAt, 0);
