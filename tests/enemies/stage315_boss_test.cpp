@@ -401,6 +401,17 @@ TEST(Stage315Boss, MissilePodLaunchesFiveHomingMissiles) {
                     if (ms.age == 1) {
                         EXPECT_LT(ms.x, pod->x) << "the missiles leave from the pod's left side";
                         EXPECT_LT(ms.y, pod->y + pod->bodyOffsetY);
+                        // Each leaves its own hole of the pod's fan, headed outward from it.
+                        const struct {
+                            double dx, dy, direction;
+                        } holes[] = {{-11, -48, 768}, {-50, -9, 512}, {-24, -43, 704}, {-44, -22, 576}, {-36, -34, 640}};
+                        int matched = 0;
+                        for (const auto& hole : holes)
+                            matched += ms.x == pod->x + hole.dx && ms.y == pod->y + pod->bodyOffsetY + hole.dy &&
+                                               ms.direction == hole.direction
+                                           ? 1
+                                           : 0;
+                        EXPECT_EQ(matched, 1) << ms.x - pod->x << ", " << ms.y - pod->y - pod->bodyOffsetY;
                     }
                 }
             }
