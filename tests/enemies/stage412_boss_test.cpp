@@ -314,6 +314,13 @@ TEST(Stage412BossTest, TheGunFiresThreeFansOfThreeAfterHalfAnInterval) {
                 for (const EnemyBullet& b : f.bullets) {
                     if (b.kind == GunBulletKind && b.age <= 1) angles.push_back(b.moveAngle);
                 }
+                // All three leave the muzzle, 32 px along the gun's aim.
+                const EnemyPart& gun = f.parts[13];
+                for (const EnemyBullet& b : f.bullets) {
+                    if (b.kind != GunBulletKind || b.age > 1) continue;
+                    EXPECT_NEAR(b.x, gun.x + 32.0 * CosAt(gun.aimAngle), 1e-6) << frame;
+                    EXPECT_NEAR(b.y, gun.y + 32.0 * SinAt(gun.aimAngle), 1e-6) << frame;
+                }
                 int widest = 0;
                 for (short a : angles) {
                     for (short b : angles) widest = std::max(widest, std::abs(AngleDiffInt(a, b)));
