@@ -13,6 +13,7 @@
 #include "state/stage_flow.h"
 #include "support/routine_harness.h"
 #include "world/angles.h"
+#include "world/items.h"
 #include "world/map_layers.h"
 #include "world/numeric.h"
 #include "world/camera.h"
@@ -132,6 +133,18 @@ TEST(Stage307Boss, SetsUpOnTheFloorWithItsPartsAndTheFirstAttackOfItsDifficulty)
         EXPECT_EQ(f.A(2)->parent, f.boss->partListA[1]) << "a foot on its knee";
         EXPECT_EQ(f.B(8)->parent, f.boss->partListB[2]) << "the foot plate on the -x foot";
         EXPECT_EQ(f.B(9)->parent, f.boss->partListB[5]) << "the foot plate on the +x foot";
+        // Each leg of either pair: hip on the body, knee on the hip, foot on the knee, foot plate on the foot.
+        struct Hang {
+            int entry, on;
+        };
+        const Hang hangs[] = {{0, -1}, {1, 0}, {2, 1}, {3, -1}, {4, 3}, {5, 4}, {8, 2}, {9, 5}};
+        for (bool listB : {false, true}) {
+            for (const Hang& hg : hangs) {
+                EnemyPart* piece = listB ? f.B(hg.entry) : f.A(hg.entry);
+                const int want = hg.on < 0 ? -1 : listB ? f.boss->partListB[hg.on] : f.boss->partListA[hg.on];
+                EXPECT_EQ(piece->parent, want) << (listB ? "B " : "A ") << hg.entry << " hangs on " << hg.on;
+            }
+        }
     }
 }
 
@@ -227,6 +240,7 @@ TEST(Stage307Turret, ThrowsOneGrenadeOnceOpenAndBalancedThenClosesSevenFramesLat
         ASSERT_EQ(f.RunToPhase(Grenades), 193);
         EnemyPart* turret = f.B(TurretEntry);
         int openAt = -1, thrownAt = -1, closedAt = -1, walkAt = -1;
+        double muzzleX = 0.0, muzzleY = 0.0;
         std::vector<EnemyBullet> grenades;
         bool sounded = false;
         for (int i = 1; i <= 120 && walkAt < 0; ++i) {
@@ -237,6 +251,8 @@ TEST(Stage307Turret, ThrowsOneGrenadeOnceOpenAndBalancedThenClosesSevenFramesLat
                 thrownAt = i;
                 grenades = g;
                 sounded = Sounded(fr, SoundGrenade);
+                muzzleX = turret->x + 32.0 * CosAt(turret->aimAngle);
+                muzzleY = turret->y + 32.0 * SinAt(turret->aimAngle);
             }
             if (closedAt < 0 && thrownAt > 0 && turret->phase == 0) closedAt = i;
             if (f.boss->phase == Walk) walkAt = i;
@@ -248,6 +264,8 @@ TEST(Stage307Turret, ThrowsOneGrenadeOnceOpenAndBalancedThenClosesSevenFramesLat
         const EnemyBullet& g = grenades[0];
         EXPECT_DOUBLE_EQ(std::fabs(g.real1), BalanceBulletSpeed(4.9, 2)) << "its launch speed";
         EXPECT_LT(g.real1, 0.0) << "toward the player on the left";
+        EXPECT_NEAR(g.x, muzzleX, 1e-9) << "thrown from 32 px along the turret's aim";
+        EXPECT_NEAR(g.y, muzzleY, 1e-9) << "thrown from 32 px along the turret's aim";
         EXPECT_EQ(closedAt, thrownAt + 7);
         EXPECT_EQ(walkAt, closedAt + 1);
         EXPECT_EQ(f.boss->activeAge, 1);
@@ -311,6 +329,12 @@ TEST(Stage307Mortar, NineVolleysOfFiveShellsWithCyclingSpreadAtTheBalancedPeriod
                 for (const EnemyBullet& b : shells)
                     if (std::fabs(b.speed - 1.25 * s) < 1e-9) centre = &b;
                 ASSERT_NE(centre, nullptr);
+                // All five leave the cannon's muzzle, 66 px along its aim.
+                const EnemyPart* cannon = f.A(CannonEntry);
+                for (const EnemyBullet& b : shells) {
+                    EXPECT_NEAR(b.x, cannon->x + 66.0 * CosAt(centre->moveAngle), 1e-6) << "volley " << volleyFrames.size();
+                    EXPECT_NEAR(b.y, cannon->y + 66.0 * SinAt(centre->moveAngle), 1e-6) << "volley " << volleyFrames.size();
+                }
                 std::vector<std::pair<double, int>> rest;
                 for (const EnemyBullet& b : shells) {
                     EXPECT_DOUBLE_EQ(b.extra, 0.10666666);
@@ -579,6 +603,14 @@ TEST(Stage307Boss, DiesOnTheGroundFallingBurstingAndPayingOut) {
             int legs = 0;
             for (const EnemyPart& p : fr.parts) legs += p.kind == 30 && p.state == 4 ? 1 : 0;
             EXPECT_EQ(legs, 12);
+            // Its reward is scattered within 128 px of a point 128 px above where it lies.
+            int drops = 0;
+            for (const Item& it : ItemPool) {
+                if (it.state == StateFree) continue;
+                ++drops;
+                EXPECT_LT(std::hypot(it.x - f.boss->x, it.baseY - (f.boss->y - 128.0)), 128.0);
+            }
+            EXPECT_GE(drops, 6);
         }
     }
     EXPECT_GT(landedAt, 0);

@@ -176,6 +176,32 @@ TEST(Stage315Boss, TheArmRootTouchesInItsThreeCirclesAlongTheArm) {
     }
 }
 
+// The lower claw touches in a chain of five circles down its length: radius
+// 20, 18, 18, 16 and 9 round (1, 6), (1, 39), (2, 69), (6, 101) and (10, 132).
+TEST(Stage315Boss, TheLowerClawTouchesInItsChainOfFiveCircles) {
+    Fight f;
+    f.Start(1, 200, 400, 240);
+    f.Step();
+    f.Step();
+    EnemyPart* claw = f.B(Claw);
+    ASSERT_EQ(claw->state, StateActive);
+    const struct {
+        double radius, x, y;
+    } circles[] = {{20, 1, 6}, {18, 1, 39}, {18, 2, 69}, {16, 6, 101}, {9, 10, 132}};
+    const double side = claw->facing >= 2 ? -1.0 : 1.0;
+    const double cx = claw->x, cy = claw->y + claw->bodyOffsetY;
+    for (const auto& c : circles) {
+        for (double across : {-1.0, 1.0}) {
+            for (double reach : {c.radius + 0.5, c.radius + 1.5}) {
+                const double lx = side * (c.x + across * reach);
+                const double x = RotatedOffsetX(cx, lx, c.y, claw->angle), y = RotatedOffsetY(cy, lx, c.y, claw->angle);
+                EXPECT_EQ(HitTestPart(claw, x, y, -1, nullptr, nullptr, nullptr) != HitNothing, reach < c.radius + 1)
+                    << "circle round " << c.x << ", " << c.y << " at " << across * reach;
+            }
+        }
+    }
+}
+
 // The lower claw swings between angles 0 and 32, from 16 toward 32 first;
 // the lower hull piece between 1008 and 16, from 0 toward 1008 first; both
 // by 0.4 a frame, turning back on reaching an end.
@@ -375,6 +401,17 @@ TEST(Stage315Boss, MissilePodLaunchesFiveHomingMissiles) {
                     if (ms.age == 1) {
                         EXPECT_LT(ms.x, pod->x) << "the missiles leave from the pod's left side";
                         EXPECT_LT(ms.y, pod->y + pod->bodyOffsetY);
+                        // Each leaves its own hole of the pod's fan, headed outward from it.
+                        const struct {
+                            double dx, dy, direction;
+                        } holes[] = {{-11, -48, 768}, {-50, -9, 512}, {-24, -43, 704}, {-44, -22, 576}, {-36, -34, 640}};
+                        int matched = 0;
+                        for (const auto& hole : holes)
+                            matched += ms.x == pod->x + hole.dx && ms.y == pod->y + pod->bodyOffsetY + hole.dy &&
+                                               ms.direction == hole.direction
+                                           ? 1
+                                           : 0;
+                        EXPECT_EQ(matched, 1) << ms.x - pod->x << ", " << ms.y - pod->y - pod->bodyOffsetY;
                     }
                 }
             }

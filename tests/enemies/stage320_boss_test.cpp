@@ -184,6 +184,8 @@ TEST(Stage320BossTest, TeleportsAfterItsFadeToTheNextSpotAroundThePlayer) {
         {300, 0, 556, 288},   {300, 1, 652, 430},   {300, 3, 652, 430},    // left of it would leave the arena
         {1000, 0, 1256, 288}, {1000, 1, 648, 430},  {1000, 2, 648, 430}, {1000, 3, 1352, 430},
         {1700, 0, 1348, 288}, {1700, 3, 1348, 430},                         // right of it too
+        {2300, 0, 1838, 288}, {2300, 1, 1838, 430},   // never past the arena's ends, 210 to 1838
+        {-200, 1, 210, 430},  {-200, 3, 210, 430},
     };
     for (short difficulty : {0, 1, 2, 3}) {
         for (const Case& c : cases) {
@@ -229,6 +231,17 @@ TEST(Stage320BossTest, AChargeLaysTwoBlastsEveryFrameAndEndsInItsPause) {
         ++frames;
         EXPECT_EQ(CountNew(f, BlastKind), 2) << "charge frame " << frames;
         EXPECT_TRUE(Sounded(f, SoundShot1)) << "charge frame " << frames;
+        // One where it is, one 32 px ahead along its charge and 16 px across the floor's height.
+        const double ahead = CosAt(f.enemy.moveAngle), down = SinAt(f.enemy.moveAngle);
+        int here = 0, before = 0;
+        for (const EnemyBullet& bl : f.bullets) {
+            if (bl.kind != BlastKind || bl.age > 1) continue;
+            if (std::fabs(bl.x - f.enemy.x) < 1e-9 && std::fabs(bl.y - f.enemy.y) < 1e-9) ++here;
+            if (std::fabs(bl.x - (f.enemy.x + 32.0 * ahead)) < 1e-9 && std::fabs(bl.y - (f.enemy.y + 16.0 * down)) < 1e-9)
+                ++before;
+        }
+        EXPECT_EQ(here, 1) << "charge frame " << frames;
+        EXPECT_EQ(before, 1) << "charge frame " << frames;
     }
     EXPECT_EQ(b.boss->phase, AfterChargePhase);
     EXPECT_EQ(b.boss->timer2, 1) << "one charge done";

@@ -314,6 +314,13 @@ TEST(Stage412BossTest, TheGunFiresThreeFansOfThreeAfterHalfAnInterval) {
                 for (const EnemyBullet& b : f.bullets) {
                     if (b.kind == GunBulletKind && b.age <= 1) angles.push_back(b.moveAngle);
                 }
+                // All three leave the muzzle, 32 px along the gun's aim.
+                const EnemyPart& gun = f.parts[13];
+                for (const EnemyBullet& b : f.bullets) {
+                    if (b.kind != GunBulletKind || b.age > 1) continue;
+                    EXPECT_NEAR(b.x, gun.x + 32.0 * CosAt(gun.aimAngle), 1e-6) << frame;
+                    EXPECT_NEAR(b.y, gun.y + 32.0 * SinAt(gun.aimAngle), 1e-6) << frame;
+                }
                 int widest = 0;
                 for (short a : angles) {
                     for (short b : angles) widest = std::max(widest, std::abs(AngleDiffInt(a, b)));
@@ -382,6 +389,31 @@ TEST(Stage412BossTest, TheHatchLetsTroopersOutUnlessFourAreAbout) {
                 ASSERT_GT(out, 0);
             }
         }
+    }
+}
+
+// Every time the hatch opens (from shut) a trooper comes out the same number of frames later.
+TEST(Stage412BossTest, EachTrooperLeavesTheHatchTheSameFramesAfterItStartsToOpen) {
+    // The shut door takes 7 frames to open, then it holds open for its balanced 32 frames.
+    for (short d : {1, 2}) {
+        RoutineHarness h;
+        ASSERT_NE(Boss(h, d), nullptr);
+        Step(h);
+        const int frames = 7 + BalanceFrames(32, 2);
+        SCOPED_TRACE(DifficultyName[d]);
+        std::vector<int> opens, outs;
+        short phase = 0;
+        for (int frame = 2; frame < 1400 && outs.size() < 2; ++frame) {
+            const RoutineFrame& f = Step(h);
+            const short now = f.parts[Hatch].phase;
+            if (phase == 0 && now == 1) opens.push_back(frame);
+            if (phase == 1 && now == 0) outs.push_back(frame);
+            phase = now;
+        }
+        ASSERT_EQ(outs.size(), 2u);
+        ASSERT_EQ(opens.size(), 2u);
+        EXPECT_EQ(outs[0] - opens[0], frames);
+        EXPECT_EQ(outs[1] - opens[1], frames);
     }
 }
 

@@ -162,6 +162,10 @@ TEST(Stage417BossTest, SetsUpDeepUnderWaterWithItsNeckHeadAndGills) {
     EXPECT_EQ(f.parts[20].circleOffsetX[0], 37);
     EXPECT_EQ(f.parts[20].circleOffsetY[0], -27);
     for (int i = 0; i <= WeaponEntry; ++i) EXPECT_EQ(f.parts[i].brightnessOverride, 255) << i;
+    // The neck rises straight up from the serpent: its first segment 40 px above the centre.
+    const RoutineFrame g = Step(h);
+    EXPECT_NEAR(g.parts[0].x, g.enemy.x, 1e-9);
+    EXPECT_NEAR(g.parts[0].y, g.enemy.y - 40.0, 1e-9);
 }
 
 TEST(Stage417BossTest, BeatenItStaysAway) {

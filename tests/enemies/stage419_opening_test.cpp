@@ -234,6 +234,34 @@ TEST(Stage419OpeningTest, OnlyTheGuardsShotPressesTheSwitchAndStopsTheLine) {
     }
 }
 
+TEST(Stage419OpeningTest, TheSwitchIsASolidBlock13PxEachWayFromItsCentre) {
+    Line l;
+    BuildLine(l, 0);
+    Step(l.h);
+    ASSERT_EQ(l.sw->state, StateActive);
+    EXPECT_EQ(l.sw->boxHalfWidth, 13);
+    EXPECT_EQ(l.sw->boxTop, 13);
+    EXPECT_EQ(l.sw->boxBottom, 13);
+    EXPECT_GE(l.sw->solidListIndex, 0) << "registered with the solid enemies";
+}
+
+TEST(Stage419OpeningTest, TheSwitchTakesShotsWithin15PxOfItsCentre) {
+    Line l;
+    BuildLine(l, 0);
+    Step(l.h);
+    ASSERT_EQ(l.sw->state, StateActive);
+    // A shot touches it within 15 px of its centre (a touch of radius 1 meets it under 16 px).
+    const double x = l.sw->x, y = l.sw->y;
+    EXPECT_TRUE(HitTestEnemyBody(l.sw, x, y, -1, nullptr, nullptr, nullptr)) << "at its centre";
+    const double dirs[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& d : dirs) {
+        EXPECT_TRUE(HitTestEnemyBody(l.sw, x + 15.5 * d[0], y + 15.5 * d[1], -1, nullptr, nullptr, nullptr))
+            << d[0] << ", " << d[1];
+        EXPECT_FALSE(HitTestEnemyBody(l.sw, x + 16.5 * d[0], y + 16.5 * d[1], -1, nullptr, nullptr, nullptr))
+            << d[0] << ", " << d[1];
+    }
+}
+
 TEST(Stage419OpeningTest, TheGearsTurnWhileTheLineRuns) {
     Line l;
     BuildLine(l, 0);
