@@ -96,6 +96,10 @@ TEST(Area2OrbitDroneTest, ItFliesWithOneGunAndPicksAPointAboveThePlayerOnTheSide
             EXPECT_EQ(f.parts[0].brightness, 192);
             EXPECT_EQ(f.parts[0].radius, 32.0);
             EXPECT_EQ(f.parts[0].state, StateActive);
+            const RoutineFrame& next = Step(h);
+            ASSERT_EQ(next.parts.size(), 1u);
+            EXPECT_EQ(next.parts[0].x, next.enemy.x) << "the gun rides on the drone's middle";
+            EXPECT_EQ(next.parts[0].y, next.enemy.y) << "the gun rides on the drone's middle";
         }
         EXPECT_GT(angles.size(), 20u) << "a random angle in the range";
     }

@@ -204,6 +204,38 @@ TEST(Area4CrossTurretTest, ItMaterialisesFor161FramesThenWakesAndItsGunsFireAndT
     }
 }
 
+TEST(Area4CrossTurretTest, ItsGunsFireAtTheScaledIntervalQuickerOnAFifthSlot) {
+    struct Case {
+        short difficulty;
+        short offset;   // band 1 starts at slot 192: offset 2 is slot 194, a fifth slot
+        int frames;     // the interval before the difficulty scales it
+    } const cases[] = {{0, 0, 64}, {1, 0, 64}, {2, 0, 64}, {3, 0, 64},
+                       {0, 2, 32}, {1, 2, 32}, {2, 2, 32}, {3, 2, 48}};
+    for (const Case& c : cases) {
+        RoutineHarness h;
+        RoutineSetup s = Area4(TurretCode, 400, 300, 0, c.difficulty);
+        s.startOffset = c.offset;
+        Enemy* e = h.Start(s);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->slot % 5 == 4, c.offset == 2);
+        std::vector<int> volleys;
+        for (int f = 1; f <= 900; ++f) {
+            PlayerInvulnerableTimer = 30000;
+            const RoutineFrame& fr = h.RunFrame();
+            for (const EnemyBullet& b : fr.bullets) {
+                if (b.kind == TurretShotKind && b.age == 1 && (volleys.empty() || volleys.back() != f)) volleys.push_back(f);
+            }
+        }
+        ASSERT_GE(volleys.size(), 3u) << "difficulty " << c.difficulty << " slot " << e->slot;
+        // The shot sequence holds the timer for 30 frames between the interval's end and the
+        // next count, so the volleys come the interval and 30 frames apart.
+        for (size_t i = 1; i < volleys.size(); ++i) {
+            EXPECT_EQ(volleys[i] - volleys[i - 1], BalanceFrames(c.frames, 0) + 30)
+                << "difficulty " << c.difficulty << " slot " << e->slot << ", volley " << i;
+        }
+    }
+}
+
 TEST(Area4CrossTurretTest, ItsHomeIsItsCellMovedByItsSpawnAngle) {
     // Placed at (400, 300): angle 0 moves it 16 px right, 256 16 px down, 128 both; another angle not at all.
     struct Case {

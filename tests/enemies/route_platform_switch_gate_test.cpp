@@ -446,4 +446,35 @@ TEST(SwitchGateTest, AbsentOnceTheSwitchWasPressed) {
     EXPECT_EQ(e->state, StateFree);
 }
 
+// The common moving platform (enemy kind 14) runs along the axis its creation
+// angle points to, or next to; any other angle leaves no platform.
+TEST(MovingPlatformTest, TravelsAlongTheQuarterTurnOfItsCreationAngle) {
+    struct Case {
+        int angle;
+        int direction;   // -1: no platform
+    } const cases[] = {{0, 0},     {64, 0},     {960, 0},   {192, 256}, {256, 256}, {320, 256}, {448, 512},
+                       {512, 512}, {576, 512},  {704, 768}, {768, 768}, {832, 768}, {128, -1},  {640, -1}};
+    for (const Case& c : cases) {
+        RoutineHarness h;
+        RoutineSetup s;
+        s.kindCode = 14;
+        s.x = 400;
+        s.y = 300;
+        s.angle = c.angle;
+        s.area = 1;
+        s.stageId = 101;
+        s.playerX = 100.0;
+        s.playerY = 100.0;
+        Enemy* e = h.Start(s);
+        ASSERT_NE(e, nullptr) << "angle " << c.angle;
+        const RoutineFrame& f = h.RunFrame();
+        if (c.direction < 0) {
+            EXPECT_EQ(f.enemy.state, StateFree) << "angle " << c.angle;
+        } else {
+            EXPECT_EQ(f.enemy.state, StateActive) << "angle " << c.angle;
+            EXPECT_EQ(f.enemy.moveAngle, c.direction) << "angle " << c.angle;
+        }
+    }
+}
+
 }  // namespace

@@ -254,6 +254,42 @@ TEST_F(BomberRoutinesTest, CarrierHoldsOverThePlayerForTheScaledWarningThenDrops
     }
 }
 
+TEST_F(BomberRoutinesTest, AfterTheDropTheCarrierBrakesToAStopThenClimbsStraightUp) {
+    for (short d = 0; d <= 3; ++d) {
+        RoutineHarness h;
+        Enemy* e = h.Start(Carrier(d));
+        ASSERT_NE(e, nullptr);
+        int dropFrame = -1;
+        for (int i = 0; i < 400 && dropFrame < 0; ++i) {
+            if (!h.RunFrame().missiles.empty()) dropFrame = h.Trace().back().frame;
+        }
+        ASSERT_GT(dropFrame, 0) << "difficulty " << d;
+        // From the drop it brakes by a twentieth of its top speed of 4.8 a frame; in the
+        // frame after it has come to a stop it turns to leave, still standing.
+        double speed = h.Trace().back().enemy.speed;
+        int turnFrame = -1;
+        for (int i = 0; i < 40 && turnFrame < 0; ++i) {
+            const bool stopped = speed == 0.0;
+            const RoutineFrame& f = h.RunFrame();
+            EXPECT_NEAR(f.enemy.speed, std::max(0.0, speed - 4.8 / 20), 1e-9) << "difficulty " << d << ", frame " << f.frame;
+            EXPECT_EQ(f.enemy.timer2, stopped ? 3 : 2) << "difficulty " << d << ", frame " << f.frame;
+            speed = f.enemy.speed;
+            if (stopped) turnFrame = f.frame;
+        }
+        ASSERT_GT(turnFrame, 0) << "difficulty " << d;
+        // From then on it climbs straight up, speeding up by 0.24 a frame to 6.4, without
+        // moving sideways.
+        const double x = h.Trace().back().enemy.x;
+        for (int i = 1; i <= 40; ++i) {
+            const RoutineFrame& f = h.RunFrame();
+            ASSERT_EQ(f.enemy.state, StateActive) << "difficulty " << d << ", frame " << f.frame;
+            EXPECT_EQ(f.enemy.moveAngle, 768.0) << "difficulty " << d << ", frame " << f.frame;
+            EXPECT_NEAR(f.enemy.speed, std::min(6.4, i * 4.8 / 20), 1e-9) << "difficulty " << d << ", frame " << f.frame;
+            EXPECT_NEAR(f.enemy.x, x, 1e-6) << "difficulty " << d << ", frame " << f.frame;
+        }
+    }
+}
+
 TEST_F(BomberRoutinesTest, CarrierWhoseBombIsShotDownStopsClimbsAwayAndVanishesWithoutReward) {
     RoutineHarness h;
     RoutineSetup s = Carrier(1);

@@ -424,6 +424,8 @@ TEST_F(TrooperTest, DashTrooperCrouchesDashesThroughThePlayerAndRecovers) {
         const int dash = FirstFrame([](const RoutineFrame& f) { return f.enemy.phase == 3; }, attack);
         ASSERT_GT(dash, attack);
         EXPECT_EQ(t[dash - 1].enemy.frame, 20) << "crouched";
+        const int crouch = FirstFrame([](const RoutineFrame& f) { return f.enemy.frame == 20; }, attack);
+        EXPECT_EQ(dash, crouch + 16) << "crouched with its count at 1, it dashes once the count passes 16";
         EXPECT_EQ(t[dash].enemy.work0, t[attack].enemy.x - 200 + 192) << "past the player by 192";
         const int done = FirstFrame([](const RoutineFrame& f) { return f.enemy.phase == 4; }, dash);
         ASSERT_GT(done, dash);
