@@ -405,6 +405,36 @@ TEST_F(PauseMenusTest, UpgradePriceIsBrightWhenAffordableDarkWhenNotAndGoneAtThe
     }
 }
 
+// Each row of the upgrade screen shows the icon of what it upgrades: the
+// weapons 2-7 their own items, the speed row the speed item (14), the life
+// row the life item (15), and the points the points item (8).
+TEST_F(PauseMenusTest, UpgradeRowsShowTheIconOfWhatTheyUpgrade) {
+    constexpr int IconBase = 3000;
+    for (int i = 0; i < 16; ++i) ItemIconSprites[i] = IconBase + i;
+    OwnOnly({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}});
+    Open(2);
+    StartDrawTrace();
+    RunScreens({{}});
+    StopDrawTrace();
+    struct Icon { int item, x, y; };
+    const Icon icons[] = {
+        {2, 328, 88}, {3, 328, 124}, {4, 328, 160}, {5, 328, 196}, {6, 328, 232}, {7, 328, 268},
+        {14, 328, 304}, {15, 328, 340}, {8, 495, 376},
+    };
+    for (const Icon& icon : icons) {
+        int drawn = 0;
+        for (int i = 0; i < DrawTraceCount(); ++i) {
+            const DrawTraceEntry& e = DrawTraceEntries()[i];
+            if (e.op == DrawOp::Image && e.x == icon.x && e.y == icon.y && e.handle >= IconBase &&
+                e.handle < IconBase + 16) {
+                EXPECT_EQ(e.handle - IconBase, icon.item) << "the icon at " << icon.x << ", " << icon.y;
+                ++drawn;
+            }
+        }
+        EXPECT_EQ(drawn, 1) << "item " << icon.item;
+    }
+}
+
 TEST_F(PauseMenusTest, UpgradeCostsFifteenPointsPerWeaponAndSpeedAndLife) {
     OwnOnly({{1, 0}, {4, 0}});
     PlayerMaxHp = 300;
