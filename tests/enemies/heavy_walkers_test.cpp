@@ -145,7 +145,7 @@ TEST(HeavyWalkersTest, MissileWalkerKeepsItsDistanceFacingLeftAndStandsWhileItsF
         for (const Missile& m : t[static_cast<size_t>(shots[0])].missiles) EXPECT_LT(m.velocityY, 0.0);
         for (int shot : shots) {
             for (const Missile& m : t[static_cast<size_t>(shot - 1)].missiles) {
-                if (m.age == 1) EXPECT_EQ(m.direction, 768.0) << "each leaves straight up, frame " << shot;
+                if (m.age == 1) { EXPECT_EQ(m.direction, 768.0) << "each leaves straight up, frame " << shot; }
             }
         }
         // The launcher's phase holds the walk: the walker slows to a stand and

@@ -226,7 +226,7 @@ TEST(Stage406BossTest, EachWingLauncherLaysThreeMinesOutwardToItsSide) {
                 if (openAt[i] < 0 && f.parts[4 + i].phase == 2) openAt[i] = frame;
             for (const Missile& m : f.missiles)
                 if (m.kind == MineKind && m.age == 1)
-                    launches.push_back({frame, m.param, m.direction, m.x, m.y, f.enemy.x, f.enemy.y, f.enemy.angle});
+                    launches.push_back({frame, static_cast<short>(m.param), m.direction, m.x, m.y, f.enemy.x, f.enemy.y, f.enemy.angle});
         }
         ASSERT_EQ(launches.size(), 6u);
         ASSERT_GT(openAt[0], 0);

@@ -173,7 +173,7 @@ TEST(Stage504BossTest, EachPartStandsInItsEntryAtItsPlaceOnTheBody) {
         EXPECT_EQ(p.offsetX, w.x) << list << w.entry;
         EXPECT_EQ(p.offsetY, w.y) << list << w.entry;
         EXPECT_TRUE(p.auxShort == w.sub || p.frame == w.sub) << list << w.entry;
-        if (w.angle >= 0) EXPECT_EQ(p.angle, w.angle) << list << w.entry;
+        if (w.angle >= 0) { EXPECT_EQ(p.angle, w.angle) << list << w.entry; }
         const int parent = w.parentEntry < 0 ? -1 : (w.listB ? f.boss->partListB[w.parentEntry] : f.boss->partListA[w.parentEntry]);
         EXPECT_EQ(p.parent, parent) << list << w.entry;
     }
@@ -437,7 +437,7 @@ TEST(Stage504BossTest, DestroyedCoreSinksTheBossBackIntoTheAbyssWithTheBossRewar
     std::vector<int> bursts;   // the frames of the small shakes
     const int end = RunUntil(f, 1500, [&](const RoutineFrame& fr) {
         // Sinking, it bobs below its sinking line, never above it.
-        if (fr.enemy.state == 4 && fr.enemy.timer3 == 1) EXPECT_GE(fr.enemy.y, fr.enemy.work0) << fr.frame;
+        if (fr.enemy.state == 4 && fr.enemy.timer3 == 1) { EXPECT_GE(fr.enemy.y, fr.enemy.work0) << fr.frame; }
         if (ShakeDuration == 8) {
             shakes8 = true;
             bursts.push_back(fr.frame);

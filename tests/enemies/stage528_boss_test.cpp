@@ -480,7 +480,7 @@ TEST(Stage528BossTest, TheOpenBellyGunWaitsUntilTheTiltIsWithinFourOfLevel) {
             const bool opening = PartB(f.boss, 4)->phase > 0;
             f.boss->work0 = !opening ? c.tilt : c.tilt < 512 ? c.tilt + 3.2 : c.tilt - 3.2;
             Step(f);
-            if (opening) ASSERT_EQ(f.boss->angle, static_cast<short>(c.tilt)) << n;
+            if (opening) { ASSERT_EQ(f.boss->angle, static_cast<short>(c.tilt)) << n; }
         }
         const EnemyPart* belly = PartB(f.boss, 4);
         EXPECT_EQ(belly->frame, 7) << "open";
