@@ -526,9 +526,12 @@ class Coverage:
 
     def prepare(self):
         hook = os.path.join(self.build, "function_coverage.o")
+        source = os.path.join(HERE, "function_coverage.cpp")
         os.makedirs(self.build, exist_ok=True)
-        subprocess.check_call(["g++", "-std=c++20", "-O2", "-c", os.path.join(HERE, "function_coverage.cpp"),
-                               "-o", hook])
+        # Compiled only when missing or older than its source: the build's
+        # links name it, and a run started again reuses the coverage map.
+        if not os.path.exists(hook) or os.path.getmtime(hook) < os.path.getmtime(source):
+            subprocess.check_call(["g++", "-std=c++20", "-O2", "-c", source, "-o", hook])
         if not os.path.exists(os.path.join(self.build, "CMakeCache.txt")):
             cmd = ["cmake", "-S", ROOT, "-B", self.build, "-DCMAKE_BUILD_TYPE=Debug",
                    "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1",
